@@ -1,0 +1,21 @@
+// The whole run of the program, start to end: console set-up, date and
+// clock, OUTPUT and INPUT, the title, input preparation, the evaluation or
+// the optimisation, the elapsed time and the closing screens.
+#ifndef HELIXOR_DRIVER_RUN_H_
+#define HELIXOR_DRIVER_RUN_H_
+
+#include "support/units.h"
+
+namespace helixor {
+
+// Runs the program on the real console and the files of the current
+// directory. Returns the exit status (see support/run_stop.h).
+int run_program();
+
+// The same on caller-supplied units (test seam). The files are those of the
+// units' directory.
+int run(Units& units);
+
+}  // namespace helixor
+
+#endif  // HELIXOR_DRIVER_RUN_H_

@@ -1,0 +1,307 @@
+// The design state: every record through which the main program, input
+// preparation, the performance model, the optimiser's callback and the input
+// schema share the inputs, derived quantities and results of one run.
+//
+// One DesignState is owned by the run and passed by reference; each record is
+// a plain structure holding its initial values. Arrays are indexed from 1
+// (Array1, Array2); their sizes are the limits of the system. Reals are
+// doubles, integers 32-bit. Units: inches for propeller dimensions, feet for
+// altitude, square feet for drag area, pounds, horsepower, rpm, mph for
+// reported velocity, ft/s inside the model.
+#ifndef HELIXOR_STATE_DESIGN_STATE_H_
+#define HELIXOR_STATE_DESIGN_STATE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "support/array.h"
+
+namespace helixor {
+
+struct MathConstants {
+  double PI = 3.141592653589793;
+  double RADDEG = 57.2957795131084;
+  double DEGRAD = 0.017453292519943;
+  double PIO4 = 0.7853981633974483;
+  double PIO2 = 1.570796326794897;
+  double PIO3 = 1.047197551196598;
+  double TWOPI = 6.283185307179586;
+  double FPSMPH = 1.46666666666667;
+  double ZERO = 0.0;
+};
+
+struct RunLabel {
+  std::string TITLE = std::string(80, ' ');   // first line of INPUT, 80 characters
+  std::string DATSTR = std::string(8, ' ');   // date of the run
+  std::string TIMSTR = std::string(11, ' ');  // time of the run
+};
+
+struct OptimiserSettings {
+  std::int32_t MAXIT = 100;  // iteration limit passed to the optimiser
+  std::int32_t IPT = 0;      // optimiser print level
+};
+
+struct IoControl {
+  std::int32_t IOUT = 2;    // unit of the OUTPUT file
+  std::int32_t ICON = 6;    // unit of the console
+  std::int32_t PRFLAG = 0;  // 0 silent, 1 initial-design printing, 2 final printing
+  std::int32_t NPRINT = 0;  // evaluation number printed as final (input commander control)
+  std::int32_t IIN = 1;     // unit of the INPUT file
+};
+
+struct RunControl {
+  Array1<std::int32_t, 4> IOPT{};  // design-variable codes 1 AFTOT, 2 DIAM, 3 PITCH, 4 RPM
+  std::int32_t NIOPT = 0;          // number of IOPT entries read
+  std::int32_t NPAYOFF = 0;        // merit: 1 CAFE score, 2 velocity, 3 miles per gallon
+  std::int32_t NRUN = 0;           // evaluation counter
+  double FSLOPE = 0.0;             // root-finder slope of the thrust-drag match
+  double CSLOPE = 0.0;             // root-finder slope of the chord match
+};
+
+struct PayoffControl {
+  double PSCALE = 0.0;  // objective scale, chosen on the first evaluation
+  double PFRAC = 0.001;
+  double GFRAC = 0.001;
+  double PAYREF = 0.0;  // payoff offset, set on the first evaluation
+  bool TURBO = false;   // sea-level power kept up to the critical altitude
+  bool NOSTAT = false;  // leave out the static-condition constraints
+};
+
+struct OperatingPoint {
+  double FUELPH = 0.0;  // fuel flow, lb/h
+  double VMPH = 0.0;    // flight velocity, mph
+  double RPS = 0.0;     // propeller revolutions per second
+  double ETA = 0.0;     // efficiency after the corrections
+  double CMPF = 0.0;    // compressibility loss factor (0.4 to 1)
+  double VTIP = 0.0;    // helical tip speed, ft/s
+};
+
+struct DesignLimits {
+  double aftot_lower = 140.0;
+  double aftot_upper = 1100.0;
+  double diam_lower = 40.0;    // set to 40 by the input schema
+  double diam_upper = 120.0;   // set to 80 by the input schema
+  double pitch_lower = 20.0;   // set to 30 by the input schema
+  double pitch_upper = 400.0;  // set to 120 by the input schema
+  double AFBMAX = 150.0;       // maximum activity factor per blade
+  double RPMRRQ = 0.0;         // static-condition rpm limit (off while 0)
+  double THRRQD = 0.0;         // thrust limit (off while 0)
+  double HPRRQD = 0.0;         // static-condition horsepower limit (off while 0)
+};
+
+struct PropellerData {
+  double AFB = 0.0;      // activity factor per blade
+  double DIAM = 52.0;    // propeller diameter, inches
+  double ADRAG = 1.75;   // equivalent flat-plate drag area, sq ft
+  std::int32_t NB = 0;   // number of blades (0 = chosen automatically)
+  double PITCH = 42.0;   // pitch at 75% radius, inches
+  double RHOAIR = 0.0;   // air density, slug/ft^3
+  double TIPM = 0.0;     // helical tip Mach number
+  double TPMACH = 0.0;   // tip Mach limit (off while 0)
+  std::int32_t NALPHA = 20;
+  // clang-format off
+  Array1<double, 20> ALPHAT{{-4.0, 0.0, 4.0, 8.0, 10.0, 12.0, 14.0, 16.0, 18.0, 20.0,
+                             22.0, 24.0, 26.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0, 90.0}};
+  Array1<double, 20> CLTAB{{0.0, 0.0285, 0.055, 0.08, 0.091, 0.099, 0.104, 0.1065, 0.109, 0.11,
+                            0.111, 0.112, 0.113, 0.114, 0.115, 0.117, 0.122, 0.134, 0.18, 0.22}};
+  Array1<double, 20> CDTAB{{0.001, 0.0015, 0.0035, 0.006, 0.008, 0.012, 0.016, 0.022, 0.028, 0.035,
+                            0.043, 0.046, 0.048, 0.052, 0.056, 0.054, 0.044, 0.025, 0.01, 0.001}};
+  // clang-format on
+  double DRAG = 0.0;    // aircraft drag, lb
+  double VSOUND = 0.0;  // speed of sound at ALT, ft/s
+  double RPMREF = 0.0;  // reference flight rpm
+  double GEAR = 1.0;    // engine rpm per propeller rpm
+  Array1<double, 20> Y2CL{};
+  Array1<double, 20> Y2CD{};
+  double SIGCRT = 0.0;  // density ratio at the critical altitude
+  double ALTCRT = 0.0;  // critical altitude of the engine, ft
+  Array1<double, 17> CHORD{{4.5, 4.5, 5.0, 5.18, 5.03, 4.63, 3.94, 2.97, 1.8}};
+  Array1<double, 17> STA{{0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
+                          1.0, 1.0, 1.0}};
+  std::int32_t NSTAT = 9;
+  Array1<double, 17> SHAPE{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
+                            1.0, 1.0, 1.0}};
+  std::int32_t NVEL = 0;
+  Array1<double, 30> VELTAB{};
+  Array1<double, 30> HPVTAB{};
+  Array1<double, 30> Y2HPV{};
+  std::int32_t NNB = 0;  // number of NB values read
+  double AFIN = 0.0;     // total activity factor as entered
+  double AFTOT = 0.0;    // total activity factor (design variable 1)
+  double VELREF = 0.0;   // reference velocity, mph (off while 0)
+  Array1<double, 17> TOC{{0.5365, 0.3194, 0.2405, 0.1963, 0.1776, 0.1651, 0.1686, 0.1565,
+                          0.1244}};
+  double TOC75 = 0.0;  // thickness ratio at the 75% station
+  double DREF = 0.0;   // DIAM at input preparation
+  double DROOT = 0.0;  // STA(1) * DREF
+};
+
+struct BladeElement {
+  double BETA75 = 0.0;  // blade pitch angle at 75% radius, radians
+  double DFT = 0.0;     // diameter, ft
+  double VFPS = 0.0;    // flight velocity, ft/s
+  double ALPHAR = 0.0;  // angle of attack at 75% radius, radians
+  double ALPHAD = 0.0;  // the same in degrees
+  double CT = 0.0;      // thrust coefficient
+  double CP = 0.0;      // power coefficient
+  double SIGF = 0.0;    // activity-factor loading factor
+  double CDE = 0.0;     // loaded drag coefficient
+  double CLE = 0.0;     // loaded lift coefficient
+};
+
+struct FuelEconomy {
+  double MPG = 0.0;
+};
+
+// Extrapolation counters of the model's tables, in the order of their names.
+struct TableWarnings {
+  static constexpr int kRpmtab = 1;  // HPTAB and SFCTAB look-ups
+  static constexpr int kTalpha = 2;  // the two airfoil look-ups
+  static constexpr int kVeltab = 3;  // the HPVTAB look-up
+  static constexpr int kBttab = 4;   // nothing counts into it
+  static constexpr const char* kNames[4] = {"RPMTAB ", "TALPHA ", "VELTAB ", "BTTAB  "};
+  Array1<std::int32_t, 4> counters{};
+  std::int32_t WARNON = 0;  // warnings are issued only while positive
+};
+
+struct EngineTables {
+  std::int32_t NRPM = 8;
+  // clang-format off
+  Array1<double, 20> HPTAB{{10.0, 36.0, 56.3, 69.5, 78.2, 87.0, 95.2, 103.0, 103.0, 103.0,
+                            103.0, 103.0, 103.0, 103.0, 103.0, 103.0, 103.0, 103.0, 103.0, 103.0}};
+  Array1<double, 20> RPMTAB{{800.0, 1300.0, 1700.0, 2000.0, 2200.0, 2400.0, 2600.0, 2800.0,
+                             2800.0, 2800.0, 2800.0, 2800.0, 2800.0, 2800.0, 2800.0, 2800.0,
+                             2800.0, 2800.0, 2800.0, 2800.0}};
+  Array1<double, 20> SFCTAB{{0.978, 0.845, 0.748, 0.678, 0.637, 0.603, 0.579, 0.57, 0.57, 0.57,
+                             0.57, 0.57, 0.57, 0.57, 0.57, 0.57, 0.57, 0.57, 0.57, 0.57}};
+  // clang-format on
+  Array1<double, 20> Y2SFC{};
+  Array1<double, 20> Y2HP{};
+};
+
+// How many values the input commander stored for each table.
+struct InputCounts {
+  std::int32_t NSTA = 9;
+  std::int32_t NCHORD = 9;
+  std::int32_t NSHAPE = 9;
+  std::int32_t NTOC = 9;
+  std::int32_t NHP = 8;
+  std::int32_t NSFC = 8;
+  std::int32_t NHPV = 0;
+};
+
+struct AirfoilSection {
+  Array1<double, 13> XC{};
+  Array1<double, 13> YU{};
+  Array1<double, 13> YL{};
+  double RLEF = 0.13;  // leading-edge radius per unit thickness
+  double TTEF = 0.08;  // half trailing-edge thickness per unit thickness
+  double TDMAX = 0.0;  // maximum blade thickness / diameter (coordinates printed when > 0)
+};
+
+struct EngineState {
+  double RPM = 0.0;     // engine rpm (design variable 4)
+  double THRUST = 0.0;  // propeller thrust at the operating point, lb
+};
+
+struct StaticCondition {
+  double ALTS = 0.0;  // altitude of the static condition, ft
+  double SIGS = 0.0;  // its density ratio
+  double HPS = 0.0;   // static-condition horsepower (never computed)
+};
+
+struct Atmosphere {
+  double ALT = 8500.0;  // density altitude, ft
+  double SIGMA = 0.0;   // density ratio at ALT
+  double HPAV = 0.0;    // horsepower available
+  double THP = 0.0;     // thrust horsepower
+  double HPREQ = 0.0;   // horsepower required
+};
+
+struct StaticRpm {
+  double RPMS = 0.0;  // static-condition rpm (never computed)
+};
+
+struct AdvanceRatio {
+  double ADVJ = 0.0;
+};
+
+struct InflowAngles {
+  double PHI = 0.0;    // inflow angle, radians
+  double GAMMA = 0.0;  // drag-lift angle, radians
+  double CPHI2 = 0.0;  // (cos GAMMA * cos PHI)^2
+};
+
+// The list of freed design variables and their mapping into the unit box.
+struct DesignVariables {
+  static constexpr int kCapacity = 25;
+  std::int32_t NXX = 0;          // variables loaded so far (the problem dimension N)
+  std::int32_t unload_position = 0;
+  Array1<std::string, 25> name{};  // 7 characters each, blank-padded
+  Array1<double, 25> lower{};
+  Array1<double, 25> upper{};
+  Array1<double, 25> initial{};
+};
+
+// The optimiser's problem arrays and settings as the main program passes
+// them (capacities 6 variables, 6 constraints).
+struct OptimiserArrays {
+  static constexpr int kMMAX = 6;
+  static constexpr int kNMAX = 6;
+  static constexpr int kMNN2 = 20;
+  static constexpr int kLWA = 402;
+  static constexpr int kLKWA = 37;
+  static constexpr int kLAC = 27;
+  Array1<double, 6> X{};
+  double F = 0.0;
+  Array1<double, 6> G{};
+  Array1<double, 6> DF{};
+  Array2<double, 6, 6> DG{};
+  Array1<double, 20> U{};
+  Array1<double, 6> XL{};
+  Array1<double, 6> XU{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
+  Array2<double, 6, 6> B{};
+  Array1<double, 6> D{};
+  double EPS = 1.0e-16;
+  double ACC = 0.0;  // square root of EPS, set by the main program
+  double SCBOU = 1000.0;
+  std::int32_t MAXFUN = 5;
+  std::int32_t MODE = 0;
+  Array1<double, 402> W{};
+  Array1<std::int32_t, 37> IW{};
+  Array1<bool, 27> ACTIVE{{true, true, true, true, true, true, true, true, true,
+                           true, true, true, true, true, true, true, true, true,
+                           true, true, true, true, true, true, true, true, true}};
+  bool augmented_lagrangian = true;
+  bool full_matrix = true;
+};
+
+struct DesignState {
+  MathConstants math;
+  RunLabel label;
+  OptimiserSettings settings;
+  IoControl io;
+  RunControl run;
+  PayoffControl payoff;
+  OperatingPoint point;
+  DesignLimits limits;
+  PropellerData prop;
+  BladeElement blade;
+  FuelEconomy fuel;
+  TableWarnings warnings;
+  EngineTables engine;
+  InputCounts counts;
+  AirfoilSection airfoil;
+  EngineState engine_state;
+  StaticCondition statics;
+  Atmosphere atmos;
+  StaticRpm static_rpm;
+  AdvanceRatio advance;
+  InflowAngles inflow;
+  DesignVariables dv;
+  OptimiserArrays opt;
+};
+
+}  // namespace helixor
+
+#endif  // HELIXOR_STATE_DESIGN_STATE_H_

@@ -1,0 +1,225 @@
+#include "support/units.h"
+
+#include <istream>
+#include <ostream>
+
+namespace helixor {
+namespace {
+
+constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
+constexpr std::string_view kColours = "\x1b[37;44;1m";
+constexpr std::string_view kResetColours = "\x1b[0m";
+
+bool is_file_unit(int unit) {
+  return unit >= 1 && unit <= Units::kMaxUnit && unit != Units::kKeyboard &&
+         unit != Units::kConsole;
+}
+
+}  // namespace
+
+Units::Units(std::istream& keyboard, std::ostream& console, bool terminal, std::string directory)
+    : keyboard_(keyboard), console_(console), terminal_(terminal), directory_(std::move(directory)) {}
+
+Units::~Units() { close_all(); }
+
+std::string Units::file_name(int unit) {
+  switch (unit) {
+    case kInput: return "INPUT";
+    case kOutput: return "OUTPUT";
+    case kDefinitions: return "INPUT.DEF";
+    default: return "fort." + std::to_string(unit);
+  }
+}
+
+bool Units::open(int unit, OpenMode mode) {
+  if (!is_file_unit(unit)) return false;
+  close(unit);
+  Channel& ch = channel(unit);
+  std::string path = directory_ + "/" + file_name(unit);
+  auto file = std::make_unique<std::fstream>();
+  if (mode == OpenMode::kWrite) {
+    file->open(path, std::ios::out | std::ios::trunc);
+  } else {
+    file->open(path, std::ios::in);
+    if (!file->is_open()) {
+      // A missing file is created, and is then at its end.
+      std::ofstream create(path, std::ios::app);
+      if (!create) return false;
+      create.close();
+      file->clear();
+      file->open(path, std::ios::in);
+    }
+  }
+  if (!file->is_open()) return false;
+  if (mode == OpenMode::kWrite) {
+    ch.out = file.get();
+  } else {
+    ch.in = file.get();
+  }
+  ch.file = std::move(file);
+  ch.failed = false;
+  return true;
+}
+
+void Units::attach_output(int unit, std::ostream& out) {
+  if (!valid_unit(unit)) return;
+  close(unit);
+  channel(unit).out = &out;
+}
+
+void Units::attach_input(int unit, std::istream& in) {
+  if (!valid_unit(unit)) return;
+  close(unit);
+  channel(unit).in = &in;
+}
+
+bool Units::is_open(int unit) const {
+  if (!valid_unit(unit)) return false;
+  const Channel& ch = channels_[static_cast<std::size_t>(unit)];
+  return ch.in != nullptr || ch.out != nullptr;
+}
+
+void Units::close(int unit) {
+  if (!valid_unit(unit)) return;
+  Channel& ch = channel(unit);
+  if (ch.out != nullptr) {
+    ch.out->flush();
+    if (!*ch.out) ch.failed = true;
+  }
+  if (ch.file) {
+    ch.file->close();
+    if (ch.file->fail() && ch.out != nullptr) ch.failed = true;
+    ch.file.reset();
+  }
+  ch.in = nullptr;
+  ch.out = nullptr;
+}
+
+void Units::close_all() {
+  for (int unit = 0; unit <= kMaxUnit; ++unit) close(unit);
+  console_.flush();
+}
+
+void Units::write(int unit, std::string_view record) {
+  if (unit == kConsole || unit == kKeyboard) {
+    write_console(record);
+    return;
+  }
+  if (!is_file_unit(unit)) return;
+  Channel& ch = channel(unit);
+  if (ch.out == nullptr) {
+    if (unit == kInput || !open(unit, OpenMode::kWrite)) {
+      ch.failed = true;
+      return;
+    }
+  }
+  ch.out->write(record.data(), static_cast<std::streamsize>(record.size()));
+  ch.out->put('\n');
+  if (!*ch.out) ch.failed = true;
+}
+
+void Units::write_prompt(int unit, std::string_view text) {
+  if (unit == kConsole || unit == kKeyboard) {
+    console_ << text;
+    console_line_open_ = true;
+    console_.flush();
+    return;
+  }
+  write(unit, text);
+}
+
+ReadStatus Units::read(int unit, std::string& record) {
+  record.clear();
+  if (unit == kKeyboard || unit == kConsole) {
+    console_.flush();
+    if (keyboard_ended_ || !std::getline(keyboard_, record)) {
+      keyboard_ended_ = true;
+      record.clear();
+      end_console_line_after_read();
+      return ReadStatus::kEnd;
+    }
+    if (!record.empty() && record.back() == '\r') record.pop_back();
+    end_console_line_after_read();
+    return ReadStatus::kOk;
+  }
+  if (!is_file_unit(unit)) return ReadStatus::kError;
+  Channel& ch = channel(unit);
+  if (ch.in == nullptr && !open(unit, OpenMode::kRead)) return ReadStatus::kError;
+  if (ch.in == nullptr) return ReadStatus::kError;
+  if (!std::getline(*ch.in, record)) {
+    bool at_end = ch.in->eof();
+    record.clear();
+    return at_end ? ReadStatus::kEnd : ReadStatus::kError;
+  }
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  return ReadStatus::kOk;
+}
+
+void Units::end_console_line_after_read() {
+  // A terminal echoes the Enter key; anything else needs the line ended here
+  // so that the next output does not run on after the prompt.
+  if (console_line_open_ && !terminal_) console_ << '\n';
+  console_line_open_ = false;
+}
+
+void Units::write_console(std::string_view record) {
+  char control = record.empty() ? ' ' : record[0];
+  std::string_view body = record.empty() ? record : record.substr(1);
+  switch (control) {
+    case '+':
+      console_ << '\r';
+      break;
+    case '&':
+      break;
+    case '1':
+      if (console_line_open_) console_ << '\n';
+      if (terminal_) {
+        console_ << kClearScreen;
+      } else {
+        console_ << '\n';
+      }
+      break;
+    default: {
+      int empty_lines = 0;
+      if (control == '0') empty_lines = 1;
+      if (control >= '2' && control <= '9') empty_lines = control - '0';
+      if (console_line_open_) console_ << '\n';
+      for (int k = 0; k < empty_lines; ++k) console_ << '\n';
+      break;
+    }
+  }
+  console_ << body;
+  console_line_open_ = true;
+}
+
+void Units::clear_screen() {
+  if (console_line_open_) console_ << '\n';
+  console_line_open_ = false;
+  if (terminal_) console_ << kClearScreen;
+  console_.flush();
+}
+
+void Units::set_colours() {
+  if (terminal_) console_ << kColours << kClearScreen;
+}
+
+void Units::reset_colours() {
+  if (console_line_open_) console_ << '\n';
+  console_line_open_ = false;
+  if (terminal_) console_ << kResetColours;
+  console_.flush();
+}
+
+void Units::pause() {
+  write_console(" Press Enter to Continue.");
+  std::string ignored;
+  read(kKeyboard, ignored);
+}
+
+bool Units::write_failed(int unit) const {
+  if (!valid_unit(unit)) return false;
+  const Channel& ch = channels_[static_cast<std::size_t>(unit)];
+  return ch.failed || (ch.out != nullptr && !*ch.out);
+}
+
+}  // namespace helixor

@@ -1,0 +1,120 @@
+// Input and output channels by unit number, as every printing operation uses
+// them:
+//   1 INPUT, 2 OUTPUT, 4 INPUT.DEF  files in the working directory,
+//   5 the keyboard, 6 the console,
+//   any other unit 1..99            the file fort.N in the working directory.
+// Unit 0 is a sink: records written to it vanish.
+//
+// A record written to a file is stored as it is, its first character (the
+// carriage-control character) included. On the console that character is
+// not shown; it decides the line advance made before the record:
+//   '0' one empty line, '2'..'9' that many empty lines, '1' a new page,
+//   '+' back to the start of the current line, '&' continue the current
+//   line, anything else a new line.
+// Screen clearing and colours are ANSI sequences, sent only when the console
+// is a terminal, so piped output stays plain text.
+#ifndef HELIXOR_SUPPORT_UNITS_H_
+#define HELIXOR_SUPPORT_UNITS_H_
+
+#include <array>
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace helixor {
+
+enum class ReadStatus {
+  kOk,     // a record was read into the buffer
+  kEnd,    // end of file (or of keyboard input); the buffer is empty
+  kError,  // the unit could not be read; the buffer is empty
+};
+
+enum class OpenMode {
+  kRead,   // read from the start; a missing file reads as empty
+  kWrite,  // created, or written from its beginning
+};
+
+class Units {
+ public:
+  static constexpr int kInput = 1;
+  static constexpr int kOutput = 2;
+  static constexpr int kDefinitions = 4;
+  static constexpr int kKeyboard = 5;
+  static constexpr int kConsole = 6;
+  static constexpr int kMaxUnit = 99;
+
+  // keyboard and console are the program's standard streams in a real run and
+  // string streams in tests. terminal says whether the console is a terminal
+  // (only then are ANSI sequences sent). Files are opened in directory.
+  Units(std::istream& keyboard, std::ostream& console, bool terminal,
+        std::string directory = ".");
+  ~Units();
+  Units(const Units&) = delete;
+  Units& operator=(const Units&) = delete;
+
+  // The file name bound to a unit: INPUT, OUTPUT, INPUT.DEF or fort.N.
+  static std::string file_name(int unit);
+  static bool valid_unit(int unit) { return unit >= 0 && unit <= kMaxUnit; }
+
+  // Opens the unit's file. kRead on a missing file creates it empty (the
+  // file is then at its end). Returns false when the file cannot be opened.
+  bool open(int unit, OpenMode mode);
+  // Binds a unit to a caller-owned stream instead of a file (test seam).
+  void attach_output(int unit, std::ostream& out);
+  void attach_input(int unit, std::istream& in);
+  bool is_open(int unit) const;
+  void close(int unit);
+  // Flushes and closes every file.
+  void close_all();
+
+  // Writes one record. A file unit that is not open is opened for writing
+  // first (unit 1 excepted: the input file is never written).
+  void write(int unit, std::string_view record);
+  // Writes text that stays on the current line, for a prompt that the next
+  // keyboard record answers. Files receive it as a record of its own.
+  void write_prompt(int unit, std::string_view text);
+  // Reads the next record (without its line end) from a unit. A file unit
+  // that is not open is opened for reading first.
+  ReadStatus read(int unit, std::string& record);
+
+  // The console conventions shared by every report.
+  void clear_screen();
+  void set_colours();
+  void reset_colours();
+  // "Press Enter to Continue." and one keyboard record; goes on at once when
+  // keyboard input has ended.
+  void pause();
+
+  // True once a read from the keyboard has met the end of its input.
+  bool keyboard_ended() const { return keyboard_ended_; }
+  // True when a write to a file unit failed (disk full, file unwritable).
+  bool write_failed(int unit) const;
+  bool terminal() const { return terminal_; }
+  std::ostream& console() { return console_; }
+
+ private:
+  struct Channel {
+    std::unique_ptr<std::fstream> file;
+    std::istream* in = nullptr;
+    std::ostream* out = nullptr;
+    bool failed = false;
+  };
+
+  void write_console(std::string_view record);
+  void end_console_line_after_read();
+  Channel& channel(int unit) { return channels_[static_cast<std::size_t>(unit)]; }
+
+  std::istream& keyboard_;
+  std::ostream& console_;
+  bool terminal_;
+  std::string directory_;
+  bool console_line_open_ = false;
+  bool keyboard_ended_ = false;
+  std::array<Channel, kMaxUnit + 1> channels_;
+};
+
+}  // namespace helixor
+
+#endif  // HELIXOR_SUPPORT_UNITS_H_
