@@ -2,15 +2,148 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <iostream>
+#include <string>
 
+#include "state/design_state.h"
+#include "support/fields.h"
 #include "support/run_stop.h"
 
 namespace helixor {
+namespace {
+
+constexpr std::string_view kProgramTitle = "HELIXOR (TM) AIRCRAFT CRUISE PROGRAM";
+
+// Hundredths of a second since local midnight.
+std::int32_t clock_hundredths() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto since_epoch = now.time_since_epoch();
+  auto centis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count() % 1000 / 10;
+  return static_cast<std::int32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
+                                   centis);
+}
+
+// The date as MM/DD/YY and the time of day as HH:MM:SS.hh.
+void stamp_run(RunLabel& label) {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char date[16];
+  char time[16];
+  std::strftime(date, sizeof date, "%m/%d/%y", &local);
+  auto centis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch())
+                    .count() % 1000 / 10;
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d.%02d", local.tm_hour, local.tm_min,
+                local.tm_sec, static_cast<int>(centis));
+  label.DATSTR = std::string(date).substr(0, 8);
+  label.TIMSTR = std::string(time).substr(0, 11);
+}
+
+std::string fixed_length(std::string_view text, std::size_t length) {
+  std::string s(text.substr(0, length));
+  s.resize(length, ' ');
+  return s;
+}
+
+// The six closing screens: what the run produced and how to use it. Lines
+// are separated by newlines; each is written as one console record.
+constexpr std::string_view kClosingScreens[6] = {
+    " HELIXOR has finished this run.\n \n"
+    " The full record of the run is in the file OUTPUT in this directory:\n"
+    " the input echo, the initial design, the optimised design and its\n"
+    " constraint table.",
+    " READING THE DESIGN REPORT\n \n"
+    " PROPELLER DESIGN gives the geometry: blades, diameter, pitch, activity\n"
+    " factors. PERFORMANCE gives the level-flight point where thrust equals\n"
+    " drag: velocity, power required and available, fuel flow and mileage.",
+    " THE CONSTRAINT TABLE\n \n"
+    " Each row is satisfied when its value is zero or positive (equalities at\n"
+    " zero). HPREQ keeps the power required within the power available;\n"
+    " AFBMAX keeps each blade's activity factor within its limit.",
+    " THE BLADE STATIONS\n \n"
+    " The station table lists the chord and the chord angle at each fraction\n"
+    " of the radius. With TDMAX given, the airfoil coordinates of every\n"
+    " station follow, in inches, ready to lay out templates.",
+    " CHANGING THE DESIGN\n \n"
+    " Edit INPUT (a title line, then the groups CONTROL, DESVAR and TABLES),\n"
+    " or run HELIXOR with an INPUT holding only a title to use the menus.\n"
+    " Free variables with IOPT: 1 activity factor, 2 diameter, 3 pitch, 4 rpm.",
+    " HELIXOR propeller design program.\n \n"
+    " Check every design against the engine and airframe makers' limits\n"
+    " before you cut wood.",
+};
+
+void closing_screens(Units& units, int console) {
+  for (int screen = 0; screen < 6; ++screen) {
+    units.clear_screen();
+    std::string_view text = kClosingScreens[screen];
+    while (!text.empty()) {
+      std::size_t end = text.find('\n');
+      units.write(console, text.substr(0, end));
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    if (screen < 5) units.pause();
+  }
+}
+
+}  // namespace
 
 int run(Units& units) {
+  DesignState state;
+  IoControl& io = state.io;
+
+  // Start-up: colours, stamp, clock, files, title.
   units.set_colours();
-  return kExitOk;
+  stamp_run(state.label);
+  std::int32_t start_clock = clock_hundredths();
+  if (!units.open(io.IOUT, OpenMode::kWrite)) {
+    units.reset_colours();
+    std::cerr << "helixor: cannot create the file OUTPUT in this directory; nothing was run.\n";
+    units.close_all();
+    return kExitStopped;
+  }
+  bool input_opened = units.open(io.IIN, OpenMode::kRead);
+
+  int status = kExitOk;
+  std::string title;
+  ReadStatus title_status = input_opened ? units.read(io.IIN, title) : ReadStatus::kEnd;
+  if (title_status != ReadStatus::kOk) {
+    units.write(io.IOUT, " ");
+    units.write(io.IOUT, " *** INPUT FILE NOT ASSIGNED ***");
+    if (io.ICON > 0) {
+      units.write(io.ICON, " ");
+      units.write(io.ICON, " *** INPUT FILE NOT ASSIGNED ***");
+    }
+    status = kExitInputErrors;
+  } else {
+    state.label.TITLE = fixed_length(title, 80);
+    units.write(io.IOUT, Line(" ").a(state.label.TITLE).str());
+    // Input preparation, the optimisation or the single evaluation join here.
+  }
+
+  // Closing: elapsed time on every path, the pause and the closing screens.
+  std::int32_t end_clock = clock_hundredths();
+  double elapsed = static_cast<double>(end_clock - start_clock);
+  units.write(io.IOUT, Line("ELAPSED TIME=").f(elapsed / 100.0, 8, 3).a(" SEC").str());
+  units.pause();
+  closing_screens(units, io.ICON);
+  bool output_lost = units.write_failed(io.IOUT);
+  units.close(io.IOUT);
+  output_lost = output_lost || units.write_failed(io.IOUT);
+  units.reset_colours();
+  units.close_all();
+  if (output_lost) {
+    std::cerr << "helixor: writing the file OUTPUT failed; its contents are incomplete.\n";
+    return kExitStopped;
+  }
+  return status;
 }
 
 int run_program() {
