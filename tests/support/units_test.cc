@@ -1,0 +1,154 @@
+#include "support/units.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace helixor {
+namespace {
+
+struct ConsoleCase {
+  const char* name;
+  std::vector<std::string> records;
+  std::string shown;
+};
+
+// The first character of a record decides the advance made before it.
+TEST(UnitsTest, ConsoleRendersCarriageControl) {
+  const ConsoleCase cases[] = {
+      {"blank starts a new line", {" A", " B"}, "A\nB"},
+      {"zero leaves one empty line", {" A", "0B"}, "A\n\nB"},
+      {"digit leaves that many empty lines", {" A", "3B"}, "A\n\n\n\nB"},
+      {"plus returns to the line start", {" AAA", "+B"}, "AAA\rB"},
+      {"ampersand continues the line", {" A", "&B"}, "AB"},
+      {"other characters start a new line", {" A", "XB"}, "A\nB"},
+      {"empty record is an empty line", {" A", "", " B"}, "A\n\nB"},
+      {"page on a pipe is a new line", {" A", "1B"}, "A\n\nB"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream keyboard;
+    std::ostringstream console;
+    Units units(keyboard, console, false);
+    for (const auto& r : c.records) units.write(Units::kConsole, r);
+    EXPECT_EQ(console.str(), c.shown) << c.name;
+  }
+}
+
+TEST(UnitsTest, FilesKeepTheControlCharacter) {
+  std::istringstream keyboard;
+  std::ostringstream console;
+  std::ostringstream out;
+  Units units(keyboard, console, false);
+  units.attach_output(Units::kOutput, out);
+  units.write(Units::kOutput, "0HEADING");
+  units.write(Units::kOutput, " ROW");
+  units.write(0, " nowhere");
+  EXPECT_EQ(out.str(), "0HEADING\n ROW\n");
+  EXPECT_EQ(console.str(), "");
+}
+
+TEST(UnitsTest, PauseGoesOnAtEndOfKeyboardInput) {
+  std::istringstream keyboard("\n");
+  std::ostringstream console;
+  Units units(keyboard, console, false);
+  units.pause();
+  EXPECT_FALSE(units.keyboard_ended());
+  units.pause();
+  units.pause();
+  EXPECT_TRUE(units.keyboard_ended());
+  EXPECT_EQ(console.str(),
+            "Press Enter to Continue.\nPress Enter to Continue.\nPress Enter to Continue.\n");
+}
+
+TEST(UnitsTest, AnsiSequencesOnlyOnATerminal) {
+  for (bool terminal : {false, true}) {
+    std::istringstream keyboard;
+    std::ostringstream console;
+    Units units(keyboard, console, terminal);
+    units.set_colours();
+    units.clear_screen();
+    EXPECT_EQ(console.str().find('\x1b') != std::string::npos, terminal);
+  }
+}
+
+class UnitsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("helixor_units_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(UnitsFileTest, UnitNumbersNameTheirFiles) {
+  EXPECT_EQ(Units::file_name(1), "INPUT");
+  EXPECT_EQ(Units::file_name(2), "OUTPUT");
+  EXPECT_EQ(Units::file_name(4), "INPUT.DEF");
+  EXPECT_EQ(Units::file_name(17), "fort.17");
+  std::istringstream keyboard;
+  std::ostringstream console;
+  {
+    Units units(keyboard, console, false, dir_.string());
+    units.write(17, " SEVENTEEN");
+    units.close_all();
+  }
+  std::ifstream in(dir_ / "fort.17");
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, " SEVENTEEN");
+}
+
+TEST_F(UnitsFileTest, MissingInputIsCreatedEmpty) {
+  std::istringstream keyboard;
+  std::ostringstream console;
+  Units units(keyboard, console, false, dir_.string());
+  ASSERT_TRUE(units.open(Units::kInput, OpenMode::kRead));
+  std::string record = "x";
+  EXPECT_EQ(units.read(Units::kInput, record), ReadStatus::kEnd);
+  EXPECT_EQ(record, "");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "INPUT"));
+}
+
+TEST_F(UnitsFileTest, ReadsRecordsWithoutLineEnds) {
+  std::ofstream(dir_ / "INPUT") << "TITLE\r\nSECOND\nLAST";
+  std::istringstream keyboard;
+  std::ostringstream console;
+  Units units(keyboard, console, false, dir_.string());
+  std::string record;
+  ASSERT_EQ(units.read(Units::kInput, record), ReadStatus::kOk);
+  EXPECT_EQ(record, "TITLE");
+  ASSERT_EQ(units.read(Units::kInput, record), ReadStatus::kOk);
+  EXPECT_EQ(record, "SECOND");
+  ASSERT_EQ(units.read(Units::kInput, record), ReadStatus::kOk);
+  EXPECT_EQ(record, "LAST");
+  EXPECT_EQ(units.read(Units::kInput, record), ReadStatus::kEnd);
+}
+
+TEST_F(UnitsFileTest, UnwritableFileIsReportedAsFailed) {
+  std::filesystem::create_directories(dir_ / "OUTPUT");
+  std::istringstream keyboard;
+  std::ostringstream console;
+  Units units(keyboard, console, false, dir_.string());
+  EXPECT_FALSE(units.open(Units::kOutput, OpenMode::kWrite));
+  units.write(Units::kOutput, " LOST");
+  EXPECT_TRUE(units.write_failed(Units::kOutput));
+}
+
+TEST(UnitsTest, InputFileIsNeverWritten) {
+  std::istringstream keyboard;
+  std::ostringstream console;
+  std::istringstream input("TITLE\n");
+  Units units(keyboard, console, false);
+  units.attach_input(Units::kInput, input);
+  units.write(Units::kInput, " OVERWRITE");
+  EXPECT_TRUE(units.write_failed(Units::kInput));
+}
+
+}  // namespace
+}  // namespace helixor
