@@ -191,9 +191,15 @@ struct InputCounts {
 };
 
 struct AirfoilSection {
-  Array1<double, 13> XC{};
-  Array1<double, 13> YU{};
-  Array1<double, 13> YL{};
+  // The Clark Y section per unit thickness: leading edge at X = 0, trailing
+  // edge at X = 1, YL measured from the flat bottom.
+  // clang-format off
+  Array1<double, 13> XC{{0.0, 0.025, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}};
+  Array1<double, 13> YU{{0.295, 0.549, 0.6625, 0.8055, 0.957, 0.995, 0.983, 0.928, 0.829,
+                         0.6835, 0.521, 0.3375, 0.16}};
+  Array1<double, 13> YL{{0.295, 0.1281, 0.0811, 0.0384, 0.0085, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                         0.0, 0.0}};
+  // clang-format on
   double RLEF = 0.13;  // leading-edge radius per unit thickness
   double TTEF = 0.08;  // half trailing-edge thickness per unit thickness
   double TDMAX = 0.0;  // maximum blade thickness / diameter (coordinates printed when > 0)
