@@ -1,0 +1,58 @@
+// The performance model of one run: the design state and the units it works
+// on, and the values the model keeps from one evaluation to the next.
+//
+// Every model operation (input preparation, the chart, the engine, the
+// operating point, the merit function and the report) takes a Model&. The
+// run owns one Model for its whole length, so the kept values below live
+// exactly as long as the design state they belong to.
+#ifndef HELIXOR_MODEL_MODEL_H_
+#define HELIXOR_MODEL_MODEL_H_
+
+#include <cstdint>
+
+#include "state/design_state.h"
+#include "support/units.h"
+
+namespace helixor {
+
+// Values the model keeps between calls. Search indices start at 0, which
+// makes the first look-up of each table search from scratch.
+struct ModelMemory {
+  // Design-point quantities, printed by the report.
+  double SFC = 0.0;      // specific fuel consumption at RPM, lb/hp/h
+  double FUELGPH = 0.0;  // fuel flow, US gallons per hour
+  double CEQ = 0.0;      // equivalent constant chord from 0.2 radius to the tip, inches
+  double CAFE = 0.0;     // CAFE score (computed for printed evaluations only)
+  double JLO = 0.0;      // advance-ratio bracket of the thrust-drag search
+  double JHI = 0.0;
+
+  // One search index per table look-up.
+  std::int32_t chart_index = 0;  // shared by the CLTAB and CDTAB look-ups
+  std::int32_t hp_index = 0;     // HPTAB against RPMTAB
+  std::int32_t sfc_index = 0;    // SFCTAB against RPMTAB
+  std::int32_t hpv_index = 0;    // HPVTAB against VELTAB
+
+  // Bookkeeping of the thickness-ratio look-up of input preparation.
+  double toc_xlast = 0.0;
+  double toc_frac = 0.0;
+  std::int32_t toc_klo = 0;
+  std::int32_t toc_nout = 0;
+
+  // TODO(modela): the root finder's kept working values, once its state
+  // type exists.
+
+  // Values of the merit function and the report kept between calls go
+  // below (PSCALE and PAYREF live in the design state).
+};
+
+struct Model {
+  Model(DesignState& state, Units& io) : s(state), units(io) {}
+
+  DesignState& s;
+  Units& units;
+  ModelMemory memory;
+};
+
+}  // namespace helixor
+
+#endif  // HELIXOR_MODEL_MODEL_H_

@@ -1,0 +1,30 @@
+// The design point: the level-flight condition at which the propeller's
+// thrust equals the aircraft's drag, and what follows from it (velocity, tip
+// Mach number, power, fuel flow, economy, and for printed designs the
+// matched chord distribution and the CAFE score).
+#ifndef HELIXOR_MODEL_OPERATING_POINT_H_
+#define HELIXOR_MODEL_OPERATING_POINT_H_
+
+#include <span>
+
+#include "model/model.h"
+
+namespace helixor {
+
+// One model evaluation at the optimiser's design vector x: unloads the
+// design variables, solves the operating point, computes the merit function
+// f (merit_function, objective.h) and, when PRFLAG > 0, matches the chord
+// distribution and writes the design report (report_design, report.h).
+// At PRFLAG = 0 it allocates nothing.
+void PPDES(Model& model, std::span<const double> x, double& f);
+
+// Thrust-drag residual (THRUST - DRAG) / DRAG at advance ratio J.
+void FMATCH(Model& model, double& FVAL, double J);
+
+// Activity-factor residual (AFX - AFB) / AFB of the chord distribution
+// SHAPE * XC, which it leaves in CHORD.
+void CMATCH(Model& model, double& FVAL, double XC);
+
+}  // namespace helixor
+
+#endif  // HELIXOR_MODEL_OPERATING_POINT_H_
