@@ -1,0 +1,169 @@
+// Dense convex quadratic programming by a dual active-set method:
+//
+//   minimise   1/2 x'Cx + d'x   over x in R^n
+//   subject to a_j'x + b_j  = 0   for j = 1..me
+//              a_j'x + b_j >= 0   for j = me+1..m
+//              xl <= x <= xu
+//
+// Two ways in:
+//   - QPSOLV, the work-area interface that the SQP iteration calls, with the
+//     caller's work areas, result codes and messages;
+//   - solve_qp, a typed interface over the same solver for any client, with
+//     the work areas held by a QpWorkspace.
+// Neither allocates: every vector lives in the caller's work areas.
+//
+// Storage: matrices are column-major with a leading dimension, indices in the
+// descriptions below 1-based:
+//   C(i, j) is c[(j - 1) * ldc + (i - 1)],  ldc = variable capacity (>= n);
+//   A(j, i) is a[(i - 1) * lda + (j - 1)],  lda = row capacity (>= m),
+//   row j of A being the constraint normal a_j.
+//
+// Multiplier and active-set numbering: k <= m is general constraint k;
+// m < k <= m + n is the lower bound of variable k - m; k > m + n the upper
+// bound of variable k - m - n. Multipliers satisfy
+//   C x + d - A'u_g - u_lo + u_up = 0,
+// and every multiplier except those of equalities is >= 0 at a solution.
+#ifndef HELIXOR_QP_QPSOLV_H_
+#define HELIXOR_QP_QPSOLV_H_
+
+#include <array>
+#include <span>
+
+#include "support/units.h"
+
+namespace helixor {
+
+// Size below which quantities count as zero (the machine precision).
+inline constexpr double kQpEps = 1.0e-16;
+
+// Length of the real work area that QPSOLV requires for row capacity mmax,
+// variable capacity nmax and m general constraints.
+constexpr int qp_real_work_length(int mmax, int nmax, int m) {
+  return mmax + 1 + (3 * nmax * nmax) / 2 + 10 * nmax + m;
+}
+
+// Result codes of QPSOLV.
+inline constexpr int kQpSolved = 0;
+inline constexpr int kQpTooManyIterations = 1;
+inline constexpr int kQpAccuracyInsufficient = 2;
+inline constexpr int kQpWorkAreaTooShort = 5;
+inline constexpr int kQpInconsistentBase = 10;  // 10 + k: constraint k
+
+// The work-area interface. Arguments, in order:
+//   units        where the messages are written
+//   m, me        general constraints, of which the first me are equalities
+//   mmax         row capacity: leading dimension of a (>= m)
+//   n            variables
+//   nmax         variable capacity: leading dimension of c (>= n), and the
+//                size the work-area layout is computed for
+//   mnn          length of u (named MNN in messages), at least m + 2n
+//   c            nmax x n. iwar[0] == 1 on entry: the full symmetric matrix
+//                C (upper triangle and diagonal read); its diagonal may be
+//                enlarged during the call and is restored before the call
+//                returns. Any other iwar[0]: the upper triangle holds the
+//                upper-triangular Cholesky factor R of C (C = R'R); the strict
+//                lower triangle is not read.
+//   d            n, the linear term
+//   a            mmax x n, the constraint rows
+//   b            m, the constraint constants
+//   xl, xu       n each, the bounds
+//   x            n, out: the solution (the last iterate after codes 1, 2 and
+//                10 + k; untouched after code 5)
+//   u            mnn, out: the multipliers in the numbering above, 0 for
+//                inactive constraints; untouched unless the code is 0
+//   iout         unit of the messages
+//   ifail        out: 0 solved; 1 more than 40(m + n) iterations; 2 accuracy
+//                insufficient to attain convergence; 5 a work area or u too
+//                short (nothing computed); 10 + k constraint k (in the
+//                numbering above) inconsistent with the active ones
+//   iprint       print level: > 0 reports the diagonal enlargement, accuracy
+//                and size failures; >= 3 also inconsistencies. The iteration
+//                limit is reported at every level.
+//   war, lwar    real work area and its length (named LWAR), at least
+//                qp_real_work_length(mmax, nmax, m). Positions 1..mmax hold
+//                -b; on success positions mmax+1 .. mmax+q hold the
+//                multipliers of the q active constraints in active-list order.
+//   iwar, liwar  integer work area and its length (named LIWAR), at least n.
+//                Element 1 is the factor flag on entry; on return elements
+//                1..q hold the active set.
+void QPSOLV(Units& units, int m, int me, int mmax, int n, int nmax, int mnn, double* c,
+            const double* d, const double* a, const double* b, const double* xl, const double* xu,
+            double* x, double* u, int iout, int& ifail, int iprint, double* war, int lwar,
+            int* iwar, int liwar);
+
+// ---------------------------------------------------------------------------
+// Typed interface.
+
+// How a solve ended. What the caller may rely on:
+enum class QpStatus {
+  kSolved,                // x, u and the active set are the solution
+  kTooManyIterations,     // x is the last iterate; u untouched
+  kAccuracyInsufficient,  // x is the last iterate; u untouched
+  kWorkAreaTooShort,      // nothing computed; x and u untouched
+  kInconsistent,          // inconsistent_constraint is the k of the
+                          // dependent constraint; x last iterate; u untouched
+};
+
+// The problem, in the storage described at the top of this file. c is
+// changed during the solve (full matrix: its diagonal, restored on return).
+struct QpProblem {
+  int n = 0;
+  int m = 0;
+  int me = 0;
+  double* c = nullptr;
+  int ldc = 0;               // leading dimension of c, >= n
+  bool c_is_factor = false;  // true: c's upper triangle is R with C = R'R
+  const double* d = nullptr;
+  const double* a = nullptr;  // may be null when m == 0
+  int lda = 0;                // leading dimension of a, >= m
+  const double* b = nullptr;  // may be null when m == 0
+  const double* xl = nullptr;
+  const double* xu = nullptr;
+};
+
+// Where messages go. units == nullptr prints nothing.
+struct QpPrinting {
+  Units* units = nullptr;
+  int unit = Units::kConsole;
+  int level = 0;
+};
+
+struct QpReport {
+  QpStatus status = QpStatus::kWorkAreaTooShort;
+  int code = kQpWorkAreaTooShort;   // the QPSOLV result code
+  int inconsistent_constraint = 0;  // k when status is kInconsistent
+  double diagonal_increase = 0.0;   // amount added to C's diagonal
+  std::span<const int> active;      // active set, numbering above (views
+                                    // the workspace; valid until next solve)
+};
+
+// Work areas sized for at most NMax variables and MMax general constraints.
+template <int NMax, int MMax>
+class QpWorkspace {
+ public:
+  static constexpr int kNMax = NMax;
+  static constexpr int kMMax = MMax;
+  std::span<double> real() { return real_; }
+  std::span<int> integer() { return integer_; }
+
+ private:
+  std::array<double, qp_real_work_length(MMax, NMax, MMax)> real_{};
+  std::array<int, NMax> integer_{};
+};
+
+// Solves the problem with the given work areas (real: at least
+// qp_real_work_length(m, ldc, m) with row capacity m; integer: at least n).
+// x has n entries, u at least m + 2n.
+QpReport solve_qp(const QpProblem& problem, std::span<double> x, std::span<double> u,
+                  std::span<double> real_work, std::span<int> integer_work,
+                  const QpPrinting& printing = {});
+
+template <int NMax, int MMax>
+QpReport solve_qp(const QpProblem& problem, std::span<double> x, std::span<double> u,
+                  QpWorkspace<NMax, MMax>& workspace, const QpPrinting& printing = {}) {
+  return solve_qp(problem, x, u, workspace.real(), workspace.integer(), printing);
+}
+
+}  // namespace helixor
+
+#endif  // HELIXOR_QP_QPSOLV_H_
