@@ -1,0 +1,70 @@
+// The program's input schema: the groups CONTROL, DESVAR and TABLES and
+// their twelve variables, bound to the design state, run through the input
+// commander; and the definition texts of these inputs.
+#ifndef HELIXOR_INPUT_SCHEMA_H_
+#define HELIXOR_INPUT_SCHEMA_H_
+
+#include <array>
+#include <string_view>
+
+#include "input/definitions.h"
+#include "support/units.h"
+
+namespace helixor {
+
+// Title of the definitions file (32 characters) and the program title of
+// its banner (48 characters), both blank-padded.
+inline constexpr std::string_view kDefinitionsTitle = "HELIXOR DEMO INPUT DEFINI       ";
+inline constexpr std::string_view kDefinitionsProgramTitle =
+    "HELIXOR DEMO PROGRAM                            ";
+static_assert(kDefinitionsTitle.size() == 32);
+static_assert(kDefinitionsProgramTitle.size() == 48);
+
+// The definition texts, one 76-character line each (trailing blanks are
+// supplied by the writer): the variable name in the first 8 columns of an
+// entry's first line, 8 blanks on its continuation lines.
+// clang-format off
+inline constexpr std::array<std::string_view, 33> kDefinitionTable = {
+    "IOPT    Select one or more design variables to be optimized:",
+    "        1 - Total activity factor",
+    "        2 - Propeller diameter",
+    "        3 - Pitch",
+    "        4 - Engine RPM",
+    "NPAYOFF Select design merit function for optimization:",
+    "        1 - Maximum CAFE score",
+    "        2 - Maximum velocity",
+    "        3 - Maximum MPG",
+    "ADRAG   Equivalent flat plate drag area of your aircraft in",
+    "        square feet. Typically: F-51 Mustang= 2.7, Cassutt=",
+    "        0.9, Miller JM-2= 1.0, KR-2= 1.4, Q2= 1.5, Falco= 2.2",
+    "        Varieze = 1.75).",
+    "ALT     Density altitude for optimized propeller design, feet",
+    "DIAM    Initial propeller diameter, inches",
+    "NB      Number of blades desired. If zero, the program will",
+    "        pick the the number of blades. Generally two blades",
+    "        are most efficient unless tip speeds are near sonic",
+    "        and/or very high power must be absorbed.",
+    "PITCH   Initial pitch of chord at 75% tip radius, inches",
+    "RPMREF  Initial reference flight rpm or rpm measured for ADRAG",
+    "        determination.",
+    "RPMTAB  RPM table for horsepower and specific fuel consumption",
+    "        Extend this table to a low enough range for about 800",
+    "        propeller rpm to provide enough latitude for the",
+    "        optimizer to work during its search procedure for",
+    "        static thrust conditions.",
+    "HPTAB   Horsepower values corresponding to RPMTAB.",
+    "SFCTAB  Specific fuel consumption corresponding to RPMTAB,",
+    "        lb/hp/hr.",
+    "TDMAX   Maximum blade thickness/diameter ratio.",
+    "        A value greater than zero must be input to get blade",
+    "        airfoil coordinates output.",
+};
+// clang-format on
+
+// Writes the title page, a group header or a variable's definition of the
+// program's inputs (DEFPRNT with the titles and the table above).
+void DEFINN(Units& units, DefinitionsWriter& writer, std::string_view NAME, DefinitionKind KIND);
+
+}  // namespace helixor
+
+#endif  // HELIXOR_INPUT_SCHEMA_H_
