@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "numerics/root_finder.h"
 #include "state/design_state.h"
 #include "support/units.h"
 
@@ -38,8 +39,9 @@ struct ModelMemory {
   std::int32_t toc_klo = 0;
   std::int32_t toc_nout = 0;
 
-  // TODO(modela): the root finder's kept working values, once its state
-  // type exists.
+  // The root finder's working values, shared by the thrust-drag and the
+  // chord searches.
+  ZbrentMemory root;
 
   // Values of the merit function and the report kept between calls go
   // below (PSCALE and PAYREF live in the design state).
