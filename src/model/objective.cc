@@ -1,0 +1,273 @@
+#include "model/objective.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/operating_point.h"
+#include "numerics/table_warnings.h"
+#include "optimiser/design_variables.h"
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+// clang-format off
+constexpr std::string_view kPayoffLabels[4] = {
+    "                                ",  // 0: no merit quantity
+    "(-SQRT(MPG)*VEL**1.25)          ",
+    "(-VEL)                          ",
+    "(-MPG)                          ",
+};
+
+constexpr std::string_view kInitialDesignNote[] = {
+    " Where the thrust horsepower required stands below the horsepower",
+    " available, the engine runs at reduced throttle in this design. The",
+    " optimiser now balances the system: it adjusts the freed design",
+    " variables until the power required meets the power available within",
+    " the constraints.",
+};
+
+constexpr std::string_view kOptimizedDesignNote[] = {
+    " The optimiser has balanced the horsepower required with the horsepower",
+    " available by adjusting the freed design variables. The design below",
+    " meets the goal chosen by NPAYOFF as far as the constraints allow:",
+    " HPREQ keeps the power the propeller needs within what the engine",
+    " delivers, AFBMAX keeps the activity factor of each blade within its",
+    " limit.",
+    " The table of design variables shows each variable's starting value,",
+    " its optimised value and its limits; a value standing at a limit means",
+    " that the limit, not the balance of power, decided it. The constraint",
+    " table at the end shows how closely each constraint is met.",
+};
+
+constexpr std::string_view kOptimizationFinishedNote[] = {
+    " The optimisation is finished. The optimised design, its blade stations",
+    " and its constraint table are also written to the file OUTPUT.",
+};
+
+constexpr std::string_view kAnalysisFinishedNote[] = {
+    " The analysis of the design is finished. The report, its blade stations",
+    " and its constraint table are also written to the file OUTPUT.",
+};
+
+constexpr std::string_view kConstraintHeading[] = {
+    "",
+    "",
+    " CONSTRAINT VALUES ARE A MEASURE OF THE DEGREE OF OPTIMIZATION.",
+    " EQUALITY CONSTRAINTS ARE SATISFIED WHEN = 0",
+    " INEQUALITY CONSTRAINTS ARE SATISFIED WHEN => 0",
+    " TYPE: EQUALITY = 0, UPPER BOUND = 1, LOWER BOUND = -1",
+    "",
+    "",
+    " SYSTEM CONSTRAINT VALUES:",
+    "",
+    "    NAME  TYPE     ACTIVE       INACTIVE",
+    "",
+};
+// clang-format on
+
+template <std::size_t N>
+void write_lines(Units& units, int unit, const std::string_view (&lines)[N]) {
+  for (std::string_view line : lines) units.write(unit, line);
+}
+
+void new_screen(Units& units) {
+  units.pause();
+  units.clear_screen();
+}
+
+std::string title_line(const DesignState& s) { return Line(" ").a(s.label.TITLE).str(); }
+
+// The headers that open a printed design of an optimisation run: the title
+// and the design's name on OUTPUT, then on a fresh console screen the same
+// with a note on how to read it.
+void write_headers(Model& model) {
+  DesignState& s = model.s;
+  Units& units = model.units;
+  const IoControl& io = s.io;
+  if (io.PRFLAG == 1) {
+    units.write(io.IOUT, title_line(s));
+    units.write(io.IOUT, "");
+    units.write(io.IOUT, " >>>> INITIAL DESIGN:");
+    new_screen(units);
+    units.write(io.ICON, title_line(s));
+    units.write(io.ICON, "");
+    units.write(io.ICON, " >>>> INITIAL DESIGN:");
+    write_lines(units, io.ICON, kInitialDesignNote);
+  } else if (io.PRFLAG == 2) {
+    units.write(io.IOUT, title_line(s));
+    units.write(io.IOUT, Line(" @ ").a(s.label.DATSTR).x(2).a(s.label.TIMSTR).str());
+    units.write(io.IOUT, "");
+    units.write(io.IOUT, " >>>> OPTIMIZED DESIGN:");
+    new_screen(units);
+    units.write(io.ICON, "");
+    units.write(io.ICON, " >>>> OPTIMIZED DESIGN:");
+    write_lines(units, io.ICON, kOptimizedDesignNote);
+  }
+}
+
+// The units that receive a copy of the constraint-table heading and of the
+// payoff line: the console for PRFLAG 1, the console and then OUTPUT for 2.
+// A unit that is both receives one copy.
+int copies(const IoControl& io) {
+  if (io.PRFLAG <= 0) return 0;
+  if (io.PRFLAG == 1 || io.IOUT == io.ICON) return 1;
+  return 2;
+}
+
+int copy_unit(const IoControl& io, int copy) { return copy == 0 ? io.ICON : io.IOUT; }
+
+void write_constraint_heading(Model& model) {
+  const IoControl& io = model.s.io;
+  for (int copy = 0; copy < copies(io); ++copy) {
+    write_lines(model.units, copy_unit(io, copy), kConstraintHeading);
+  }
+}
+
+// Loads the constraint rows in their fixed order, equalities first; each
+// row's value is its thousandth-relative deviation from its limit.
+void load_constraints(Model& model, std::int32_t& M, std::int32_t& NEC, std::span<double> G,
+                      std::span<const bool> ACTIVE) {
+  DesignState& s = model.s;
+  Units& units = model.units;
+  const double gfrac = s.payoff.GFRAC;
+  const bool statics = !s.payoff.NOSTAT;
+  NEC = 0;
+  if (s.prop.VELREF > 0.0) {
+    LOADG(s, units, "VELREF", s.point.VMPH, s.prop.VELREF, gfrac * s.prop.VELREF, 0, ACTIVE, NEC,
+          G);
+  }
+  M = NEC;
+  LOADG(s, units, "AFBMAX", s.prop.AFB, s.limits.AFBMAX, gfrac * s.limits.AFBMAX, 1, ACTIVE, M, G);
+  LOADG(s, units, "HPREQ", s.atmos.HPREQ, s.atmos.HPAV, gfrac * s.atmos.HPAV, 1, ACTIVE, M, G);
+  if (s.prop.TPMACH > 0.0) {
+    LOADG(s, units, "TPMACH", s.prop.TIPM, s.prop.TPMACH, gfrac * s.prop.TPMACH, 1, ACTIVE, M, G);
+  }
+  if (statics && s.limits.HPRRQD > 0.0) {
+    LOADG(s, units, "HPRRQD", s.statics.HPS, s.limits.HPRRQD, gfrac * s.limits.HPRRQD, -1, ACTIVE,
+          M, G);
+  }
+  if (statics && s.limits.THRRQD > 0.0) {
+    LOADG(s, units, "THRRQD", s.engine_state.THRUST, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1,
+          ACTIVE, M, G);
+  }
+  if (statics && s.limits.RPMRRQ > 0.0) {
+    LOADG(s, units, "RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1,
+          ACTIVE, M, G);
+  }
+}
+
+void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
+  const DesignState& s = model.s;
+  const IoControl& io = s.io;
+  Units& units = model.units;
+  for (int copy = 0; copy < copies(io); ++copy) {
+    int unit = copy_unit(io, copy);
+    units.write(unit, "");
+    units.write(unit, Line(" PAYOFF=")
+                          .g(F, 10, 4)
+                          .x(2)
+                          .a(payoff_label(s.run.NPAYOFF))
+                          .a(" NRUN=")
+                          .i(s.run.NRUN, 4)
+                          .a("  NC=")
+                          .i(M, 2)
+                          .a("  NEC=")
+                          .i(NEC, 2)
+                          .str());
+    units.write(unit, "");
+    if (copy == 0 && io.PRFLAG == 2) {
+      new_screen(units);
+      if (s.dv.NXX > 0) {
+        write_lines(units, io.ICON, kOptimizationFinishedNote);
+      } else {
+        write_lines(units, io.ICON, kAnalysisFinishedNote);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string_view payoff_label(std::int32_t NPAYOFF) {
+  if (NPAYOFF < 1 || NPAYOFF > 3) return kPayoffLabels[0];
+  return kPayoffLabels[NPAYOFF];
+}
+
+void merit_function(Model& model, double& F) {
+  DesignState& s = model.s;
+  double f = 0.0;
+  switch (s.run.NPAYOFF) {
+    case 1:
+      f = std::sqrt(s.fuel.MPG) * std::pow(s.point.VMPH, 1.25);
+      break;
+    case 2:
+      f = s.point.VMPH;
+      break;
+    case 3:
+      f = s.fuel.MPG;
+      break;
+    default: {
+      std::string message = Line(" ***ERROR...NPAYOFF=").free_i(s.run.NPAYOFF).str();
+      model.units.write(s.io.ICON, message);
+      model.units.write(s.io.IOUT, message);
+      return;
+    }
+  }
+  if (s.payoff.PAYREF == 0.0) s.payoff.PAYREF = (s.math.ZERO - s.payoff.PFRAC) * f;
+  F = s.payoff.PAYREF - f;
+}
+
+void PSCL(double& F, double& PSCALE) {
+  if (PSCALE == 0.0) {
+    PSCALE = 1.0;
+    if (F == 0.0) return;
+    // A non-finite objective has no decade to bring into the band; a
+    // subnormal one would need a factor beyond the largest double.
+    if (std::isfinite(F)) {
+      for (;;) {
+        double t = std::abs(F) * PSCALE;
+        if (t > 5.0) {
+          PSCALE = PSCALE * 0.1;
+        } else if (t < 0.5 && std::isfinite(PSCALE * 10.0)) {
+          PSCALE = PSCALE * 10.0;
+        } else {
+          break;
+        }
+      }
+    }
+  }
+  F = F * PSCALE;
+}
+
+void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, double& F,
+            std::span<double> G, std::span<const double> X, std::span<const bool> ACTIVE) {
+  DesignState& s = model.s;
+  s.run.NRUN = s.run.NRUN + 1;
+  if (s.run.NRUN == s.io.NPRINT) s.io.PRFLAG = 2;
+
+  if (s.dv.NXX > 0) write_headers(model);
+  PPDES(model, X, F);
+  PSCL(F, s.payoff.PSCALE);
+  write_constraint_heading(model);
+  load_constraints(model, M, NEC, G, ACTIVE);
+  write_payoff(model, F, M, NEC);
+  if (s.warnings.WARNON > 0) {
+    TERROR(4, s.warnings.counters.data(), TableWarnings::kNames,
+           PrintUnits{model.units, s.io.IOUT, s.io.ICON, s.io.PRFLAG});
+  }
+  N = s.dv.NXX;
+}
+
+void evaluate_design(Model& model) {
+  DesignState& s = model.s;
+  OptimiserArrays& opt = s.opt;
+  s.io.PRFLAG = 2;
+  std::int32_t M = 0;
+  std::int32_t NEC = 0;
+  std::int32_t N = 0;
+  NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
+         std::span<const bool>(opt.ACTIVE.v));
+}
+
+}  // namespace helixor
