@@ -1,0 +1,351 @@
+// The input commander: a client declares its input variables by name, type
+// and dimensions in named groups (a Schema, built once), and the commander
+// reads them from INPUT and the keyboard, lists them, offers them in menus and
+// writes their definitions.
+//
+// The schema is a table walked once per declaration pass. Each pass visits
+// the group declarations in order and then the variables of the current
+// group, exactly as a routine with one call per declaration would: a group or
+// variable whose name equals the current input name takes the input, in a
+// listing pass every declaration lists itself, and so on. The order of the
+// declarations is the order of every listing, menu and definitions file.
+//
+// Commander holds the state shared by the whole input commander for the run.
+// Its fields keep the names the input language documents; they are public
+// because the record reader, the value parser, the name scanner, the menus and
+// the definitions writer all work on them.
+//
+// The interactive front end (main menu, sequential and user-choice modes,
+// definitions file) plugs in through the Modes interface: Commander calls it
+// at the points where those modes act, and its defaults do nothing, so the
+// file-driven core works without it.
+#ifndef HELIXOR_INPUT_COMMANDER_H_
+#define HELIXOR_INPUT_COMMANDER_H_
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "input/definitions.h"
+#include "state/design_state.h"
+#include "support/units.h"
+
+namespace helixor {
+
+// Type codes of declared variables. A negative code marks one of the
+// commander's own control variables; its absolute value is the type.
+inline constexpr std::int32_t kTypeCharacter = 0;
+inline constexpr std::int32_t kTypeInteger = 1;
+inline constexpr std::int32_t kTypeReal = 2;  // stored as a 32-bit float
+inline constexpr std::int32_t kTypeLogical = 3;
+inline constexpr std::int32_t kTypeDouble = 4;
+
+// The 16-character type names used by the size listing, indexed by type code.
+inline constexpr std::array<std::string_view, 5> kTypeNames = {
+    "CHARACTER       ", "INTEGER         ", "REAL            ", "LOGICAL         ",
+    "DOUBLE PRECISION"};
+
+// Longest record the commander reads (and the largest LRECRD).
+inline constexpr int kMaxRecord = 127;
+
+// A name of up to 16 characters, blank-padded; compared character for
+// character, case-sensitive.
+struct Name16 {
+  std::array<char, 16> c{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+  // Copies the first 16 characters of text, blank-padding the rest.
+  void set(std::string_view text);
+  void clear() { c.fill(' '); }
+  std::string_view view() const { return std::string_view(c.data(), c.size()); }
+  // The name without its trailing blanks.
+  std::string_view trimmed() const;
+  bool blank() const { return trimmed().empty(); }
+  friend bool operator==(const Name16& a, const Name16& b) { return a.c == b.c; }
+};
+
+// The storage element kinds a variable can have.
+enum class ElementKind {
+  kCharacter,  // fixed-length text of `length` characters per element
+  kInteger,    // std::int32_t
+  kReal,       // float (32-bit REAL)
+  kLogical,    // bool
+  kDouble,     // double
+};
+
+// One declared variable: a typed reference into the client's storage plus
+// references to the client's counts. Element (i, j) is data[(j-1)*NIMAX + i-1].
+struct Variable {
+  std::int32_t ITYPE = kTypeInteger;
+  Name16 NAME;
+  ElementKind kind = ElementKind::kInteger;
+  void* data = nullptr;
+  int length = 0;  // characters per element (CHARACTER only)
+  std::int32_t NIMAX = 1;
+  std::int32_t NJMAX = 1;
+  std::int32_t* NI = nullptr;  // NJMAX counts (client's), or own_ni for scalars
+  std::int32_t* NJ = nullptr;  // client's column count, or own_nj for scalars
+  bool scalar = false;         // counts are private and reset to 1 on every pass
+  bool dp_family = false;      // declared by RDDPV/RDDPA/RDDPD: capital messages, no quotes
+  std::int32_t own_ni = 1;
+  std::int32_t own_nj = 1;
+  std::int32_t group = 0;  // number of the group that declares it
+
+  std::int32_t type() const { return ITYPE < 0 ? -ITYPE : ITYPE; }
+  std::int32_t capacity() const { return NIMAX * NJMAX; }
+  // Element access by 1-based position k = (j-1)*NIMAX + i (k in 1..capacity).
+  std::int32_t& int_at(int k) const { return static_cast<std::int32_t*>(data)[k - 1]; }
+  float& real_at(int k) const { return static_cast<float*>(data)[k - 1]; }
+  bool& logical_at(int k) const { return static_cast<bool*>(data)[k - 1]; }
+  double& double_at(int k) const { return static_cast<double*>(data)[k - 1]; }
+  char* text_at(int k) const {
+    return static_cast<char*>(data) + static_cast<std::ptrdiff_t>(k - 1) * length;
+  }
+  // Copies element `from` to element `to` (both 1-based positions).
+  void copy_element(int from, int to) const;
+};
+
+// One group declaration: its name, its number (1, 2, ... in declaration
+// order) and the range of its variables in Schema::variables().
+struct Group {
+  Name16 name;
+  std::int32_t number = 0;
+  int first = 0;
+  int count = 0;
+};
+
+// The client's schema: one group declaration followed by the declarations of
+// its variables, in order. Built once before the commander runs; the
+// referenced storage and counts must outlive the commander's use of it.
+//
+// Every declaration returns false (and declares nothing) when it is
+// malformed: no group declared yet, an empty or longer than 16-character name,
+// NIMAX or NJMAX below 1, a null reference, or an ITYPE that does not match
+// the storage type (READD-family INTEGER and LOGICAL storage needs ITYPE 1 and
+// 3, REAL 2, CHARACTER 0; a negative ITYPE is reserved for the commander).
+class Schema {
+ public:
+  // Declares the next group; returns its number.
+  std::int32_t READC(std::string_view GNAME);
+
+  // Scalars: the counts are private, always 1.
+  bool READV(std::int32_t ITYPE, std::string_view NAME, std::int32_t& V);
+  bool READV(std::int32_t ITYPE, std::string_view NAME, float& V);
+  bool READV(std::int32_t ITYPE, std::string_view NAME, bool& V);
+  bool RDDPV(std::string_view NAME, double& V);
+  // A single character variable of `length` characters.
+  bool RDCHRV(std::string_view NAME, char* text, int length);
+
+  // Vectors: NUSED is the client's count of stored values.
+  bool READA(std::int32_t ITYPE, std::string_view NAME, std::int32_t* A, std::int32_t NIMAX,
+             std::int32_t& NUSED);
+  bool READA(std::int32_t ITYPE, std::string_view NAME, float* A, std::int32_t NIMAX,
+             std::int32_t& NUSED);
+  bool READA(std::int32_t ITYPE, std::string_view NAME, bool* A, std::int32_t NIMAX,
+             std::int32_t& NUSED);
+  bool RDDPA(std::string_view NAME, double* A, std::int32_t NIMAX, std::int32_t& NUSED);
+
+  // Matrices (NIMAX rows, NJMAX columns, column by column); NI holds NJMAX
+  // column counts, NJ the number of columns in use.
+  bool READD(std::int32_t ITYPE, std::string_view NAME, std::int32_t* A, std::int32_t NIMAX,
+             std::int32_t NJMAX, std::int32_t* NI, std::int32_t& NJ);
+  bool READD(std::int32_t ITYPE, std::string_view NAME, float* A, std::int32_t NIMAX,
+             std::int32_t NJMAX, std::int32_t* NI, std::int32_t& NJ);
+  bool READD(std::int32_t ITYPE, std::string_view NAME, bool* A, std::int32_t NIMAX,
+             std::int32_t NJMAX, std::int32_t* NI, std::int32_t& NJ);
+  // CHARACTER matrix: each element holds `length` characters.
+  bool READD(std::int32_t ITYPE, std::string_view NAME, char* A, int length, std::int32_t NIMAX,
+             std::int32_t NJMAX, std::int32_t* NI, std::int32_t& NJ);
+  bool RDDPD(std::string_view NAME, double* A, std::int32_t NIMAX, std::int32_t NJMAX,
+             std::int32_t* NI, std::int32_t& NJ);
+
+  const std::vector<Group>& groups() const { return groups_; }
+  std::vector<Variable>& variables() { return variables_; }
+  const std::vector<Variable>& variables() const { return variables_; }
+
+ private:
+  bool add(Variable v);
+
+  std::vector<Group> groups_;
+  std::vector<Variable> variables_;
+};
+
+// How READX ends (what the walker does next).
+enum class ReadxOutcome {
+  kPass,  // run a declaration pass now
+  kRun,   // inputs complete: start the program (NERR holds the error count)
+  kQuit,  // the user ends the run
+};
+
+// How a group declaration ends.
+enum class ReadcOutcome {
+  kNext,      // go on with the next group declaration
+  kDispatch,  // go to the variables of group MODE now
+  kBack,      // return to READX now
+};
+
+// How a variable declaration ends.
+enum class DeclOutcome {
+  kNext,  // go on with the next declaration
+  kBack,  // return to READX now
+};
+
+// How the whole input ends.
+enum class InputOutcome {
+  kRun,   // inputs complete: start the program; NERR is the input error count
+  kQuit,  // the user quit the run from the commander
+};
+
+// What READX does after an interactive step of the front end.
+enum class ModeStep {
+  kPass,      // return for a declaration pass (the step has set up its mode)
+  kMainMenu,  // go to the main-menu decision
+  kRun,       // take the run exit
+  kQuit,      // take the quit exit
+};
+
+// What a variable declaration does after the front end has seen it in the
+// sequential, user-choice or definitions passes.
+enum class OfferOutcome {
+  kRead,  // the variable was offered: read its values from the keyboard
+  kSkip,  // nothing to read: return normally
+};
+
+// The listing commands' passes.
+enum class Listing { kMenu, kValu, kDump, kSize };
+
+class Commander;
+
+// The interactive front end. Every hook has a default that does nothing, so
+// the commander runs on files alone; the front end overrides them. A hook
+// that reads the keyboard must end its questions when keyboard input has
+// ended for good (Units::keyboard_ended()): answer kQuit (or kRun where the
+// user had already asked for the run).
+class Modes {
+ public:
+  virtual ~Modes() = default;
+
+  // The main menu, shown when the input and echo units are the keyboard and
+  // the console. kPass after options 2 to 5 have set up their mode.
+  virtual ModeStep main_menu(Commander& c, std::int32_t& MODE);
+  // User-choice mode, end of the group menu pass: the group prompt.
+  virtual ModeStep group_prompt(Commander& c, std::int32_t& MODE);
+  // User-choice mode, end of the variable menu pass: the variable prompt.
+  virtual ModeStep variable_prompt(Commander& c, std::int32_t& MODE);
+  // The definitions file is complete (no group had the next index).
+  virtual void finish_definitions(Commander& c);
+  // A group declaration in a sequential, user-choice or definitions pass
+  // (c.SEQ, c.CHOICE > 0 or c.defs.IDEFON).
+  virtual ReadcOutcome readc_mode(Commander& c, const Group& g, std::int32_t& MODE);
+  // A variable declaration of the current group in a sequential,
+  // user-choice or definitions pass.
+  virtual OfferOutcome nmtch_mode(Commander& c, Variable& v);
+};
+
+// The commander state for the run and the operations on it.
+class Commander {
+ public:
+  // io supplies the program's units (IIN, IOUT, ICON) and receives NPRINT.
+  Commander(Units& units, IoControl& io);
+  Commander(const Commander&) = delete;
+  Commander& operator=(const Commander&) = delete;
+
+  // Installs the interactive front end (kept by reference).
+  void set_modes(Modes& modes) { modes_ = &modes; }
+
+  // Runs the client protocol over the schema until the input asks for the
+  // run or the user quits: READX, then the group declarations, then the
+  // variables of the current group, again and again. NERR receives the input
+  // error count on kRun.
+  InputOutcome run(Schema& schema, std::int32_t& NERR);
+
+  // The top of the commander: decides what the next pass is for.
+  ReadxOutcome READX(std::int32_t& NERR, std::int32_t& MODE);
+  // One group declaration of a pass.
+  ReadcOutcome READC(const Group& g, std::int32_t& MODE);
+  // One variable declaration of a pass (READV ... RDDPD, RDCHRV).
+  DeclOutcome READD(Variable& v);
+
+  // Switches to keyboard input with console echo and returns the commander
+  // to a clean scanning state (used by the menu modes and listing commands).
+  void switch_to_interactive();
+  // Starts a MENU, VALU, DUMP or SIZE pass (clears the screen, switches to
+  // interactive input). VALU and SIZE need a current group: without one they
+  // report the error and skip, and return false.
+  bool start_listing(Listing kind);
+
+  Units& units() { return units_; }
+  IoControl& io() { return io_; }
+  Modes& modes() { return *modes_; }
+
+  // Character at a 1-based column of LINE; blank outside 1..kMaxRecord.
+  char at(int column) const {
+    return column >= 1 && column <= kMaxRecord ? LINE[static_cast<std::size_t>(column)] : ' ';
+  }
+  // LINE(1..LAST).
+  std::string_view record() const {
+    return std::string_view(LINE.data() + 1, static_cast<std::size_t>(LAST > 0 ? LAST : 0));
+  }
+
+  // ---- Commander state (shared by every operation of the commander) ----
+  std::array<char, kMaxRecord + 1> LINE{};  // columns 1..127; LINE[0] unused
+  std::int32_t LAST = 0;                    // last non-blank column of LINE
+  std::int32_t ICOL = 0;                    // next column to examine
+  Name16 NAME16;                            // current input name
+  std::int32_t NAMBEG = 0;
+  std::int32_t NAMLEN = 0;
+  // How the last value list ended: 1 a new name begins at ICOL, 0 skip the
+  // rest of the record, 2 the input has ended.
+  std::int32_t NEWNAM = 0;
+  std::int32_t NERREC = 0;  // errors since the current record was read
+  std::int32_t NERTOT = 0;  // errors for the run
+  std::int32_t IUNIT = 0;   // input unit
+  std::int32_t OUNIT = 0;   // output (echo of records) unit
+  std::int32_t EUNIT = 0;   // echo unit: diagnostics and listings
+  std::int32_t WUNIT_REQ = 0;  // output unit requested by WRITE=, taken at the next record
+  std::int32_t EUNIT_REQ = 0;  // echo unit requested by ECHO=, taken at the next record
+  std::int32_t LRECRD = kMaxRecord;
+  bool FOUND = false;     // the current input name has been recognised
+  bool COMPARED = false;  // a variable declaration compared in this pass
+  bool ECHOED = false;    // the current record has been echoed
+  Name16 GROUP16;         // name of the current group
+  std::int32_t CURGRP = 0;
+
+  // Pass switches.
+  bool MENUPASS = false;  // menu listing pass
+  bool VALUPASS = false;  // value listing pass (VALU and DUMP)
+  bool DUMPPASS = false;  // the value listing is a DUMP
+  bool SIZEPASS = false;  // size listing pass
+  bool SEQ = false;       // sequential input (main menu option 2, IDEF)
+  std::int32_t CHOICE = 0;  // user-choice: 0 off, 1 choosing a group, 2 choosing a variable
+
+  // Menu row being collected (up to four names) and the menu modes' counters.
+  std::array<Name16, 4> MENU{};
+  std::int32_t MENUCOUNT = 0;
+  std::int32_t ITEMNO = 0;
+  std::int32_t PICK = 0;
+  bool JUSTREAD = false;
+
+  bool INITED = false;
+  std::int32_t KBDMSG = 0;  // 0: announce keyboard input at the next READX entry
+  bool WALK = false;        // groups visited one by one (sequential mode, DUMP)
+  std::int32_t WALKGRP = 0;
+  std::int32_t NGROUPS = 0;  // highest group number seen in the passes
+  std::int32_t DUMPMODE = 0;  // group current before a DUMP, restored after it
+
+  // Definitions writer: IDEFON, the definitions unit, the line counter and
+  // the missing count; DEFGROUP is the index of the group being written.
+  DefinitionsWriter defs;
+  std::int32_t DEFGROUP = 0;
+
+ private:
+  Units& units_;
+  IoControl& io_;
+  Modes default_modes_;
+  Modes* modes_ = &default_modes_;
+};
+
+}  // namespace helixor
+
+#endif  // HELIXOR_INPUT_COMMANDER_H_
