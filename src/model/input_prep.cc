@@ -1,0 +1,303 @@
+#include "model/input_prep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+
+#include "numerics/spline.h"
+#include "optimiser/design_variables.h"
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+// Both end slopes above the natural-end threshold: second derivative zero
+// at both ends.
+constexpr double kNaturalEnd = 1.0E30;
+
+// 1 / 1560: the equivalent constant chord from 0.2 radius to the tip of a
+// blade with activity factor AFB on diameter DIAM is AFB * DIAM / 1560.
+constexpr double kChordPerActivity = 0.000641025641025641;
+
+// The standard-atmosphere fits used for the density ratio and the speed of
+// sound; both need a positive base, which bounds the altitude.
+double density_base(double altitude) { return 1.0 - 6.85871E-6 * altitude; }
+double density_ratio(double altitude) { return std::pow(density_base(altitude), 4.265); }
+// Degrees Rankine; the conversion factor 1.8 is the single-precision value.
+double temperature_rankine(double altitude) {
+  return (288.15 - 0.00198 * altitude) * 1.7999999523162842;
+}
+
+void write_free(Model& model, std::string_view text) {
+  model.units.write(model.s.io.ICON, Line(" ").a(text).str());
+}
+
+// Mismatched table lengths are reported and the run goes on with the
+// tables as they are.
+void check_table_lengths(Model& model) {
+  const DesignState& s = model.s;
+  const InputCounts& n = s.counts;
+  if (s.engine.NRPM != n.NHP) write_free(model, "***ERROR: # OF HPTAB VALUES NE RPMTAB");
+  if (s.engine.NRPM != n.NSFC) write_free(model, "***ERROR: # OF SFCTAB VALUES NE RPMTAB");
+  if (s.prop.NVEL != n.NHPV) write_free(model, "***ERROR: # OF HPVTAB VALUES NE VELTAB");
+  if (n.NSTA != n.NCHORD) write_free(model, "***ERROR: # OF CHORD VALUES NE STA");
+  if (n.NSHAPE > 0 && n.NSTA != n.NSHAPE) write_free(model, "***ERROR: # OF SHAPE VALUES NE STA");
+  if (n.NTOC > 0 && n.NSTA != n.NTOC) write_free(model, "***ERROR: # OF TOC VALUES NE STA");
+}
+
+// An input error: written to OUTPUT and to the console, and counted.
+void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
+  IERR += 1;
+  model.units.write(model.s.io.IOUT, message);
+  model.units.write(model.s.io.ICON, message);
+}
+
+bool rpm_is_design_variable(const RunControl& run) {
+  for (int k = 1; k <= std::min(run.NIOPT, 4); ++k) {
+    if (run.IOPT(k) == 4) return true;
+  }
+  return false;
+}
+
+// Inputs for which the model would divide by zero, raise a negative number
+// to a fractional power or search a table that is not one. Each is an input
+// error, so the run ends after input instead of reporting NaN or infinity.
+void check_model_inputs(Model& model, std::int32_t& IERR) {
+  const DesignState& s = model.s;
+  const PropellerData& p = s.prop;
+  auto not_positive = [&](std::string_view name, double value) {
+    input_error(model,
+                Line(" ***ERROR...").a(name, 7).a("=").g(value, 13, 6).a(" MUST BE POSITIVE").str(),
+                IERR);
+  };
+  // Without rpm among the design variables the model runs at RPMREF: at 0
+  // thrust and drag both vanish, and a negative rpm gives a negative speed.
+  if (!(p.RPMREF > 0.0) && !rpm_is_design_variable(s.run)) {
+    input_error(model,
+                Line(" ***ERROR...").a("RPMREF", 7).a("=").g(p.RPMREF, 13, 6)
+                    .a(" MUST BE POSITIVE UNLESS RPM IS A DESIGN VARIABLE (IOPT=4)")
+                    .str(),
+                IERR);
+  }
+  if (!(p.DIAM > 0.0)) not_positive("DIAM", p.DIAM);
+  if (!(p.ADRAG > 0.0)) not_positive("ADRAG", p.ADRAG);
+  if (!(p.PITCH > 0.0)) not_positive("PITCH", p.PITCH);
+  const double alt = s.atmos.ALT;
+  if (!(density_base(alt) > 0.0 && temperature_rankine(alt) > 0.0)) {
+    input_error(model,
+                Line(" ***ERROR...").a("ALT", 7).a("=").g(alt, 13, 6)
+                    .a(" LIES BEYOND THE STANDARD ATMOSPHERE")
+                    .str(),
+                IERR);
+  }
+  const EngineTables& e = s.engine;
+  if (e.NRPM < 2) {
+    input_error(model,
+                Line(" ***ERROR...NRPM=").i(e.NRPM, 3).a(" RPMTAB NEEDS AT LEAST 2 VALUES").str(),
+                IERR);
+  } else {
+    for (int i = 1; i < std::min(e.NRPM, 20); ++i) {
+      if (!(e.RPMTAB(i + 1) > e.RPMTAB(i))) {
+        input_error(model,
+                    Line(" ***ERROR...RPMTAB NOT STRICTLY ASCENDING: RPMTAB(")
+                        .i(i, 2).a(")=").g(e.RPMTAB(i), 13, 6)
+                        .a(" RPMTAB(").i(i + 1, 2).a(")=").g(e.RPMTAB(i + 1), 13, 6)
+                        .str(),
+                    IERR);
+        break;
+      }
+    }
+  }
+  // The optimiser needs a merit function; an analysis alone reports the
+  // invalid code and goes on.
+  if (s.run.NIOPT > 0 && (s.run.NPAYOFF < 1 || s.run.NPAYOFF > 3)) {
+    input_error(model,
+                Line(" ***ERROR...NPAYOFF=").i(s.run.NPAYOFF, 3)
+                    .a(" IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES")
+                    .str(),
+                IERR);
+  }
+}
+
+void prepare_splines(Model& model) {
+  DesignState& s = model.s;
+  PropellerData& p = s.prop;
+  EngineTables& e = s.engine;
+  Units& units = model.units;
+  const int icon = s.io.ICON;
+  if (p.NALPHA > 0) {
+    SPLINE(p.ALPHAT.data(), p.CLTAB.data(), p.NALPHA, kNaturalEnd, kNaturalEnd, p.Y2CL.data(),
+           units, icon);
+    SPLINE(p.ALPHAT.data(), p.CDTAB.data(), p.NALPHA, kNaturalEnd, kNaturalEnd, p.Y2CD.data(),
+           units, icon);
+  }
+  if (e.NRPM > 0) {
+    SPLINE(e.RPMTAB.data(), e.SFCTAB.data(), e.NRPM, kNaturalEnd, kNaturalEnd, e.Y2SFC.data(),
+           units, icon);
+    SPLINE(e.RPMTAB.data(), e.HPTAB.data(), e.NRPM, kNaturalEnd, kNaturalEnd, e.Y2HP.data(),
+           units, icon);
+  }
+  if (p.NVEL > 0) {
+    SPLINE(p.VELTAB.data(), p.HPVTAB.data(), p.NVEL, kNaturalEnd, kNaturalEnd, p.Y2HPV.data(),
+           units, icon);
+  }
+}
+
+// Activity factor, equivalent constant chord and shape factors from the
+// chord distribution entered, done once: the station count is then cleared.
+void blade_geometry(Model& model) {
+  DesignState& s = model.s;
+  PropellerData& p = s.prop;
+  p.NSTAT = s.counts.NSTA;
+  s.counts.NSTA = 0;
+  p.AFB = AFBLD(s);
+  double& CEQ = model.memory.CEQ;
+  CEQ = p.AFB * p.DIAM * kChordPerActivity;
+  p.AFTOT = static_cast<double>(std::max(p.NB, 2)) * p.AFB;
+  for (int i = 1; i <= p.NSTAT; ++i) p.SHAPE(i) = p.CHORD(i) / CEQ;
+
+  const std::string lines[] = {
+      "",
+      Line(" COMPUTED AF= ").g(p.AFB, 10, 4).str(),
+      Line(" EQUIVALENT CONSTANT CHORD .2R TO TIP=").g(CEQ, 10, 4).str(),
+      "",
+  };
+  if (s.io.IOUT != s.io.ICON) {
+    for (const std::string& line : lines) model.units.write(s.io.ICON, line);
+  }
+  for (const std::string& line : lines) model.units.write(s.io.IOUT, line);
+}
+
+void atmosphere(DesignState& s) {
+  s.atmos.SIGMA = density_ratio(s.atmos.ALT);
+  s.prop.SIGCRT = density_ratio(s.prop.ALTCRT);
+  s.statics.SIGS = density_ratio(s.statics.ALTS);
+  s.prop.VSOUND = std::sqrt(2403.0 * temperature_rankine(s.atmos.ALT));
+}
+
+void load_design_variables(Model& model, std::int32_t& IERR) {
+  DesignState& s = model.s;
+  Units& units = model.units;
+  const DesignLimits& lim = s.limits;
+  const std::span<double> x(s.opt.X.data(), static_cast<std::size_t>(s.opt.X.size()));
+  for (int k = 1; k <= std::min(s.run.NIOPT, 4); ++k) {
+    switch (s.run.IOPT(k)) {
+      case 1:
+        LOADXB(s, units, "AFTOT", s.prop.AFTOT, lim.aftot_lower, lim.aftot_upper, x);
+        break;
+      case 2:
+        LOADXB(s, units, "DIAM", s.prop.DIAM, lim.diam_lower, lim.diam_upper, x);
+        break;
+      case 3:
+        LOADXB(s, units, "PITCH", s.prop.PITCH, lim.pitch_lower, lim.pitch_upper, x);
+        break;
+      case 4: {
+        const int last = std::clamp(s.engine.NRPM, 1, 20);
+        LOADXB(s, units, "RPM", s.engine_state.RPM, s.engine.RPMTAB(1), s.engine.RPMTAB(last), x);
+        break;
+      }
+      default:
+        OPTERR(s, units, "IOPT", s.run.IOPT(k), IERR);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void PPINP(Model& model, std::int32_t& IERR) {
+  DesignState& s = model.s;
+  PropellerData& p = s.prop;
+  ModelMemory& mem = model.memory;
+
+  model.units.clear_screen();
+  if (IERR > 0 && s.io.ICON > 0) {
+    model.units.write(s.io.ICON, Line("0*** IERR=").i(IERR, 3).str());
+  }
+
+  // The optimiser starts from the reference rpm.
+  s.engine_state.RPM = p.RPMREF;
+
+  check_table_lengths(model);
+  check_model_inputs(model, IERR);
+  prepare_splines(model);
+
+  p.AFTOT = p.AFIN;
+  p.AFB = p.AFTOT;
+  if (p.NB > 0) {
+    p.AFB = p.AFTOT / p.NB;
+  } else {
+    p.NNB = 0;  // the blade count follows the activity factor
+  }
+
+  // Reference and root diameters of the size factor.
+  p.DREF = p.DIAM;
+  p.DROOT = p.STA(1) * p.DIAM;
+
+  if (s.counts.NSTA > 0) blade_geometry(model);
+
+  SINTAB(0.75, p.STA.data(), p.TOC.data(), mem.toc_xlast, mem.toc_frac, mem.toc_klo, p.NSTAT,
+         p.TOC75, mem.toc_nout);
+  model.units.write(s.io.IOUT, Line(" THICKNESS RATIO AT 75% STATION =").g(p.TOC75, 12, 4).str());
+  model.units.write(s.io.IOUT, "");
+
+  if (p.NNB > 0) p.AFTOT = p.NB * p.AFB;
+
+  atmosphere(s);
+
+  if (p.AFTOT < s.limits.aftot_lower) {
+    p.AFTOT = (s.limits.aftot_lower + s.limits.aftot_upper) / 2.0;
+  }
+
+  load_design_variables(model, IERR);
+}
+
+double AFBLD(const DesignState& s) {
+  const PropellerData& p = s.prop;
+  double AF = 0.0;
+  // Each trapezoid between stations contributes its area times the cube of
+  // the radius of its centroid.
+  for (int i = 1; i <= p.NSTAT - 1; ++i) {
+    const double c1 = p.CHORD(i);
+    const double c2 = p.CHORD(i + 1);
+    const double x1 = p.STA(i);
+    const double dx = p.STA(i + 1) - p.STA(i);
+    const double xbar = (2.0 * c2 + c1) * dx / (3.0 * (c1 + c2));
+    const double r = x1 + xbar;
+    AF = AF + (c1 + c2) * dx * 0.5 * (r * r * r);
+  }
+  return AF * 6250.0 / p.DIAM;
+}
+
+void SINTAB(double X, const double* XA, const double* YA, double& XLAST, double& FRAC,
+            std::int32_t& KLO, std::int32_t N, double& Y, std::int32_t& NOUT) {
+  // Tables are 1-based in the text: element i is XA[i - 1].
+  auto xa = [XA](int i) { return XA[i - 1]; };
+  auto ya = [YA](int i) { return YA[i - 1]; };
+  int KHI = 0;
+  bool reuse = false;
+  if (KLO < 1 || KLO >= N) {
+    KLO = 1;
+    KHI = 2;
+  } else {
+    KHI = KLO + 1;
+    reuse = X == XLAST;
+  }
+  if (!reuse) {
+    if (X < xa(1) || X > xa(N)) NOUT += 1;
+    XLAST = X;
+    while (X < xa(KLO) && KLO != 1) {
+      KHI = KLO;
+      KLO = KLO - 1;
+    }
+    while (X > xa(KHI) && KHI != N) {
+      KLO = KHI;
+      KHI = KHI + 1;
+    }
+    FRAC = (X - xa(KLO)) / (xa(KHI) - xa(KLO));
+  }
+  Y = (ya(KHI) - ya(KLO)) * FRAC + ya(KLO);
+}
+
+}  // namespace helixor

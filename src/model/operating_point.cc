@@ -1,0 +1,162 @@
+#include "model/operating_point.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/chart.h"
+#include "model/engine.h"
+#include "model/input_prep.h"
+#include "model/objective.h"
+#include "model/report.h"
+#include "numerics/root_finder.h"
+#include "optimiser/design_variables.h"
+
+namespace helixor {
+namespace {
+
+// 1 / (0.75 pi) and its reciprocal: the advance ratio and the tangent of
+// the inflow angle at 75% radius.
+constexpr double kThreeQuarterPi = 2.35619449;
+constexpr double kAdvancePerTan = 2.358490566037736;
+constexpr double kChordPerActivity = 0.000641025641025641;  // 1 / 1560
+constexpr double kRootTolerance = 1.0E-7;
+constexpr double kSmallestAdvanceRatio = 1.0E-13;
+
+// The field a design-variable code names; nullptr for an invalid code,
+// which input preparation reported and did not load.
+double* design_variable(DesignState& s, std::int32_t code) {
+  switch (code) {
+    case 1:
+      return &s.prop.AFTOT;
+    case 2:
+      return &s.prop.DIAM;
+    case 3:
+      return &s.prop.PITCH;
+    case 4:
+      return &s.engine_state.RPM;
+    default:
+      return nullptr;
+  }
+}
+
+void unload_design_variables(Model& model, std::span<const double> x) {
+  DesignState& s = model.s;
+  for (int k = 1; k <= std::min(s.run.NIOPT, 4); ++k) {
+    const std::int32_t code = s.run.IOPT(k);
+    double* field = design_variable(s, code);
+    if (field == nullptr) continue;
+    UNLDXX(s, model.units, x, *field, "IOPT", code, k, 0);
+  }
+}
+
+PrintUnits print_units(Model& model) {
+  const IoControl& io = model.s.io;
+  return PrintUnits{model.units, io.IOUT, io.ICON, io.PRFLAG};
+}
+
+// One more than the whole number of AFBMAX in AFTOT, and at least 2.
+void choose_blade_count(PropellerData& p, double AFBMAX) {
+  p.NB = static_cast<std::int32_t>(std::max(2.0, (p.AFTOT + AFBMAX) / AFBMAX));
+}
+
+// The advance ratio of level flight, between the angles of attack of about
+// -3.5 deg (JHI) and 20 deg (JLO).
+void solve_thrust_drag(Model& model) {
+  DesignState& s = model.s;
+  ModelMemory& mem = model.memory;
+  const double beta = s.blade.BETA75;
+  mem.JHI = std::tan(beta + 3.5 * s.math.DEGRAD) * kAdvancePerTan;
+  mem.JLO = std::max(kSmallestAdvanceRatio, std::tan(beta - 20.0 * s.math.DEGRAD) * kAdvancePerTan);
+  s.advance.ADVJ = (mem.JLO + mem.JHI) / 2.0;
+
+  s.run.FSLOPE = 0.0;
+  auto residual = [&model](double J) {
+    double value = 0.0;
+    FMATCH(model, value, J);
+    return value;
+  };
+  // A failed search has printed its diagnostics; the evaluation goes on
+  // with the point it returned.
+  ZBRENT(s.advance.ADVJ, s.run.FSLOPE, mem.JLO, mem.JHI, kRootTolerance, residual, "FMATCH",
+         mem.root, print_units(model));
+}
+
+// The chord distribution of the blade's shape scaled so that its activity
+// factor is AFB.
+void match_chord(Model& model) {
+  DesignState& s = model.s;
+  ModelMemory& mem = model.memory;
+  mem.CEQ = s.prop.AFB * s.prop.DIAM * kChordPerActivity;
+  s.run.CSLOPE = 0.0;
+  double XC = mem.CEQ;
+  auto residual = [&model](double chord) {
+    double value = 0.0;
+    CMATCH(model, value, chord);
+    return value;
+  };
+  ZBRENT(XC, s.run.CSLOPE, 0.5 * mem.CEQ, 3.0 * mem.CEQ, kRootTolerance, residual, "CMATCH",
+         mem.root, print_units(model));
+}
+
+}  // namespace
+
+void PPDES(Model& model, std::span<const double> x, double& f) {
+  DesignState& s = model.s;
+  PropellerData& p = s.prop;
+  BladeElement& b = s.blade;
+  ModelMemory& mem = model.memory;
+
+  unload_design_variables(model, x);
+
+  p.RHOAIR = s.atmos.SIGMA * 0.002377;
+  b.DFT = p.DIAM / 12.0;
+  s.point.RPS = s.engine_state.RPM / (p.GEAR * 60.0);
+  b.BETA75 = std::atan(p.PITCH / (p.DIAM * kThreeQuarterPi));
+
+  // Without a given blade count it follows the optimiser's AFTOT.
+  if (p.NNB <= 0) choose_blade_count(p, s.limits.AFBMAX);
+  p.AFB = p.AFTOT / p.NB;
+  b.SIGF = (p.AFTOT / 90.0 + 0.5) * 0.4;
+
+  solve_thrust_drag(model);
+
+  // The state of the last chart evaluation of the search is the operating
+  // point; velocity follows from the advance ratio found.
+  b.VFPS = s.point.RPS * b.DFT * s.advance.ADVJ;
+  s.point.VMPH = b.VFPS / s.math.FPSMPH;
+  p.TIPM = s.point.VTIP / p.VSOUND;
+
+  HP(model, s.atmos.SIGMA, s.engine_state.RPM, s.atmos.HPAV, s.atmos.THP, s.atmos.HPREQ);
+
+  mem.SFC = sfc_at(model, s.engine_state.RPM);
+  s.point.FUELPH = mem.SFC * s.atmos.HPREQ;
+  mem.FUELGPH = s.point.FUELPH / 6.0;  // 6 lb per US gallon
+  s.fuel.MPG = s.point.VMPH / mem.FUELGPH;
+
+  merit_function(model, f);
+
+  if (s.io.PRFLAG > 0) {
+    match_chord(model);
+    mem.CAFE = std::sqrt(s.fuel.MPG) * std::pow(s.point.VMPH, 1.25);
+  }
+
+  report_design(model);
+}
+
+void FMATCH(Model& model, double& FVAL, double J) {
+  DesignState& s = model.s;
+  F(model, J, s.engine_state.RPM, s.engine_state.THRUST);
+  const double VFPS = s.blade.VFPS;
+  s.prop.DRAG = s.prop.ADRAG * s.prop.RHOAIR * (VFPS * VFPS) * 0.5;
+  FVAL = (s.engine_state.THRUST - s.prop.DRAG) / s.prop.DRAG;
+}
+
+void CMATCH(Model& model, double& FVAL, double XC) {
+  DesignState& s = model.s;
+  PropellerData& p = s.prop;
+  for (int i = 1; i <= p.NSTAT; ++i) p.CHORD(i) = p.SHAPE(i) * XC;
+  const double AFX = AFBLD(s);
+  FVAL = (AFX - p.AFB) / p.AFB;
+}
+
+}  // namespace helixor
