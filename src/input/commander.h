@@ -253,6 +253,8 @@ class Commander {
 
   // Installs the interactive front end (kept by reference).
   void set_modes(Modes& modes) { modes_ = &modes; }
+  // Back to the file-only front end (when the installed one goes away).
+  void reset_modes() { modes_ = &default_modes_; }
 
   // Runs the client protocol over the schema until the input asks for the
   // run or the user quits: READX, then the group declarations, then the

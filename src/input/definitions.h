@@ -36,6 +36,14 @@ struct DefinitionsWriter {
   int missing = 0;       // names without a definition entry in the current file
 };
 
+// A client's definition texts: the 32-character definitions title, the
+// 48-character program title and the definition table.
+struct DefinitionTexts {
+  std::string_view title;
+  std::string_view program_title;
+  std::span<const std::string_view> table;
+};
+
 // Position of one entry in a definition table (1-based line numbers).
 struct DefinitionEntry {
   int first = 0;  // 0 when the name has no entry

@@ -1,6 +1,45 @@
 #include "input/schema.h"
 
+#include "input/menus.h"
+
 namespace helixor {
+
+void declare_program_inputs(Schema& schema, DesignState& s) {
+  schema.READC("CONTROL");
+  schema.READA(kTypeInteger, "IOPT", s.run.IOPT.data(), 4, s.run.NIOPT);
+  schema.READV(kTypeInteger, "NPAYOFF", s.run.NPAYOFF);
+
+  schema.READC("DESVAR");
+  schema.RDDPV("ADRAG", s.prop.ADRAG);
+  schema.RDDPV("ALT", s.atmos.ALT);
+  schema.RDDPV("DIAM", s.prop.DIAM);
+  // A vector of one, so that NNB stays 0 (blade count chosen by the
+  // program) until a blade number is given.
+  schema.READA(kTypeInteger, "NB", &s.prop.NB, 1, s.prop.NNB);
+  schema.RDDPV("PITCH", s.prop.PITCH);
+  schema.RDDPV("RPMREF", s.prop.RPMREF);
+  schema.RDDPV("TDMAX", s.airfoil.TDMAX);
+
+  schema.READC("TABLES");
+  schema.RDDPA("HPTAB", s.engine.HPTAB.data(), 20, s.counts.NHP);
+  schema.RDDPA("RPMTAB", s.engine.RPMTAB.data(), 20, s.engine.NRPM);
+  schema.RDDPA("SFCTAB", s.engine.SFCTAB.data(), 20, s.counts.NSFC);
+}
+
+SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR) {
+  s.limits.diam_lower = 40.0;
+  s.limits.diam_upper = 80.0;
+  s.limits.pitch_lower = 30.0;
+  s.limits.pitch_upper = 120.0;
+
+  Schema schema;
+  declare_program_inputs(schema, s);
+  MenuModes modes(kProgramDefinitions);
+  commander.set_modes(modes);
+  InputOutcome outcome = commander.run(schema, NERR);
+  commander.reset_modes();  // the menus end with this call
+  return outcome == InputOutcome::kRun ? SchemaOutcome::kRun : SchemaOutcome::kQuit;
+}
 
 void DEFINN(Units& units, DefinitionsWriter& writer, std::string_view NAME, DefinitionKind KIND) {
   DEFPRNT(units, writer, KIND, NAME, kDefinitionsTitle, kDefinitionsProgramTitle,

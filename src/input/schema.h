@@ -7,7 +7,9 @@
 #include <array>
 #include <string_view>
 
+#include "input/commander.h"
 #include "input/definitions.h"
+#include "state/design_state.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -60,6 +62,29 @@ inline constexpr std::array<std::string_view, 33> kDefinitionTable = {
     "        airfoil coordinates output.",
 };
 // clang-format on
+
+// How the program's input ends.
+enum class SchemaOutcome {
+  kRun,   // the inputs are complete and the run is to start; NERR may be positive
+  kQuit,  // the user quit the run from the input commander
+};
+
+// Sets the design-variable limits of DIAM (40 to 80) and PITCH (30 to 120),
+// then has the commander read the groups CONTROL (IOPT, NPAYOFF), DESVAR
+// (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX) and TABLES (HPTAB, RPMTAB,
+// SFCTAB) into s from INPUT and, when INPUT ends without asking for the run,
+// from the keyboard menus. NERR receives the commander's input error count.
+// The commander lives for the run; DEMOIN is called once.
+SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR);
+
+// Declares the program's groups and variables, bound to s, in the order of
+// every listing, menu and definitions file.
+void declare_program_inputs(Schema& schema, DesignState& s);
+
+// The program's definition texts.
+inline constexpr DefinitionTexts kProgramDefinitions = {kDefinitionsTitle,
+                                                        kDefinitionsProgramTitle,
+                                                        kDefinitionTable};
 
 // Writes the title page, a group header or a variable's definition of the
 // program's inputs (DEFPRNT with the titles and the table above).

@@ -1,0 +1,428 @@
+#include "input/menus.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "input/names.h"
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+constexpr int kConsole = Units::kConsole;
+constexpr int kKeyboard = Units::kKeyboard;
+
+// clang-format off
+constexpr std::string_view kMainMenu[] = {
+    " ",
+    " INPUT COMMANDER MAIN MENU",
+    " ",
+    " Enter one of the following options: ",
+    " ",
+    " 0 - Exit this run immediately",
+    " 1 - Run current/default input data now",
+    " 2 - Sequential data definition and input",
+    " 3 - User choice menu with data definition and input",
+    " 4 - Poweruser command/variable direct input mode",
+    " 5 - Write input data definitions to file INPUT.DEF",
+    " ",
+    " > ",
+};
+
+constexpr std::string_view kCommandModeScreen[] = {
+    " INTERACTIVE COMMAND/VARIABLE INPUT MODE - BASIC DEFINITIONS",
+    " ",
+    " Enter the COMMAND name to execute the command:",
+    " ",
+    " DUMP    - List names and values throughout ALL groups.",
+    " END     - Terminate group input and return to GROUP menu.",
+    " HELP    - List all input commands.",
+    " MAIN    - Return to the MAIN MENU.",
+    " MENU    - List input group and/or variable names.",
+    " RUN     - Start the program.",
+    " VALU    - List names and values within CURRENT GROUP.",
+    " ",
+    " Enter the input GROUP NAME to begin group input.",
+    " Then type the desired input VARIABLE NAME= data, etc.",
+    " ",
+    " NOTE: All commands and names must be in CAPS.",
+};
+
+constexpr std::string_view kUserChoiceScreen[] = {
+    " SELECTABLE INPUT AND DEFINITION MODE",
+    " ",
+    " Enter the GROUP NUMBER to select the input group:",
+    " ",
+};
+
+constexpr std::string_view kGroupPrompt[] = {
+    " ",
+    " Enter a group number to select the group",
+    " or Enter 0 to return to the main menu:",
+    " ",
+    " > ",
+};
+
+constexpr std::string_view kVariablePrompt[] = {
+    " Enter a number to select a variable",
+    " or Enter 0 to exit this input group:",
+    " ",
+    " > ",
+};
+
+constexpr std::string_view kSkipPrompt[] = {
+    " ",
+    " SKIP THIS GROUP OF INPUT DATA: Y/N/0 ?",
+    " (Y=skip, N=Enter, 0=exit to Main Menu) > ",
+};
+
+// Type hints of the offered variable, by type code.
+constexpr std::string_view kTypeHint[] = {
+    " Enter CHARACTER data between quotes (\"\").",
+    " Enter integer numeric data.",
+    " Enter decimal numeric data.",
+    " Enter logical (.T. or .F.) data.",
+    " Enter decimal numeric data.",
+};
+constexpr std::string_view kSemicolonHint = " Enter a semicolon to skip or terminate input.";
+// clang-format on
+
+constexpr std::string_view kKeyboardEnded =
+    " *** Keyboard input has ended: leaving the input commander, the run is not started.";
+
+// A walk ended with 0 at the skip prompt goes past every group.
+constexpr std::int32_t kPastLastGroup = std::numeric_limits<std::int32_t>::max() / 2;
+
+template <std::size_t N>
+void write_lines(Units& units, int unit, const std::string_view (&lines)[N]) {
+  for (std::string_view line : lines) units.write(unit, line);
+}
+
+// Names of one numbered menu row: the item number in 3 columns, a blank and
+// the name in 16 columns, four to a row, on the console.
+void add_numbered(Commander& c, const Name16& name) {
+  c.ITEMNO += 1;
+  c.MENU[static_cast<std::size_t>(c.MENUCOUNT)] = name;
+  c.MENUCOUNT += 1;
+  if (c.MENUCOUNT < 4) return;
+  Line row;
+  for (int k = 0; k < c.MENUCOUNT; ++k) {
+    row.i(c.ITEMNO - c.MENUCOUNT + 1 + k, 3).x(1).a(c.MENU[static_cast<std::size_t>(k)].view());
+  }
+  c.units().write(kConsole, row.str());
+  c.MENUCOUNT = 0;
+}
+
+void flush_numbered(Commander& c) {
+  if (c.MENUCOUNT == 0) return;
+  Line row;
+  for (int k = 0; k < c.MENUCOUNT; ++k) {
+    row.i(c.ITEMNO - c.MENUCOUNT + 1 + k, 3).x(1).a(c.MENU[static_cast<std::size_t>(k)].view());
+  }
+  c.units().write(kConsole, row.str());
+  c.MENUCOUNT = 0;
+}
+
+void make_current(Commander& c, const Group& g, std::int32_t& MODE) {
+  MODE = g.number;
+  c.CURGRP = g.number;
+  c.GROUP16 = g.name;
+  c.FOUND = true;
+}
+
+// The group's name and "MENU:" in the menu layout, then an empty line.
+void write_group_menu_heading(Commander& c, const Group& g) {
+  Name16 names[2] = {g.name, Name16{}};
+  names[1].set("MENU:");
+  c.units().write(c.EUNIT, menu_line(names, 2));
+  c.units().write(c.EUNIT, " ");
+}
+
+// Reads one keyboard record for an answer whose first character decides.
+// Returns false when keyboard input has ended for good.
+bool read_answer(Units& units, char& first) {
+  std::string record;
+  ReadStatus status = units.read(kKeyboard, record);
+  if (status != ReadStatus::kOk && units.keyboard_ended()) return false;
+  first = record.empty() ? ' ' : record.front();
+  return true;
+}
+
+ModeStep keyboard_ended(Units& units) {
+  units.write(kConsole, " ");
+  units.write(kConsole, kKeyboardEnded);
+  return ModeStep::kQuit;
+}
+
+}  // namespace
+
+Answer read_number(Units& units, std::int32_t& value) {
+  std::string record;
+  ReadStatus status = units.read(kKeyboard, record);
+  if (status != ReadStatus::kOk) {
+    return units.keyboard_ended() ? Answer::kEnded : Answer::kInvalid;
+  }
+  std::string_view text = record;
+  std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return Answer::kInvalid;
+  std::size_t end = text.find_last_not_of(" \t");
+  text = text.substr(begin, end - begin + 1);
+  if (text.front() == '+') text.remove_prefix(1);
+  std::int32_t number = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) {
+    return Answer::kInvalid;
+  }
+  value = number;
+  return Answer::kNumber;
+}
+
+// ---- Main menu ----
+
+ModeStep MenuModes::main_menu(Commander& c, std::int32_t& MODE) {
+  Units& units = c.units();
+  units.clear_screen();
+  write_lines(units, kConsole, kMainMenu);
+  MODE = 0;
+  c.SEQ = false;
+  c.CHOICE = 0;
+  c.MENUPASS = false;
+  for (;;) {
+    char answer = ' ';
+    if (!read_answer(units, answer)) return keyboard_ended(units);
+    switch (answer) {
+      case '0':
+        return ModeStep::kQuit;
+      case '1':
+        units.clear_screen();
+        c.NEWNAM = 0;
+        c.FOUND = true;
+        return ModeStep::kRun;
+      case '2':
+        return start_sequential(c);
+      case '3':
+        return start_user_choice(c, MODE);
+      case '4':
+        return start_command_mode(c, MODE);
+      case '5':
+        return start_definitions(c, MODE);
+      default:
+        units.write(kConsole, " ** Error.. Enter a valid number from 0 to 5 **");
+        units.write(kConsole, " > ");
+        break;
+    }
+  }
+}
+
+ModeStep MenuModes::start_sequential(Commander& c) {
+  c.SEQ = true;
+  c.WALK = true;
+  c.WALKGRP = 1;
+  c.NAME16.clear();
+  c.switch_to_interactive();
+  return ModeStep::kPass;
+}
+
+ModeStep MenuModes::start_user_choice(Commander& c, std::int32_t& MODE) {
+  c.MENUPASS = true;
+  MODE = 0;
+  c.CHOICE = 1;
+  c.NAME16.clear();
+  c.ITEMNO = 0;
+  c.MENUCOUNT = 0;
+  c.units().clear_screen();
+  write_lines(c.units(), kConsole, kUserChoiceScreen);
+  c.switch_to_interactive();
+  return ModeStep::kPass;
+}
+
+ModeStep MenuModes::start_command_mode(Commander& c, std::int32_t& MODE) {
+  Units& units = c.units();
+  units.clear_screen();
+  write_lines(units, kConsole, kCommandModeScreen);
+  units.pause();
+  MODE = 0;
+  c.SEQ = false;
+  c.CHOICE = 0;
+  c.start_listing(Listing::kMenu);
+  return ModeStep::kPass;
+}
+
+ModeStep MenuModes::start_definitions(Commander& c, std::int32_t& MODE) {
+  Units& units = c.units();
+  if (!begin_definitions_file(units, c.defs)) {
+    units.write(kConsole, " ");
+    units.write(kConsole, " *** ERROR.. the file INPUT.DEF cannot be created in this directory.");
+    units.pause();
+    return ModeStep::kMainMenu;
+  }
+  DEFPRNT(units, c.defs, DefinitionKind::kTitlePage, "", texts_.title, texts_.program_title,
+          texts_.table);
+  c.DEFGROUP = 1;
+  MODE = 0;
+  return ModeStep::kPass;
+}
+
+// ---- User-choice prompts ----
+
+ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
+  Units& units = c.units();
+  flush_numbered(c);
+  const std::int32_t groups = c.NGROUPS;
+  write_lines(units, kConsole, kGroupPrompt);
+  for (;;) {
+    std::int32_t pick = 0;
+    Answer answer = read_number(units, pick);
+    if (answer == Answer::kEnded) return keyboard_ended(units);
+    if (answer == Answer::kNumber && pick == 0) return ModeStep::kMainMenu;
+    if (answer == Answer::kNumber && pick >= 1 && pick <= groups) {
+      c.CHOICE = 2;
+      c.ITEMNO = 0;
+      c.MENUCOUNT = 0;
+      c.MENUPASS = true;
+      MODE = pick;
+      return ModeStep::kPass;
+    }
+    units.write(kConsole, Line(" ** Error.. Enter a number from 0 to ").i(groups, 3).a(" **").str());
+    units.write(kConsole, " > ");
+  }
+}
+
+ModeStep MenuModes::variable_prompt(Commander& c, std::int32_t& MODE) {
+  Units& units = c.units();
+  flush_numbered(c);
+  const std::int32_t variables = c.ITEMNO;
+  write_lines(units, kConsole, kVariablePrompt);
+  for (;;) {
+    std::int32_t pick = 0;
+    Answer answer = read_number(units, pick);
+    if (answer == Answer::kEnded) return keyboard_ended(units);
+    if (answer == Answer::kNumber && pick == 0) {
+      units.write(c.OUNIT, " END");
+      units.write(c.OUNIT, " ");
+      return start_user_choice(c, MODE);
+    }
+    if (answer == Answer::kNumber && pick >= 1 && pick <= variables) {
+      c.JUSTREAD = true;
+      c.PICK = pick;
+      c.ITEMNO = 0;
+      c.MENUPASS = false;
+      return ModeStep::kPass;
+    }
+    units.write(kConsole,
+                Line(" ** Error.. Enter a number from 0 to ").i(variables, 3).a(" **").str());
+    units.write(kConsole, " > ");
+  }
+}
+
+void MenuModes::finish_definitions(Commander& c) {
+  finish_definitions_file(c.units(), c.defs, c.EUNIT);
+}
+
+// ---- Group declarations in the mode passes ----
+
+ReadcOutcome MenuModes::readc_mode(Commander& c, const Group& g, std::int32_t& MODE) {
+  if (c.defs.IDEFON) {
+    if (g.number != c.DEFGROUP) return ReadcOutcome::kNext;
+    make_current(c, g, MODE);
+    DEFPRNT(c.units(), c.defs, DefinitionKind::kGroupHeader, g.name.trimmed(), texts_.title,
+            texts_.program_title, texts_.table);
+    return ReadcOutcome::kDispatch;
+  }
+  if (c.SEQ) return sequential_group(c, g, MODE);
+  if (c.CHOICE == 1) {
+    if (c.MENUPASS) add_numbered(c, g.name);
+    return ReadcOutcome::kNext;
+  }
+  if (c.CHOICE == 2) return chosen_group(c, g, MODE);
+  return ReadcOutcome::kNext;
+}
+
+ReadcOutcome MenuModes::sequential_group(Commander& c, const Group& g, std::int32_t& MODE) {
+  if (!c.WALK || g.number != c.WALKGRP) return ReadcOutcome::kNext;
+  Units& units = c.units();
+  const std::string heading = menu_line(&g.name, 1);
+  units.write(c.OUNIT, " END");
+  units.write(c.OUNIT, heading);
+  units.clear_screen();
+  units.write(kConsole, heading);
+  write_lines(units, kConsole, kSkipPrompt);
+  char answer = ' ';
+  if (!read_answer(units, answer)) answer = '0';  // keyboard gone: end the walk
+  if (answer == '0') {
+    c.WALKGRP = kPastLastGroup;
+    return ReadcOutcome::kNext;
+  }
+  if (answer == 'Y' || answer == 'y') return ReadcOutcome::kNext;
+  make_current(c, g, MODE);
+  return ReadcOutcome::kDispatch;
+}
+
+// User-choice mode with a group chosen (its number is MODE): in the menu
+// pass it heads the numbered variable menu; in the pass after a variable
+// was picked it dispatches so that the variable can be offered.
+ReadcOutcome MenuModes::chosen_group(Commander& c, const Group& g, std::int32_t& MODE) {
+  if (g.number != MODE) return ReadcOutcome::kNext;
+  make_current(c, g, MODE);
+  c.ITEMNO = 0;
+  c.MENUCOUNT = 0;
+  if (c.MENUPASS) {
+    c.units().clear_screen();
+    write_group_menu_heading(c, g);
+  }
+  return ReadcOutcome::kDispatch;
+}
+
+// ---- Variable declarations in the mode passes ----
+
+OfferOutcome MenuModes::nmtch_mode(Commander& c, Variable& v) {
+  if (c.defs.IDEFON) {
+    DEFPRNT(c.units(), c.defs, DefinitionKind::kVariable, v.NAME.trimmed(), texts_.title,
+            texts_.program_title, texts_.table);
+    return OfferOutcome::kSkip;
+  }
+  if (c.SEQ) {
+    if (c.units().keyboard_ended()) return OfferOutcome::kSkip;
+    offer(c, v);
+    return OfferOutcome::kRead;
+  }
+  if (c.CHOICE == 2) {
+    if (c.MENUPASS) {
+      add_numbered(c, v.NAME);
+      return OfferOutcome::kSkip;
+    }
+    c.ITEMNO += 1;
+    if (c.ITEMNO != c.PICK || c.units().keyboard_ended()) return OfferOutcome::kSkip;
+    offer(c, v);
+    return OfferOutcome::kRead;
+  }
+  return OfferOutcome::kSkip;
+}
+
+void MenuModes::offer(Commander& c, Variable& v) {
+  Units& units = c.units();
+  units.clear_screen();
+  c.NAME16 = v.NAME;
+  c.defs.unit = c.EUNIT;
+  DEFPRNT(units, c.defs, DefinitionKind::kVariable, v.NAME.trimmed(), texts_.title,
+          texts_.program_title, texts_.table);
+  if (v.NIMAX > 1 || v.NJMAX > 1) {
+    units.write(c.EUNIT, " ");
+    units.write(c.EUNIT, Line().x(11).a("VARIABLE").x(2).a("DIMENSIONS").x(11).a("TYPE").str());
+    units.write(c.EUNIT, " ");
+    OUTSZ(c, c.EUNIT, v);
+  }
+  units.write(c.EUNIT, " ");
+  list_values(c, c.EUNIT, v);
+  units.write(kConsole, kTypeHint[static_cast<std::size_t>(v.type())]);
+  units.write(kConsole, kSemicolonHint);
+  units.write(kConsole, " ");
+  const std::string prompt = Line(" ").a(v.NAME.trimmed()).a("= ").str();
+  units.write(c.EUNIT, prompt);
+  units.write(c.EUNIT, " ");
+  units.write_prompt(c.OUNIT, prompt);
+}
+
+}  // namespace helixor
