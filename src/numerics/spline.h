@@ -28,7 +28,8 @@ inline constexpr double kNaturalEndThreshold = 0.99e30;
 enum class SplineResult {
   kOk,             // y2(1..n) holds the second derivatives
   kTooManyPoints,  // n > kSplineMaxPoints: "** ERROR..SPLINE..N=" was written on
-                   // the console and y2 was left untouched
+                   // the console before any array was read, and y2 was left
+                   // untouched
   kTooFewPoints,   // n < 2: no spline exists; y2(1..n) was set to zero, nothing
                    // was written
 };
@@ -42,7 +43,8 @@ SplineResult SPLINE(const double* x, const double* y, int n, double yp1, double 
 // Spline value at xv of an ascending table (bisection search, no state).
 // Arguments outside the table are extrapolated by the end interval's cubic
 // without notice. Stops the run ("*** ERROR IN SPLINT, H=0") when the interval
-// used has two equal abscissae.
+// used has two equal abscissae. With n < 2 the result is y(1) for n = 1 and 0
+// otherwise.
 void SPLINT(const double* xa, const double* ya, const double* y2a, int n, double xv, double& result,
             Units& units, int icon);
 
