@@ -1,0 +1,528 @@
+#include "model/objective.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/input_prep.h"
+#include "model/model.h"
+#include "state/design_state.h"
+#include "support/units.h"
+
+namespace helixor {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Scaling, merit quantity and labels
+
+TEST(PsclTest, FirstObjectiveIsBroughtIntoBandByAPowerOfTen) {
+  struct Case {
+    double f;
+    double scale;
+  };
+  const Case cases[] = {
+      {-150.15, 0.01},  // the velocity payoff of a first evaluation at 150 mph
+      {2845.74, 0.001}, {3.0, 1.0},    {-0.3, 10.0},   {5.0, 1.0}, {0.5, 1.0},
+      {5.01, 0.1},      {0.499, 10.0}, {-4.2e-7, 1e7}, {0.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    double f = c.f;
+    double pscale = 0.0;
+    PSCL(f, pscale);
+    EXPECT_NEAR(pscale, c.scale, c.scale * 1e-12) << "F " << c.f;
+    EXPECT_NEAR(f, c.f * c.scale, std::abs(c.f * c.scale) * 1e-12) << "F " << c.f;
+    if (c.f != 0.0) {
+      EXPECT_GE(std::abs(f), 0.5) << "F " << c.f;
+      EXPECT_LE(std::abs(f), 5.0) << "F " << c.f;
+    }
+  }
+}
+
+TEST(PsclTest, LaterObjectivesReuseTheFirstScale) {
+  double pscale = 0.0;
+  double first = -150.15;
+  PSCL(first, pscale);
+  double later = -9000.0;
+  PSCL(later, pscale);
+  EXPECT_DOUBLE_EQ(pscale, 0.01);
+  EXPECT_DOUBLE_EQ(later, -90.0);
+}
+
+// An objective without a decade to choose must neither loop nor turn into
+// NaN through the scale.
+TEST(PsclTest, NonFiniteOrSubnormalObjectiveTerminatesWithFiniteScale) {
+  const double cases[] = {std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::denorm_min()};
+  for (double c : cases) {
+    double f = c;
+    double pscale = 0.0;
+    PSCL(f, pscale);
+    EXPECT_TRUE(std::isfinite(pscale)) << c;
+    EXPECT_GT(pscale, 0.0) << c;
+  }
+}
+
+TEST(PayoffLabelTest, LabelsAreThirtyTwoCharacters) {
+  struct Case {
+    int npayoff;
+    std::string_view label;
+  };
+  const Case cases[] = {
+      {1, "(-SQRT(MPG)*VEL**1.25)          "}, {2, "(-VEL)                          "},
+      {3, "(-MPG)                          "}, {0, "                                "},
+      {4, "                                "}, {-1, "                                "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(payoff_label(c.npayoff), c.label) << c.npayoff;
+}
+
+class MeritTest : public ::testing::Test {
+ protected:
+  MeritTest() : units_(keyboard_, console_, false), model_(state_, units_) {
+    units_.attach_output(Units::kOutput, output_);
+    state_.point.VMPH = 150.0;
+    state_.fuel.MPG = 25.0;
+  }
+  std::istringstream keyboard_{""};
+  std::ostringstream console_;
+  std::ostringstream output_;
+  DesignState state_;
+  Units units_;
+  Model model_;
+};
+
+TEST_F(MeritTest, FirstEvaluationFixesTheOffset) {
+  struct Case {
+    int npayoff;
+    double f;  // merit quantity at 150 mph and 25 mpg
+  };
+  const Case cases[] = {
+      {1, 5.0 * std::pow(150.0, 1.25)},
+      {2, 150.0},
+      {3, 25.0},
+  };
+  for (const Case& c : cases) {
+    state_.payoff.PAYREF = 0.0;
+    state_.run.NPAYOFF = c.npayoff;
+    double F = 0.0;
+    merit_function(model_, F);
+    EXPECT_DOUBLE_EQ(state_.payoff.PAYREF, -0.001 * c.f) << c.npayoff;
+    EXPECT_DOUBLE_EQ(F, -0.001 * c.f - c.f) << c.npayoff;
+    // The offset stays for the rest of the run.
+    state_.point.VMPH = 160.0;
+    state_.fuel.MPG = 30.0;
+    merit_function(model_, F);
+    EXPECT_DOUBLE_EQ(state_.payoff.PAYREF, -0.001 * c.f) << c.npayoff;
+    state_.point.VMPH = 150.0;
+    state_.fuel.MPG = 25.0;
+  }
+  EXPECT_EQ(output_.str(), "");
+}
+
+TEST_F(MeritTest, VelocityExampleScalesToOneHundredth) {
+  state_.run.NPAYOFF = 2;
+  double F = 0.0;
+  merit_function(model_, F);
+  EXPECT_DOUBLE_EQ(state_.payoff.PAYREF, -0.15);
+  EXPECT_DOUBLE_EQ(F, -(150.0 + 0.15));
+  PSCL(F, state_.payoff.PSCALE);
+  EXPECT_DOUBLE_EQ(state_.payoff.PSCALE, 0.01);
+  EXPECT_DOUBLE_EQ(F, -1.5015);
+}
+
+TEST_F(MeritTest, InvalidCodeIsReportedAndLeavesObjective) {
+  struct Case {
+    int npayoff;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, " ***ERROR...NPAYOFF=           0"},
+      {4, " ***ERROR...NPAYOFF=           4"},
+      {-2, " ***ERROR...NPAYOFF=          -2"},
+  };
+  for (const Case& c : cases) {
+    console_.str("");
+    output_.str("");
+    state_.run.NPAYOFF = c.npayoff;
+    double F = 7.5;
+    merit_function(model_, F);
+    EXPECT_EQ(F, 7.5) << c.npayoff;
+    EXPECT_EQ(state_.payoff.PAYREF, 0.0) << c.npayoff;
+    EXPECT_EQ(output_.str(), std::string(c.line) + "\n");
+    EXPECT_NE(console_.str().find(std::string(c.line).substr(1)), std::string::npos)
+        << console_.str();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Whole evaluations of the sample designs
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The few shapes of reference.json the tests read: a string, an array of
+// strings (without escapes) and a number, each found by its key.
+std::vector<std::string> json_lines(const std::string& json, const std::string& key) {
+  std::vector<std::string> lines;
+  std::size_t at = json.find("\"" + key + "\": [");
+  if (at == std::string::npos) return lines;
+  at = json.find('[', at) + 1;
+  for (;;) {
+    std::size_t open = json.find_first_of("\"]", at);
+    if (open == std::string::npos || json[open] == ']') break;
+    std::size_t close = json.find('"', open + 1);
+    lines.push_back(json.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  return lines;
+}
+
+std::string json_string(const std::string& json, const std::string& key) {
+  std::size_t at = json.find("\"" + key + "\": \"");
+  if (at == std::string::npos) return "";
+  std::size_t open = json.find('"', json.find(':', at)) + 1;
+  return json.substr(open, json.find('"', open) - open);
+}
+
+double json_number(const std::string& json, const std::string& key) {
+  std::size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+  return std::stod(json.substr(at + key.size() + 4));
+}
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The console copy of records, as a non-terminal console shows them: the
+// carriage-control character dropped.
+std::string console_text(const std::vector<std::string>& records) {
+  std::string text;
+  for (const std::string& r : records) text += "\n" + r.substr(r.empty() ? 0 : 1);
+  return text;
+}
+
+// A run's design state as the input schema leaves it (the limits it sets),
+// and the units of a test: OUTPUT and console in memory, keyboard at its end.
+class EvaluationTest : public ::testing::Test {
+ protected:
+  EvaluationTest() : units_(keyboard_, console_, false), model_(state_, units_) {
+    units_.attach_output(Units::kOutput, output_);
+    state_.limits.diam_lower = 40.0;
+    state_.limits.diam_upper = 80.0;
+    state_.limits.pitch_lower = 30.0;
+    state_.limits.pitch_upper = 120.0;
+    state_.label.TITLE = std::string(80, ' ');
+    state_.label.DATSTR = "12/20/26";
+    state_.label.TIMSTR = "05:30:00.00";
+  }
+
+  void set_title(std::string_view title) {
+    state_.label.TITLE = std::string(title);
+    state_.label.TITLE.resize(80, ' ');
+  }
+
+  // DEFAULT AIRCRAFT, DEFAULT ENGINE, ANALYSIS ONLY: NPAYOFF 1, RPMREF 2600.
+  void input_default_analysis() {
+    set_title("DEFAULT AIRCRAFT, DEFAULT ENGINE, ANALYSIS ONLY");
+    state_.run.NPAYOFF = 1;
+    state_.prop.RPMREF = 2600.0;
+  }
+
+  // Pitch freed for the best miles per gallon, a 60 hp engine table.
+  void input_pitch_for_mpg() {
+    set_title("ADRAG 1.4 AT 6000 FT, 60 HP, NB=2, PITCH FOR MPG");
+    state_.run.IOPT(1) = 3;
+    state_.run.NIOPT = 1;
+    state_.run.NPAYOFF = 3;
+    state_.prop.ADRAG = 1.4;
+    state_.atmos.ALT = 6000.0;
+    state_.prop.DIAM = 52.0;
+    state_.prop.PITCH = 42.0;
+    state_.prop.RPMREF = 3200.0;
+    state_.airfoil.TDMAX = 0.0;
+    state_.prop.NB = 2;
+    state_.prop.NNB = 1;
+    const double rpm[4] = {2000.0, 2600.0, 3200.0, 3600.0};
+    const double hp[4] = {35.0, 46.0, 55.0, 60.0};
+    const double sfc[4] = {0.58, 0.53, 0.51, 0.52};
+    for (int i = 1; i <= 4; ++i) {
+      state_.engine.RPMTAB(i) = rpm[i - 1];
+      state_.engine.HPTAB(i) = hp[i - 1];
+      state_.engine.SFCTAB(i) = sfc[i - 1];
+    }
+    state_.engine.NRPM = 4;
+    state_.counts.NHP = 4;
+    state_.counts.NSFC = 4;
+  }
+
+  void prepare() {
+    std::int32_t ierr = 0;
+    PPINP(model_, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+
+  // One NLFUNC call on the optimiser arrays of the design state.
+  void evaluate(int prflag) {
+    state_.io.PRFLAG = prflag;
+    OptimiserArrays& opt = state_.opt;
+    NLFUNC(model_, m_, nec_, n_, opt.F, std::span<double>(opt.G.v),
+           std::span<const double>(opt.X.v), std::span<const bool>(opt.ACTIVE.v));
+  }
+
+  std::string output() const { return output_.str(); }
+  std::string console() const { return console_.str(); }
+  void clear_text() {
+    output_.str("");
+    console_.str("");
+  }
+
+  std::istringstream keyboard_{""};
+  std::ostringstream console_;
+  std::ostringstream output_;
+  DesignState state_;
+  Units units_;
+  Model model_;
+  std::int32_t m_ = -1;
+  std::int32_t nec_ = -1;
+  std::int32_t n_ = -1;
+};
+
+const std::string kExamples = std::string(HELIXOR_TEST_DATA) + "/examples/";
+
+// A run without design variables: the single final report on OUTPUT holds
+// the reference figures at their printed digits.
+TEST_F(EvaluationTest, DefaultAnalysisMatchesReference) {
+  std::string ref = read_file(kExamples + "default-analysis/reference.json");
+  ASSERT_FALSE(ref.empty());
+  input_default_analysis();
+  prepare();
+  EXPECT_EQ(output(), join(json_lines(ref, "input_preparation_lines_on_OUTPUT")));
+  clear_text();
+
+  evaluate_design(model_);
+  std::string out = output();
+  EXPECT_EQ(state_.io.PRFLAG, 2);
+  std::string report = join(json_lines(ref, "report_lines_block_1_and_station_table"));
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(out.substr(0, report.size()), report) << out;
+  std::string rows = join(json_lines(ref, "constraint_lines"));
+  EXPECT_NE(out.find("    NAME  TYPE     ACTIVE       INACTIVE\n\n" + rows), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(rows + "\n" + json_string(ref, "payoff_line") + "\n\n"), std::string::npos)
+      << out;
+
+  EXPECT_EQ(state_.run.NRUN, 1);
+  const double tight = 1e-12;
+  EXPECT_NEAR(state_.opt.F, json_number(ref, "objective_F"), tight);
+  EXPECT_NEAR(state_.payoff.PAYREF, json_number(ref, "PAYREF"), tight);
+  EXPECT_DOUBLE_EQ(state_.payoff.PSCALE, json_number(ref, "PSCALE"));
+  EXPECT_NEAR(state_.opt.G(1), 292.3394717964403, 1e-9);
+  EXPECT_NEAR(state_.opt.G(2), 781.8461558450741, 1e-9);
+}
+
+// The initial design of a run with one design variable: the report on
+// OUTPUT after the title and the design's name; the constraint table and
+// payoff line on the console only.
+TEST_F(EvaluationTest, InitialDesignOfPitchForMpgMatchesReference) {
+  std::string ref = read_file(kExamples + "pitch-for-mpg/reference.json");
+  ASSERT_FALSE(ref.empty());
+  input_pitch_for_mpg();
+  prepare();
+  EXPECT_EQ(output(), join(json_lines(ref, "input_preparation_lines_on_OUTPUT")));
+  clear_text();
+
+  evaluate(1);
+  std::string out = output();
+  std::string header = " " + state_.label.TITLE + "\n\n >>>> INITIAL DESIGN:\n";
+  std::string report = join(json_lines(ref, "report_lines_block_1_and_station_table"));
+  EXPECT_EQ(out, header + report);
+  std::string con = console();
+  std::vector<std::string> rows = json_lines(ref, "constraint_lines");
+  rows.insert(rows.begin(), {"    NAME  TYPE     ACTIVE       INACTIVE", ""});
+  rows.push_back("");
+  rows.push_back(json_string(ref, "payoff_line"));
+  EXPECT_NE(con.find(console_text(rows)), std::string::npos) << con;
+  EXPECT_LT(con.find(">>>> INITIAL DESIGN:"), con.find("PROPELLER DESIGN"));
+  EXPECT_EQ(n_, 1);
+  EXPECT_NEAR(state_.opt.F, json_number(ref, "objective_F"), 1e-12);
+  EXPECT_DOUBLE_EQ(state_.payoff.PSCALE, json_number(ref, "PSCALE"));
+}
+
+// The final design of an optimisation run: title, date and time, the
+// design's name, the design-variable table, the report, the constraint table
+// and the payoff line on OUTPUT, in that order.
+TEST_F(EvaluationTest, OptimizedDesignSectionsInOrder) {
+  input_pitch_for_mpg();
+  prepare();
+  clear_text();
+  evaluate(2);
+  std::string out = output();
+  const std::string sections[] = {
+      " " + state_.label.TITLE + "\n @ 12/20/26  05:30:00.00\n\n >>>> OPTIMIZED DESIGN:\n",
+      " VARIABLE   INITIALLY",
+      " PROPELLER DESIGN",
+      "  STA FRACTION",
+      "\n\n\n CONSTRAINT VALUES ARE A MEASURE OF THE DEGREE OF OPTIMIZATION.\n"
+      " EQUALITY CONSTRAINTS ARE SATISFIED WHEN = 0\n"
+      " INEQUALITY CONSTRAINTS ARE SATISFIED WHEN => 0\n"
+      " TYPE: EQUALITY = 0, UPPER BOUND = 1, LOWER BOUND = -1\n\n\n"
+      " SYSTEM CONSTRAINT VALUES:\n\n"
+      "    NAME  TYPE     ACTIVE       INACTIVE\n\n",
+      "  AFBMAX     1",
+      "   HPREQ     1",
+      "\n\n PAYOFF=",
+  };
+  EXPECT_EQ(out.find(sections[0]), 0u) << out;
+  std::size_t at = 0;
+  for (const std::string& section : sections) {
+    std::size_t found = out.find(section, at);
+    ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << section << "\n" << out;
+    at = found + section.size();
+  }
+  EXPECT_TRUE(out.ends_with("  NC= 2  NEC= 0\n\n")) << out;
+  // The console sees the constraint table and the payoff line before the
+  // closing screen.
+  std::string con = console();
+  EXPECT_LT(con.find("SYSTEM CONSTRAINT VALUES:"), con.find("PAYOFF="));
+  EXPECT_LT(con.find("PAYOFF="), con.find("The optimisation is finished."));
+}
+
+// NPRINT names the evaluation that prints as a final one; the evaluations
+// before it, at PRFLAG 0, print nothing.
+TEST_F(EvaluationTest, NprintMakesThatEvaluationFinal) {
+  input_default_analysis();
+  prepare();
+  clear_text();
+  state_.io.NPRINT = 2;
+  evaluate(0);
+  EXPECT_EQ(output(), "");
+  EXPECT_EQ(console(), "");
+  EXPECT_EQ(state_.io.PRFLAG, 0);
+  evaluate(0);
+  EXPECT_EQ(state_.io.PRFLAG, 2);
+  EXPECT_EQ(state_.run.NRUN, 2);
+  EXPECT_NE(output().find(" PROPELLER DESIGN"), std::string::npos);
+  EXPECT_NE(output().find("NRUN=   2"), std::string::npos);
+  clear_text();
+  evaluate(0);
+  EXPECT_EQ(output(), "");
+}
+
+// Rows in their fixed order, equalities first: M counts every row, NEC the
+// equalities, and each G is the thousandth-relative deviation from its
+// limit, satisfied when >= 0.
+TEST_F(EvaluationTest, ConstraintRowsFollowTheirLimits) {
+  input_default_analysis();
+  prepare();
+  evaluate(0);
+  const double vmph = state_.point.VMPH;
+  const double tipm = state_.prop.TIPM;
+  const double thrust = state_.engine_state.THRUST;
+  struct Case {
+    const char* name;
+    double velref, tpmach, hprrqd, thrrqd, rpmrrq;
+    bool nostat;
+    int m, nec;
+    std::vector<double> g;  // expected rows after AFBMAX and HPREQ, or the VELREF row first
+  };
+  const Case cases[] = {
+      {"initial limits", 0, 0, 0, 0, 0, false, 2, 0, {}},
+      {"reference velocity", 100.0, 0, 0, 0, 0, false, 3, 1, {(vmph - 100.0) / 0.1}},
+      {"tip Mach limit", 0, 0.6, 0, 0, 0, false, 3, 0, {-(tipm - 0.6) / 0.0006}},
+      {"static limits",
+       0,
+       0,
+       50.0,
+       30.0,
+       2000.0,
+       false,
+       5,
+       0,
+       {(0.0 - 50.0) / 0.05, (thrust - 30.0) / 0.03, (0.0 - 2000.0) / 2.0}},
+      {"static limits left out", 0, 0, 50.0, 30.0, 2000.0, true, 2, 0, {}},
+      {"every row", 100.0, 0.6, 50.0, 30.0, 2000.0, false, 7, 1, {}},
+  };
+  for (const Case& c : cases) {
+    state_.prop.VELREF = c.velref;
+    state_.prop.TPMACH = c.tpmach;
+    state_.limits.HPRRQD = c.hprrqd;
+    state_.limits.THRRQD = c.thrrqd;
+    state_.limits.RPMRRQ = c.rpmrrq;
+    state_.payoff.NOSTAT = c.nostat;
+    double g[7] = {};
+    bool active[7] = {true, true, true, true, true, true, true};
+    double F = 0.0;
+    state_.io.PRFLAG = 0;
+    NLFUNC(model_, m_, nec_, n_, F, g, std::span<const double>(state_.opt.X.v), active);
+    EXPECT_EQ(m_, c.m) << c.name;
+    EXPECT_EQ(nec_, c.nec) << c.name;
+    int afbmax_row = c.nec;  // 0-based
+    EXPECT_DOUBLE_EQ(g[afbmax_row], -(state_.prop.AFB - 150.0) / 0.15) << c.name;
+    EXPECT_DOUBLE_EQ(g[afbmax_row + 1],
+                     -(state_.atmos.HPREQ - state_.atmos.HPAV) / (0.001 * state_.atmos.HPAV))
+        << c.name;
+    if (c.nec == 1 && !c.g.empty()) {
+      EXPECT_NEAR(g[0], c.g[0], 1e-9) << c.name;
+    }
+    if (c.nec == 0) {
+      for (std::size_t k = 0; k < c.g.size(); ++k) {
+        EXPECT_NEAR(g[2 + k], c.g[k], 1e-9) << c.name << " row " << 3 + k;
+      }
+    }
+  }
+}
+
+// An inactive row keeps what the optimiser left in it and is shown in the
+// INACTIVE column; the active rows are computed as usual.
+TEST_F(EvaluationTest, InactiveRowKeepsItsValue) {
+  input_default_analysis();
+  prepare();
+  clear_text();
+  double g[2] = {-123.0, -456.0};
+  bool active[2] = {false, true};
+  double F = 0.0;
+  state_.io.PRFLAG = 2;
+  NLFUNC(model_, m_, nec_, n_, F, g, std::span<const double>(state_.opt.X.v), active);
+  EXPECT_EQ(g[0], -123.0);
+  EXPECT_NE(g[1], -456.0);
+  EXPECT_NE(output().find("  AFBMAX     1" + std::string(17, ' ') + "   -123.0    \n"),
+            std::string::npos)
+      << output();
+}
+
+// With WARNON positive each evaluation reports the extrapolation counts and
+// clears them; otherwise the counts keep accumulating.
+TEST_F(EvaluationTest, TableWarningsOnlyWhileSwitchedOn) {
+  input_default_analysis();
+  prepare();
+  clear_text();
+  state_.warnings.counters(TableWarnings::kRpmtab) = 3;
+  evaluate(2);
+  EXPECT_EQ(output().find("***WARNING..."), std::string::npos);
+  EXPECT_EQ(state_.warnings.counters(TableWarnings::kRpmtab), 3);
+
+  clear_text();
+  state_.warnings.WARNON = 1;
+  evaluate(2);
+  std::string out = output();
+  EXPECT_NE(out.find("\n\n ***WARNING... RPMTAB  ARRAY LIMITS EXTRAPOLATED     3 TIMES\n"),
+            std::string::npos)
+      << out;
+  EXPECT_GT(out.find("***WARNING..."), out.find(" PAYOFF="));
+  EXPECT_EQ(state_.warnings.counters(TableWarnings::kRpmtab), 0);
+}
+
+}  // namespace
+}  // namespace helixor
