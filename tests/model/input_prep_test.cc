@@ -1,0 +1,288 @@
+#include "model/input_prep.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/model_fixture.h"
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+using InputPrepTest = testing::ModelFixture;
+
+TEST_F(InputPrepTest, InitialTablesGiveTheActivityFactorChordAndThicknessRatio) {
+  s_.prop.RPMREF = 2600.0;
+  EXPECT_EQ(prepare(), 0);
+
+  EXPECT_NEAR(s_.prop.AFB, 106.1, 0.05);
+  EXPECT_NEAR(model_.memory.CEQ, 3.54, 0.005);
+  EXPECT_DOUBLE_EQ(s_.prop.AFTOT, 2.0 * s_.prop.AFB);
+  EXPECT_NEAR(s_.prop.TOC75, (0.1651 + 0.1686) / 2.0, 1e-15);
+  EXPECT_EQ(s_.prop.NSTAT, 9);
+  EXPECT_EQ(s_.counts.NSTA, 0);  // done once
+  EXPECT_DOUBLE_EQ(s_.prop.SHAPE(1), 4.5 / model_.memory.CEQ);
+  EXPECT_EQ(s_.engine_state.RPM, 2600.0);
+  EXPECT_EQ(s_.prop.DREF, 52.0);
+  EXPECT_DOUBLE_EQ(s_.prop.DROOT, 0.2 * 52.0);
+
+  // The lines an independent computation of the same input writes.
+  const std::vector<std::string> expected = {
+      "",
+      " COMPUTED AF=  106.1    ",
+      " EQUIVALENT CONSTANT CHORD .2R TO TIP= 3.538    ",
+      "",
+      " THICKNESS RATIO AT 75% STATION =  0.1668    ",
+      "",
+  };
+  EXPECT_EQ(lines_of(output_.str()), expected);
+  EXPECT_NE(console_.str().find("COMPUTED AF=  106.1"), std::string::npos);
+  EXPECT_EQ(console_.str().find("THICKNESS RATIO"), std::string::npos);
+}
+
+TEST_F(InputPrepTest, AtmosphereAt8500Feet) {
+  s_.prop.RPMREF = 2600.0;
+  prepare();
+  EXPECT_NEAR(s_.atmos.SIGMA, 0.77, 0.005);
+  EXPECT_EQ(format_g(s_.prop.VSOUND, 13, 6), format_g(1083.3132035155288, 13, 6));
+  EXPECT_EQ(format_g(s_.prop.VSOUND, 10, 3), " 0.108E+04");
+  // The critical and static altitudes are sea level: density ratio 1.
+  EXPECT_EQ(s_.prop.SIGCRT, 1.0);
+  EXPECT_EQ(s_.statics.SIGS, 1.0);
+}
+
+TEST_F(InputPrepTest, GivenBladeCountSetsTheTotalActivityFactor) {
+  s_.prop.RPMREF = 2600.0;
+  s_.prop.NB = 3;
+  s_.prop.NNB = 1;
+  prepare();
+  EXPECT_DOUBLE_EQ(s_.prop.AFTOT, 3.0 * s_.prop.AFB);
+}
+
+TEST_F(InputPrepTest, BladeCountZeroGivenMeansChosenByTheProgram) {
+  s_.prop.RPMREF = 2600.0;
+  s_.prop.NB = 0;
+  s_.prop.NNB = 1;
+  prepare();
+  EXPECT_EQ(s_.prop.NNB, 0);
+  EXPECT_DOUBLE_EQ(s_.prop.AFTOT, 2.0 * s_.prop.AFB);
+}
+
+TEST_F(InputPrepTest, SmallTotalActivityFactorIsReplacedBeforeLoading) {
+  s_.prop.RPMREF = 2600.0;
+  s_.counts.NSTA = 0;  // no station table: AFTOT stays the entered 0
+  s_.run.NIOPT = 1;
+  s_.run.IOPT(1) = 1;
+  s_.run.NPAYOFF = 1;
+  EXPECT_EQ(prepare(), 0);
+  EXPECT_EQ(s_.prop.AFTOT, 620.0);
+  EXPECT_EQ(s_.dv.NXX, 1);
+  EXPECT_DOUBLE_EQ(s_.opt.X(1), (620.0 - 140.0) / 960.0);
+  // Without the station table nothing is printed but the thickness ratio.
+  EXPECT_EQ(output_.str().find("COMPUTED AF="), std::string::npos);
+}
+
+TEST_F(InputPrepTest, DesignVariablesAreLoadedInListOrder) {
+  s_.prop.RPMREF = 2600.0;
+  s_.run.NPAYOFF = 2;
+  s_.run.NIOPT = 4;
+  s_.run.IOPT(1) = 2;
+  s_.run.IOPT(2) = 3;
+  s_.run.IOPT(3) = 4;
+  s_.run.IOPT(4) = 2;  // the same code twice loads the same variable twice
+  EXPECT_EQ(prepare(), 0);
+  EXPECT_EQ(s_.dv.NXX, 4);
+  EXPECT_DOUBLE_EQ(s_.opt.X(1), (52.0 - 40.0) / 40.0);
+  EXPECT_DOUBLE_EQ(s_.opt.X(2), (42.0 - 30.0) / 90.0);
+  EXPECT_DOUBLE_EQ(s_.opt.X(3), (2600.0 - 800.0) / 2000.0);
+  EXPECT_DOUBLE_EQ(s_.opt.X(4), s_.opt.X(1));
+  EXPECT_EQ(s_.dv.name(3), "RPM    ");
+}
+
+TEST_F(InputPrepTest, InvalidOptionCodeIsCountedAndSkipped) {
+  s_.prop.RPMREF = 2600.0;
+  s_.run.NPAYOFF = 1;
+  s_.run.NIOPT = 2;
+  s_.run.IOPT(1) = 5;
+  s_.run.IOPT(2) = 3;
+  EXPECT_EQ(prepare(), 1);
+  EXPECT_EQ(s_.dv.NXX, 1);
+  EXPECT_NE(output_.str().find(" ERROR...   IOPT=  5 IS AN INVALID OPTION FLAG"),
+            std::string::npos);
+}
+
+TEST_F(InputPrepTest, MismatchedTableLengthsAreReportedOnTheConsoleOnly) {
+  s_.prop.RPMREF = 2600.0;
+  s_.counts.NHP = 7;
+  s_.counts.NSFC = 7;
+  s_.counts.NCHORD = 8;
+  s_.counts.NSHAPE = 0;  // not given: not compared
+  s_.counts.NTOC = 8;
+  s_.counts.NHPV = 2;
+  EXPECT_EQ(prepare(), 0);
+  const std::string console = console_.str();
+  for (const char* message :
+       {"***ERROR: # OF HPTAB VALUES NE RPMTAB", "***ERROR: # OF SFCTAB VALUES NE RPMTAB",
+        "***ERROR: # OF HPVTAB VALUES NE VELTAB", "***ERROR: # OF CHORD VALUES NE STA",
+        "***ERROR: # OF TOC VALUES NE STA"}) {
+    EXPECT_NE(console.find(message), std::string::npos) << message;
+  }
+  EXPECT_EQ(console.find("SHAPE VALUES"), std::string::npos);
+  EXPECT_EQ(output_.str().find("***ERROR"), std::string::npos);
+}
+
+TEST_F(InputPrepTest, ErrorCountFromTheInputCommanderIsShownOnTheConsole) {
+  s_.prop.RPMREF = 2600.0;
+  std::int32_t errors = 2;
+  PPINP(model_, errors);
+  EXPECT_EQ(errors, 2);
+  EXPECT_NE(console_.str().find("\n*** IERR=  2"), std::string::npos);
+}
+
+struct InputErrorCase {
+  const char* what;
+  std::function<void(DesignState&)> set;
+  const char* message;
+};
+
+// Inputs for which the model would compute NaN or infinity are input errors.
+TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
+  const InputErrorCase cases[] = {
+      {"RPMREF 0 without rpm as design variable", [](DesignState&) {},
+       " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE UNLESS RPM IS A DESIGN VARIABLE (IOPT=4)"},
+      {"zero diameter", [](DesignState& s) { s.prop.DIAM = 0.0; },
+       " ***ERROR...   DIAM=  0.00000     MUST BE POSITIVE"},
+      {"negative drag area", [](DesignState& s) { s.prop.ADRAG = -1.0; },
+       " ***ERROR...  ADRAG= -1.00000     MUST BE POSITIVE"},
+      {"zero pitch", [](DesignState& s) { s.prop.PITCH = 0.0; },
+       " ***ERROR...  PITCH=  0.00000     MUST BE POSITIVE"},
+      {"altitude beyond the atmosphere", [](DesignState& s) { s.atmos.ALT = 150000.0; },
+       " ***ERROR...    ALT=  150000.     LIES BEYOND THE STANDARD ATMOSPHERE"},
+      {"one-point rpm table", [](DesignState& s) { s.engine.NRPM = 1; },
+       " ***ERROR...NRPM=  1 RPMTAB NEEDS AT LEAST 2 VALUES"},
+      {"rpm table not ascending", [](DesignState& s) { s.engine.RPMTAB(4) = 1700.0; },
+       " ***ERROR...RPMTAB NOT STRICTLY ASCENDING: RPMTAB( 3)=  1700.00     RPMTAB( 4)=  "
+       "1700.00    "},
+      {"invalid merit function with design variables",
+       [](DesignState& s) {
+         s.run.NPAYOFF = 4;
+         s.run.NIOPT = 1;
+         s.run.IOPT(1) = 3;
+       },
+       " ***ERROR...NPAYOFF=  4 IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES"},
+  };
+  for (const InputErrorCase& c : cases) {
+    DesignState s;
+    s.limits = s_.limits;
+    if (std::string(c.what).find("RPMREF") == std::string::npos) s.prop.RPMREF = 2600.0;
+    if (std::string(c.what).find("merit") == std::string::npos) s.run.NPAYOFF = 1;
+    c.set(s);
+    std::ostringstream console;
+    std::ostringstream output;
+    std::istringstream keyboard("");
+    Units units(keyboard, console, false, ::testing::TempDir());
+    units.attach_output(2, output);
+    Model model(s, units);
+    std::int32_t errors = 0;
+    PPINP(model, errors);
+    EXPECT_EQ(errors, 1) << c.what;
+    EXPECT_NE(output.str().find(std::string(c.message) + "\n"), std::string::npos)
+        << c.what << "\n"
+        << output.str();
+  }
+}
+
+TEST_F(InputPrepTest, InvalidMeritFunctionWithoutDesignVariablesIsNoInputError) {
+  s_.prop.RPMREF = 2600.0;
+  s_.run.NPAYOFF = 0;
+  EXPECT_EQ(prepare(), 0);
+}
+
+TEST_F(InputPrepTest, RpmDesignVariableMayStartFromTheTable) {
+  s_.prop.RPMREF = 800.0;  // on the table's lower limit
+  s_.run.NPAYOFF = 1;
+  s_.run.NIOPT = 1;
+  s_.run.IOPT(1) = 4;
+  EXPECT_EQ(prepare(), 0);
+  EXPECT_EQ(s_.opt.X(1), 0.0);
+}
+
+using InputPrepDeathTest = testing::ModelFixture;
+
+TEST_F(InputPrepDeathTest, ZeroRpmWithRpmAsDesignVariableStopsTheRun) {
+  s_.run.NPAYOFF = 1;
+  s_.run.NIOPT = 1;
+  s_.run.IOPT(1) = 4;
+  EXPECT_EXIT(prepare(), ::testing::ExitedWithCode(1), "");
+}
+
+TEST(AfbldTest, TrapezoidsTakenAtTheirCentroids) {
+  DesignState s;
+  s.prop.NSTAT = 2;
+  s.prop.STA(1) = 0.2;
+  s.prop.STA(2) = 1.0;
+  s.prop.DIAM = 50.0;
+  // Constant chord: the centroid is the middle, 0.6.
+  s.prop.CHORD(1) = 4.0;
+  s.prop.CHORD(2) = 4.0;
+  EXPECT_DOUBLE_EQ(AFBLD(s), 8.0 * 0.8 * 0.5 * 0.216 * 6250.0 / 50.0);
+  // A tapered trapezoid's centroid lies towards its wider end.
+  s.prop.CHORD(1) = 6.0;
+  s.prop.CHORD(2) = 2.0;
+  const double xbar = (2.0 * 2.0 + 6.0) * 0.8 / (3.0 * 8.0);
+  const double r = 0.2 + xbar;
+  EXPECT_DOUBLE_EQ(AFBLD(s), 8.0 * 0.8 * 0.5 * r * r * r * 6250.0 / 50.0);
+}
+
+TEST(AfbldTest, FineConstantChordApproachesTheEquivalentChordRelation) {
+  // AF = 1560 c / D for a constant chord c from 0.2 radius to the tip.
+  DesignState s;
+  s.prop.NSTAT = 17;
+  s.prop.DIAM = 60.0;
+  for (int i = 1; i <= 17; ++i) {
+    s.prop.STA(i) = 0.2 + 0.05 * (i - 1);
+    s.prop.CHORD(i) = 3.0;
+  }
+  EXPECT_NEAR(AFBLD(s), 1560.0 * 3.0 / 60.0, 0.1);
+}
+
+TEST(SintabTest, InterpolatesExtendsAndCounts) {
+  const std::array<double, 4> xa{0.0, 1.0, 2.0, 4.0};
+  const std::array<double, 4> ya{0.0, 10.0, 30.0, 30.0};
+  double xlast = 0.0, frac = 0.0, y = 0.0;
+  std::int32_t klo = 0, nout = 0;
+  struct Case {
+    double x, y;
+    int nout;
+  };
+  const Case cases[] = {
+      {0.5, 5.0, 0},  {1.5, 20.0, 0}, {3.0, 30.0, 0}, {0.0, 0.0, 0},  {4.0, 30.0, 0},
+      {-1.0, -10.0, 1}, {5.0, 30.0, 2}, {2.5, 30.0, 2}, {1.25, 15.0, 2},
+  };
+  for (const Case& c : cases) {
+    SINTAB(c.x, xa.data(), ya.data(), xlast, frac, klo, 4, y, nout);
+    EXPECT_DOUBLE_EQ(y, c.y) << "x=" << c.x;
+    EXPECT_EQ(nout, c.nout) << "x=" << c.x;
+  }
+}
+
+TEST(SintabTest, TheSameArgumentReusesTheFractionWithoutCountingAgain) {
+  const std::array<double, 3> xa{0.0, 1.0, 2.0};
+  const std::array<double, 3> ya{0.0, 1.0, 4.0};
+  const std::array<double, 3> other{0.0, 2.0, 8.0};
+  double xlast = 0.0, frac = 0.0, y = 0.0;
+  std::int32_t klo = 0, nout = 0;
+  SINTAB(3.0, xa.data(), ya.data(), xlast, frac, klo, 3, y, nout);
+  EXPECT_DOUBLE_EQ(y, 7.0);
+  EXPECT_EQ(nout, 1);
+  SINTAB(3.0, xa.data(), other.data(), xlast, frac, klo, 3, y, nout);
+  EXPECT_DOUBLE_EQ(y, 14.0);
+  EXPECT_EQ(nout, 1);
+}
+
+}  // namespace
+}  // namespace helixor

@@ -1,0 +1,57 @@
+// A model on in-memory units (keyboard, console and OUTPUT are strings),
+// shared by the tests of the chart, the engine, input preparation and the
+// operating point.
+#ifndef HELIXOR_TESTS_MODEL_MODEL_FIXTURE_H_
+#define HELIXOR_TESTS_MODEL_MODEL_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/input_prep.h"
+#include "model/model.h"
+#include "state/design_state.h"
+#include "support/units.h"
+
+namespace helixor::testing {
+
+class ModelFixture : public ::testing::Test {
+ protected:
+  ModelFixture()
+      : units_(keyboard_, console_, /*terminal=*/false, ::testing::TempDir()), model_(s_, units_) {
+    units_.attach_output(2, output_);
+    // The limits the input schema sets before reading the inputs.
+    s_.limits.diam_lower = 40.0;
+    s_.limits.diam_upper = 80.0;
+    s_.limits.pitch_lower = 30.0;
+    s_.limits.pitch_upper = 120.0;
+  }
+
+  // Prepares the inputs the state holds; returns the input error count.
+  std::int32_t prepare() {
+    std::int32_t errors = 0;
+    PPINP(model_, errors);
+    return errors;
+  }
+
+  static std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::istringstream keyboard_{""};
+  std::ostringstream console_;
+  std::ostringstream output_;
+  Units units_;
+  DesignState s_;
+  Model model_;
+};
+
+}  // namespace helixor::testing
+
+#endif  // HELIXOR_TESTS_MODEL_MODEL_FIXTURE_H_
