@@ -1,0 +1,49 @@
+// The problem that the SQP optimiser solves, seen through one callback:
+//
+//   minimise F(X)  subject to  G(j) = 0   for j = 1..NEC,
+//                              G(j) >= 0  for j = NEC+1..M,
+//                              XL <= X <= XU.
+//
+// The optimiser knows nothing else about the problem. It calls evaluate()
+// with the print level that the client should apply (1 the first evaluation
+// at the start point, 0 every evaluation of the iteration and of the
+// finite-difference gradients, 2 the final evaluation at the result), so a
+// client that prints its own reports keeps its print flag in step with the
+// optimiser.
+//
+// Memory is 0-based: constraint row j is G[j - 1], variable i is X[i - 1].
+#ifndef HELIXOR_OPTIMISER_NLP_PROBLEM_H_
+#define HELIXOR_OPTIMISER_NLP_PROBLEM_H_
+
+#include <span>
+
+namespace helixor {
+
+class NlpProblem {
+ public:
+  virtual ~NlpProblem() = default;
+
+  // Evaluates the problem at X and reports its sizes: M constraints, the
+  // first NEC of them equalities, N variables. Writes F and G[j - 1] for
+  // every row j with ACTIVE[j - 1] true (rows with ACTIVE false may keep
+  // their previous content). G and ACTIVE hold the row capacity of the
+  // caller; X holds at least N values. Must not allocate when print_flag
+  // is 0, and two evaluations at the same X must give the same values.
+  virtual void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
+                        std::span<const double> X, std::span<const bool> ACTIVE) = 0;
+
+  // True when gradients() supplies analytic gradients; otherwise the
+  // optimiser takes forward differences of evaluate() (NLGRAD).
+  virtual bool supplies_gradients() const { return false; }
+
+  // Gradients at X: DF[i - 1] = dF/dX(i) and, for every row j with
+  // ACTIVE[j - 1] true, DG[(i - 1) * MMAX + (j - 1)] = dG(j)/dX(i) (column
+  // major, leading dimension MMAX). Called only when supplies_gradients().
+  virtual void gradients(int /*M*/, int /*NEC*/, int /*MMAX*/, int /*N*/,
+                         std::span<const double> /*X*/, std::span<double> /*DF*/,
+                         std::span<double> /*DG*/, std::span<const bool> /*ACTIVE*/) {}
+};
+
+}  // namespace helixor
+
+#endif  // HELIXOR_OPTIMISER_NLP_PROBLEM_H_

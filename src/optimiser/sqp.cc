@@ -1,0 +1,152 @@
+#include "optimiser/sqp.h"
+
+#include <cstddef>
+
+#include "optimiser/sqp_iteration.h"
+#include "optimiser/sqp_print.h"
+#include "support/run_stop.h"
+
+namespace helixor {
+namespace {
+
+// Print flags handed to the problem.
+constexpr int kPrintNothing = 0;
+constexpr int kPrintStart = 1;
+constexpr int kPrintFinal = 2;
+
+struct Sizes {
+  int M = 0;
+  int NEC = 0;
+  int N = 0;
+};
+
+// One evaluation at X with the caller's ACTIVE flags; returns
+// F + G(1) + ... + G(M), the sum that the reproducibility check compares.
+double evaluate(NlpProblem& problem, int print_flag, int MMAX, int NMAX, double* X, double& F,
+                double* G, const bool* ACTIVE, Sizes& sizes) {
+  const auto rows = static_cast<std::size_t>(MMAX);
+  problem.evaluate(print_flag, sizes.M, sizes.NEC, sizes.N, F, {G, rows},
+                   {X, static_cast<std::size_t>(NMAX)}, {ACTIVE, rows});
+  double sum = F;
+  const int m = std::min(sizes.M, MMAX);
+  for (int j = 1; j <= m; ++j) sum = sum + G[j - 1];
+  return sum;
+}
+
+}  // namespace
+
+SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int NMAX, int MNN2,
+                 double* X, double& F, double* G, double* DF, double* DG, double* U,
+                 const double* XL, const double* XU, double* B, double* D, double ACC, double SCBOU,
+                 int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
+                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix) {
+  SqpResult result;
+  const SqpPrinter print(units, console, IPT);
+
+  // Reproducibility: a model that keeps changing state between calls would
+  // make every difference quotient meaningless.
+  Sizes sizes;
+  const double S1 =
+      evaluate(problem, IPT < 0 ? kPrintNothing : kPrintStart, MMAX, NMAX, X, F, G, ACTIVE, sizes);
+  const double S2 = evaluate(problem, kPrintNothing, MMAX, NMAX, X, F, G, ACTIVE, sizes);
+  if (S2 != S1) {
+    print_check_code(units, console, S2, S1);
+    stop_run(units);
+  }
+  const int M = sizes.M;
+  const int NEC = sizes.NEC;
+  const int N = sizes.N;
+  const int MNN = 2 * N + M;
+
+  print.start(MODE, ACC, SCBOU, MAXFUN, MAXIT);
+
+  // NMAX must exceed N: the extended subproblem carries one more variable.
+  // U must hold its two extra multipliers as well.
+  if (NMAX <= N || MMAX < M || MNN2 < MNN + 2 || N < 1 || M < 0 || NEC < 0 || NEC > M) {
+    result.IFAIL = 6;
+    print.wrong_dimensions(N, NMAX, M, MMAX, MNN, MNN2);
+    return result;
+  }
+  const int real_required = sqp_real_work_required(MMAX, M, N);
+  if (LWA < real_required) {
+    result.IFAIL = 5;
+    print.real_work_too_small(LWA, real_required);
+    return result;
+  }
+  if (LKWA < kSqpIntegerWorkRequired) {
+    result.IFAIL = 5;
+    print.integer_work_too_small(LKWA);
+    return result;
+  }
+  if (LAC < sqp_logical_work_required(MMAX)) {
+    result.IFAIL = 5;
+    print.logical_work_too_small(LAC);
+    return result;
+  }
+
+  for (int i = 0; i < N; ++i) {
+    if (X[i] < XL[i]) X[i] = XL[i];
+    if (X[i] > XU[i]) X[i] = XU[i];
+  }
+
+  for (;;) {
+    SqpRunArgs args;
+    args.problem = &problem;
+    args.units = &units;
+    args.console = console;
+    args.M = M;
+    args.NEC = NEC;
+    args.N = N;
+    args.MMAX = MMAX;
+    args.NMAX = NMAX;
+    args.X = X;
+    args.F = &F;
+    args.G = G;
+    args.DF = DF;
+    args.DG = DG;
+    args.U = U;
+    args.XL = XL;
+    args.XU = XU;
+    args.B = B;
+    args.D = D;
+    args.ACC = ACC;
+    args.SCBOU = SCBOU;
+    args.MAXFUN = MAXFUN;
+    args.MAXIT = MAXIT;
+    args.IPT = IPT;
+    args.augmented_lagrangian = augmented_lagrangian;
+    args.full_matrix = full_matrix;
+    args.ACTIVE = ACTIVE;
+    args.W = W;
+    args.LWA = LWA;
+    args.IW = IW;
+    args.LKWA = LKWA;
+    const SqpRunResult run = SQPRUN(args);
+    result.IFAIL = run.IFAIL;
+    result.NFUNC = run.NFUNC;
+    result.NGRAD = run.NGRAD;
+    result.ITER = run.ITER;
+    result.NQL = run.NQL;
+    if (result.IFAIL < 1) break;
+
+    // First restart: the exact penalty function; second: the other matrix
+    // form. Both start afresh from the current X.
+    if (augmented_lagrangian) {
+      augmented_lagrangian = false;
+      if (result.IFAIL == 4) MAXFUN = MAXFUN + 20;
+    } else if (result.restarts == 1) {
+      full_matrix = !full_matrix;
+      if (result.IFAIL == 4) MAXFUN = MAXFUN + 10;
+    } else {
+      break;
+    }
+    result.restarts = result.restarts + 1;
+  }
+
+  print.termination_status(result.IFAIL);
+  Sizes final_sizes;
+  evaluate(problem, kPrintFinal, MMAX, NMAX, X, F, G, ACTIVE, final_sizes);
+  return result;
+}
+
+}  // namespace helixor

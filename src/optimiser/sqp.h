@@ -1,0 +1,183 @@
+// Sequential quadratic programming for small, smooth, constrained problems:
+//
+//   minimise F(X)  subject to  G(j) = 0 (j <= NEC),  G(j) >= 0 (j > NEC),
+//                              XL <= X <= XU,
+//
+// with a damped BFGS quasi-Newton matrix, quadratic subproblems solved by
+// QPSOLV (relaxed by an extra variable DELTA when the linearised
+// constraints are inconsistent), and a line search on the augmented
+// Lagrangian or on the exact penalty function.
+//
+// The problem is an NlpProblem (nlp_problem.h); gradients come from it or
+// from forward differences. Two ways in:
+//   - SQPSOL, the work-area interface that the propeller program calls with
+//     the arrays of its design state;
+//   - SqpSolver, a typed interface owning its work areas.
+// Neither allocates during the iteration (the progress report at print
+// levels above 0 does).
+#ifndef HELIXOR_OPTIMISER_SQP_H_
+#define HELIXOR_OPTIMISER_SQP_H_
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "optimiser/nlp_problem.h"
+#include "qp/qpsolv.h"
+#include "support/units.h"
+
+namespace helixor {
+
+// Result codes IFAIL.
+enum class SqpStatus {
+  kConverged,         // 0: the stopping tests passed; X is the solution found
+  kMaxIterations,     // 1: MAXIT iterations; X is the last accepted point
+  kNotDescent,        // 2: the step is no descent direction of the merit
+                      //    function although the penalties reached their limit
+  kBfgsUnderflow,     // 3: a pivot of the factored quasi-Newton matrix vanished
+  kLineSearchFailed,  // 4: more than MAXFUN evaluations in one line search;
+                      //    X is the last trial point
+  kWorkAreaTooShort,  // 5: a work area is too short; nothing computed
+  kWrongDimensions,   // 6: the sizes exceed the capacities; nothing computed
+  kDbdUnderflow,      // 7: d'Bd vanished at an infeasible point
+  kSubproblemFailed,  // 10 + k: QPSOLV failed with code k on a subproblem
+};
+
+// What SQPSOL leaves besides X, F, G, U: the last result code, the counters
+// of the last run of the iteration and the number of restarts.
+struct SqpResult {
+  int IFAIL = 0;
+  int NFUNC = 0;
+  int NGRAD = 0;
+  int ITER = 0;
+  int NQL = 0;
+  int restarts = 0;
+
+  SqpStatus status() const {
+    if (IFAIL >= 10) return SqpStatus::kSubproblemFailed;
+    return static_cast<SqpStatus>(IFAIL);
+  }
+  // The QPSOLV code k of a failed subproblem (0 otherwise).
+  int subproblem_code() const { return IFAIL >= 10 ? IFAIL - 10 : 0; }
+};
+
+// Smallest real work area for row capacity MMAX, M constraints and N
+// variables (the iteration's vectors and the subproblem solver's area).
+constexpr int sqp_real_work_required(int MMAX, int M, int N) {
+  return 53 + 3 * MMAX + 4 * M + 19 * N;
+}
+inline constexpr int kSqpIntegerWorkRequired = 19;
+constexpr int sqp_logical_work_required(int MMAX) { return 2 * MMAX + 15; }
+
+// The work-area interface. Arguments (arrays are 0-based memory with 1-based
+// rows; matrices column major):
+//   units, console  where the progress report (IPT > 0), the subproblem
+//                   solver's messages and the check-code message go
+//   problem         the callback; N, M and NEC are what it reports
+//   MMAX            row capacity (>= M); leading dimension of DG
+//   NMAX            variable capacity (> N: the subproblem carries DELTA);
+//                   leading dimension of B
+//   MNN2            length of U, at least M + 2N + 2
+//   X               NMAX; in: the start point; out: the best point found
+//   F, G            out: objective and MMAX constraint values at X
+//   DF, DG          work/out: gradients (DG row j = gradient of G(j))
+//   U               out: multipliers, 1..M constraints, M+1..M+N lower and
+//                   M+N+1..M+2N upper bounds
+//   XL, XU          NMAX bounds
+//   B, D            work: NMAX x NMAX quasi-Newton matrix, NMAX pivots
+//   ACC             final accuracy; SCBOU scaling bound
+//   MAXFUN          in/out: most evaluations in one line search (raised by
+//                   restarts after a line-search failure)
+//   MAXIT           iteration limit; IPT print level (< 0: also no printing
+//                   by the problem at the start); MODE 0 (the only mode)
+//   W, LWA          real work area, LWA >= sqp_real_work_required(...)
+//   IW, LKWA        integer work area, LKWA >= 19; on return IW(1..4) hold
+//                   NFUNC, NGRAD, ITER, NQL
+//   ACTIVE, LAC     logical work area, LAC >= 2 MMAX + 15; all true on entry
+//   augmented_lagrangian  in/out merit function (false after a restart)
+//   full_matrix     in/out matrix form (inverted by a second restart)
+// Evaluates the problem twice at X with print flags 1 (0 if IPT < 0) and 0
+// and stops the run (stop_run) with the check-code message when the two
+// sums F + G(1) + ... + G(M) differ. Codes 5 and 6 return at once; every
+// other outcome ends with an evaluation at the final X with print flag 2.
+SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int NMAX, int MNN2,
+                 double* X, double& F, double* G, double* DF, double* DG, double* U,
+                 const double* XL, const double* XU, double* B, double* D, double ACC, double SCBOU,
+                 int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
+                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix);
+
+// ---------------------------------------------------------------------------
+// Typed interface.
+
+struct SqpSettings {
+  double ACC = 1.0e-8;    // final accuracy
+  double SCBOU = 1000.0;  // objective or constraints scaled from this size on
+  int MAXFUN = 5;         // evaluations in one line search
+  int MAXIT = 100;        // iteration limit
+  int IPT = 0;            // print level of the progress report
+  bool augmented_lagrangian = true;
+  bool full_matrix = true;
+  int console = Units::kConsole;
+};
+
+// Solver for at most NMax variables and MMax constraints, with its work
+// areas inside the object (no allocation).
+template <int NMax, int MMax>
+class SqpSolver {
+ public:
+  static constexpr int kNMAX = NMax + 1;
+  static constexpr int kMMAX = MMax;
+  static constexpr int kMNN2 = MMax + 2 * kNMAX + 2;
+  static constexpr int kLWA =
+      sqp_real_work_required(MMax, MMax, NMax) + qp_real_work_length(MMax, kNMAX, MMax);
+  static constexpr int kLKWA = kSqpIntegerWorkRequired + kNMAX + 1;
+  static constexpr int kLAC = sqp_logical_work_required(MMax);
+
+  // Minimises the problem from x (N values, moved into [xl, xu]) and leaves
+  // the result in x. settings is updated as the restarts change it.
+  SqpResult solve(Units& units, NlpProblem& problem, std::span<double> x,
+                  std::span<const double> xl, std::span<const double> xu, SqpSettings& settings) {
+    const auto n = std::min<std::size_t>(x.size(), kNMAX);
+    std::fill(X_.begin(), X_.end(), 0.0);
+    std::fill(XL_.begin(), XL_.end(), 0.0);
+    std::fill(XU_.begin(), XU_.end(), 0.0);
+    std::copy_n(x.begin(), n, X_.begin());
+    std::copy_n(xl.begin(), std::min(n, xl.size()), XL_.begin());
+    std::copy_n(xu.begin(), std::min(n, xu.size()), XU_.begin());
+    std::fill(ACTIVE_.begin(), ACTIVE_.end(), true);
+    const SqpResult result =
+        SQPSOL(units, settings.console, problem, kMMAX, kNMAX, kMNN2, X_.data(), F_, G_.data(),
+               DF_.data(), DG_.data(), U_.data(), XL_.data(), XU_.data(), B_.data(), D_.data(),
+               settings.ACC, settings.SCBOU, settings.MAXFUN, settings.MAXIT, settings.IPT, 0,
+               W_.data(), kLWA, IW_.data(), kLKWA, ACTIVE_.data(), kLAC,
+               settings.augmented_lagrangian, settings.full_matrix);
+    std::copy_n(X_.begin(), n, x.begin());
+    return result;
+  }
+
+  double F() const { return F_; }
+  // Constraint values and multipliers at the result (M and M + 2N of them
+  // are meaningful).
+  std::span<const double> G() const { return G_; }
+  std::span<const double> U() const { return U_; }
+
+ private:
+  std::array<double, kNMAX> X_{};
+  double F_ = 0.0;
+  std::array<double, kMMAX> G_{};
+  std::array<double, kNMAX> DF_{};
+  std::array<double, kMMAX * kNMAX> DG_{};
+  std::array<double, kMNN2> U_{};
+  std::array<double, kNMAX> XL_{};
+  std::array<double, kNMAX> XU_{};
+  std::array<double, kNMAX * kNMAX> B_{};
+  std::array<double, kNMAX> D_{};
+  std::array<double, kLWA> W_{};
+  std::array<int, kLKWA> IW_{};
+  std::array<bool, kLAC> ACTIVE_{};
+};
+
+}  // namespace helixor
+
+#endif  // HELIXOR_OPTIMISER_SQP_H_
