@@ -1,0 +1,76 @@
+#include "drawing/blade_csv.h"
+
+#include <fstream>
+
+#include "drawing/file_commit.h"
+
+namespace helixor {
+
+namespace {
+
+constexpr int kLengthDecimals = 4;
+constexpr int kAngleDecimals = 3;
+constexpr int kFractionDecimals = 4;
+
+void append_field(std::string& row, double value, int decimals) {
+  row += ',';
+  row += format_fixed(value, decimals);
+}
+
+}  // namespace
+
+std::string blade_csv_text(const BladeDrawing& drawing) {
+  std::string text =
+      "station,fraction,radius_in,chord_in,chord_angle_deg,thickness_in,le_height_in,"
+      "te_height_in,blank_depth_in,blank_width_in,le_radius_in,te_thickness_in\n";
+  for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
+    const StationFigures& st = drawing.stations[i];
+    const CarverFigures carver = carver_figures(st);
+    text += std::to_string(i + 1);
+    append_field(text, st.fraction, kFractionDecimals);
+    append_field(text, st.radius, kLengthDecimals);
+    append_field(text, st.chord, kLengthDecimals);
+    append_field(text, st.chord_angle_deg, kAngleDecimals);
+    append_field(text, st.thickness, kLengthDecimals);
+    append_field(text, carver.le_height, kLengthDecimals);
+    append_field(text, carver.te_height, kLengthDecimals);
+    append_field(text, carver.depth, kLengthDecimals);
+    append_field(text, carver.width, kLengthDecimals);
+    append_field(text, st.le_radius, kLengthDecimals);
+    append_field(text, st.te_thickness, kLengthDecimals);
+    text += '\n';
+  }
+  text += "\nstation,point,x_in,yu_in,yl_in\n";
+  for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
+    const StationFigures& st = drawing.stations[i];
+    for (int k = 0; k < kSectionPoints; ++k) {
+      text += std::to_string(i + 1);
+      text += ',';
+      text += std::to_string(k + 1);
+      append_field(text, st.x[k], kLengthDecimals);
+      append_field(text, st.yu[k], kLengthDecimals);
+      append_field(text, st.yl[k], kLengthDecimals);
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+WriteResult write_blade_csv(const BladeDrawing& drawing, const std::string& path) {
+  if (const std::string problem = check_figures(drawing); !problem.empty()) {
+    return reject_figures(path, problem);
+  }
+  const std::string text = blade_csv_text(drawing);
+  bool complete = false;
+  {
+    std::ofstream file(temporary_path(path), std::ios::binary | std::ios::trunc);
+    if (file) {
+      file.write(text.data(), static_cast<std::streamsize>(text.size()));
+      file.close();
+      complete = !file.fail();
+    }
+  }
+  return commit_file(path, complete, path, "CANNOT WRITE THE FILE");
+}
+
+}  // namespace helixor

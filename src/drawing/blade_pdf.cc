@@ -1,0 +1,572 @@
+#include "drawing/blade_pdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "drawing/file_commit.h"
+
+namespace helixor {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+// Vertical bands of every page.
+constexpr double kHeaderBaselineIn = kAreaTopIn + 0.12;
+constexpr double kContentTopIn = kAreaTopIn + 0.35;
+constexpr double kContentBottomIn = 9.55;
+constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
+
+// Text sizes (inches) and the advance of the monospaced font per size.
+constexpr double kTitleSize = 11.0 / kPointsPerInch;
+constexpr double kTextSize = 9.0 / kPointsPerInch;
+constexpr double kSmallSize = 7.0 / kPointsPerInch;
+constexpr double kLineStep = 0.17;
+
+// Template block: two label lines above the section, margins around it.
+constexpr double kTemplateLabelIn = 0.40;
+constexpr double kTemplateMarginIn = 0.05;
+constexpr double kTemplateGapIn = 0.15;
+constexpr double kPointTickIn = 0.06;
+// The plane-of-rotation line runs from the section's lowest point toward
+// the leading edge, half a chord long but never dropping more than this.
+constexpr double kPlaneLineChords = 0.5;
+constexpr double kPlaneLineMaxDropIn = 0.8;
+
+// Planform block.
+constexpr double kPlanformHeadIn = 0.30;
+constexpr double kPlanformFootIn = 0.40;
+constexpr double kPlanformIndentIn = 0.10;
+constexpr int kPlanformScales[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 100};
+
+// Summary block: title, 4 design lines, table heading, rows, notes.
+constexpr int kSummaryNoteLines = 4;
+
+// Line widths.
+constexpr double kOutlineWidth = 0.6 / kPointsPerInch;
+constexpr double kChordWidth = 1.0 / kPointsPerInch;
+constexpr double kThinWidth = 0.4 / kPointsPerInch;
+
+struct Rgb {
+  double r, g, b;
+};
+constexpr Rgb kBlack{0.0, 0.0, 0.0};
+constexpr Rgb kScaleBlue{0.0, 0.0, 1.0};
+constexpr Rgb kChordRed{1.0, 0.0, 0.0};
+constexpr Rgb kPlaneGreen{0.0, 0.55, 0.0};
+constexpr Rgb kConstructionGrey{0.5, 0.5, 0.5};
+
+// The section's extent in its own axes, with the plane-of-rotation line.
+struct TemplateGeometry {
+  SectionPoint low;        // lowest point: the blank face passes here
+  SectionPoint plane_end;  // far end of the plane-of-rotation line
+  double x_min, x_max;     // content, margins included
+  double y_min, y_max;
+};
+
+TemplateGeometry template_geometry(const StationFigures& st) {
+  TemplateGeometry g;
+  const double angle = st.chord_angle_deg * kRadiansPerDegree;
+  const double s = std::sin(angle);
+  const double c = std::cos(angle);
+  double length = kPlaneLineChords * st.chord;
+  if (s > 0.0) length = std::min(length, kPlaneLineMaxDropIn / s);
+  g.low = lowest_point(st);
+  g.plane_end = {g.low.x - length * c, g.low.y - length * s};
+
+  double x_lo = g.plane_end.x, x_hi = g.low.x;
+  double y_lo = std::min(g.plane_end.y, -kPointTickIn), y_hi = 0.0;
+  for (int k = 0; k < kSectionPoints; ++k) {
+    x_lo = std::min(x_lo, st.x[k]);
+    x_hi = std::max(x_hi, st.x[k]);
+    y_lo = std::min({y_lo, st.yl[k], st.yu[k]});
+    y_hi = std::max({y_hi, st.yl[k], st.yu[k]});
+  }
+  g.x_min = x_lo - kTemplateMarginIn;
+  g.x_max = x_hi + kTemplateMarginIn;
+  g.y_min = y_lo - kTemplateMarginIn;
+  g.y_max = y_hi + kTemplateMarginIn;
+  return g;
+}
+
+double template_height(const TemplateGeometry& g) {
+  return kTemplateLabelIn + (g.y_max - g.y_min) + kTemplateGapIn;
+}
+
+double summary_height(const BladeDrawing& drawing) {
+  const int lines =
+      1 + 4 + 1 + 3 + static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
+  return lines * kLineStep + kTemplateGapIn;
+}
+
+int planform_scale(const BladeDrawing& drawing) {
+  const double radius = 0.5 * drawing.diameter;
+  const double room = kAreaWidthIn - 2.0 * kPlanformIndentIn;
+  for (int scale : kPlanformScales) {
+    if (radius / scale <= room) return scale;
+  }
+  return static_cast<int>(std::ceil(radius / room));
+}
+
+double max_chord(const BladeDrawing& drawing) {
+  double chord = 0.0;
+  for (const StationFigures& st : drawing.stations) chord = std::max(chord, st.chord);
+  return chord;
+}
+
+double planform_height(const BladeDrawing& drawing, int scale) {
+  return kPlanformHeadIn + max_chord(drawing) / scale + kPlanformFootIn + kTemplateGapIn;
+}
+
+// Appends the block to the current page, or to a new one when it does not
+// fit below what the page already holds.
+void place(PdfLayout& layout, double& cursor, PdfBlock block) {
+  if (layout.pages.empty() ||
+      (!layout.pages.back().blocks.empty() && cursor + block.height > kContentBottomIn)) {
+    layout.pages.emplace_back();
+    cursor = kContentTopIn;
+  }
+  block.top = cursor;
+  cursor += block.height;
+  layout.pages.back().blocks.push_back(block);
+}
+
+// ---- Drawing helpers, user space in inches from the page's top-left ----
+
+// Text as the PDF can hold it: printable ASCII, trailing blanks dropped.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    out += (u >= 0x20 && u < 0x7F) ? ch : '?';
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+void set_colour(cairo_t* cr, Rgb colour) { cairo_set_source_rgb(cr, colour.r, colour.g, colour.b); }
+
+void text_at(cairo_t* cr, double x, double baseline, std::string_view text, double size,
+             bool bold = false) {
+  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  set_colour(cr, kBlack);
+  cairo_move_to(cr, x, baseline);
+  const std::string safe = printable(text);
+  cairo_show_text(cr, safe.c_str());
+}
+
+double text_width(cairo_t* cr, std::string_view text, double size) {
+  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  const std::string safe = printable(text);
+  cairo_text_extents(cr, safe.c_str(), &extents);
+  return extents.x_advance;
+}
+
+void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour) {
+  set_colour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+}
+
+// Right-justifies text in a field of width characters (longer text stands).
+std::string field(std::string_view text, std::size_t width) {
+  std::string out;
+  if (text.size() < width) out.assign(width - text.size(), ' ');
+  out.append(text);
+  return out;
+}
+
+// ---- Page furniture ----
+
+void draw_header(cairo_t* cr, const BladeDrawing& drawing, int page, int pages) {
+  text_at(cr, kAreaLeftIn, kHeaderBaselineIn, "HELIXOR BLADE DRAWING  " + printable(drawing.title),
+          kSmallSize);
+  const std::string number = "PAGE " + std::to_string(page) + " OF " + std::to_string(pages);
+  text_at(cr, kAreaRightIn - text_width(cr, number, kSmallSize), kHeaderBaselineIn, number,
+          kSmallSize);
+  line(cr, kAreaLeftIn, kHeaderBaselineIn + 0.06, kAreaRightIn, kHeaderBaselineIn + 0.06,
+       kThinWidth, kBlack);
+}
+
+// A bar of length inches with ticks every tick_step inches above it, each
+// tick labelled; labels[i] is the text of tick i.
+void draw_bar(cairo_t* cr, double top, double length, double tick_step, int ticks, int label_every,
+              double label_unit, std::string_view unit) {
+  set_colour(cr, kScaleBlue);
+  cairo_rectangle(cr, kAreaLeftIn, top, length, kScaleBarHeightIn);
+  cairo_fill(cr);
+  for (int i = 0; i <= ticks; ++i) {
+    const double x = std::min(kAreaLeftIn + i * tick_step, kAreaLeftIn + length);
+    const bool labelled = i % label_every == 0;
+    line(cr, x, top - (labelled ? 0.06 : 0.03), x, top, kThinWidth, kBlack);
+    if (labelled) {
+      const std::string label = format_fixed(i * label_unit, 0);
+      text_at(cr, x - 0.5 * text_width(cr, label, kSmallSize), top - 0.08, label, kSmallSize);
+    }
+  }
+  text_at(cr, kAreaLeftIn + length + 0.08, top + kScaleBarHeightIn, unit, kSmallSize);
+}
+
+void draw_scale_bars(cairo_t* cr) {
+  draw_bar(cr, kInchBarTopIn, kScaleBarInches, 0.5, 8, 2, 0.5, "IN");
+  draw_bar(cr, kMetricBarTopIn, kScaleBarMillimetres / kMillimetresPerInch,
+           10.0 / kMillimetresPerInch, 10, 1, 10.0, "MM");
+  const double x = kAreaLeftIn + 4.6;
+  text_at(cr, x, kInchBarTopIn - 0.02, "PRINT AT 100% (ACTUAL SIZE),", kSmallSize);
+  text_at(cr, x, kInchBarTopIn + 0.10, "NO FIT-TO-PAGE. THE BLUE BARS", kSmallSize);
+  text_at(cr, x, kInchBarTopIn + 0.22, "MUST MEASURE 4 IN AND 100 MM.", kSmallSize);
+}
+
+// ---- Page 1: the design in brief and the carver's table ----
+
+void draw_summary(cairo_t* cr, const BladeDrawing& drawing, double top) {
+  double y = top + kLineStep;
+  const double x = kAreaLeftIn;
+  text_at(cr, x, y, printable(drawing.title), kTitleSize, true);
+  y += kLineStep;
+  text_at(cr, x, y, "DATE          " + printable(drawing.date), kTextSize);
+  y += kLineStep;
+  text_at(cr, x, y,
+          "DIAMETER      " + format_fixed(drawing.diameter, 3) + " IN     PITCH " +
+              format_fixed(drawing.pitch, 3) + " IN",
+          kTextSize);
+  y += kLineStep;
+  text_at(cr, x, y,
+          "BLADES        " + std::to_string(drawing.blades) + "     PROPELLER RPM " +
+              format_fixed(drawing.rpm, 1),
+          kTextSize);
+  y += kLineStep;
+  text_at(cr, x, y, printable(drawing.merit_label) + " " + format_fixed(drawing.merit_value, 3),
+          kTextSize);
+  y += 2.0 * kLineStep;
+
+  text_at(cr, x, y, "CARVER'S TABLE", kTextSize, true);
+  y += kLineStep;
+  // clang-format off
+  const char* kHeads[] = {"STA", "RADIUS", "CHORD", "ANGLE", "THICK", "LE HT", "TE HT", "DEPTH",
+                          "WIDTH"};
+  const char* kUnits[] = {"", "IN", "IN", "DEG", "IN", "IN", "IN", "IN", "IN"};
+  // clang-format on
+  constexpr std::size_t kStaWidth = 4, kWidth = 9;
+  std::string heads, units;
+  for (std::size_t c = 0; c < std::size(kHeads); ++c) {
+    const std::size_t w = c == 0 ? kStaWidth : kWidth;
+    heads += field(kHeads[c], w);
+    units += field(kUnits[c], w);
+  }
+  text_at(cr, x, y, heads, kTextSize);
+  y += kLineStep;
+  text_at(cr, x, y, units, kTextSize);
+  y += kLineStep;
+  for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
+    const StationFigures& st = drawing.stations[i];
+    const CarverFigures carver = carver_figures(st);
+    std::string row = field(std::to_string(i + 1), kStaWidth);
+    for (double v : {st.radius, st.chord}) row += field(format_fixed(v, 3), kWidth);
+    row += field(format_fixed(st.chord_angle_deg, 2), kWidth);
+    for (double v :
+         {st.thickness, carver.le_height, carver.te_height, carver.depth, carver.width}) {
+      row += field(format_fixed(v, 3), kWidth);
+    }
+    text_at(cr, x, y, row, kTextSize);
+    y += kLineStep;
+  }
+  y += 0.5 * kLineStep;
+  const char* kNotes[kSummaryNoteLines] = {
+      "RADIUS FROM THE PROPELLER'S CENTRE; ANGLE OF THE CHORD LINE (FLAT BOTTOM) TO THE PLANE OF",
+      "ROTATION. HEIGHTS ABOVE THE BLANK'S FLAT FACE, THE PLANE OF ROTATION THROUGH THE SECTION'S",
+      "LOWEST POINT, WITH THE LEADING EDGE RAISED: LE HT AT THE NOSE, TE HT AT THE TRAILING EDGE'S",
+      "CORNER ON THE FLAT BOTTOM. DEPTH AND WIDTH: THE SIZE OF BLANK EACH SECTION NEEDS.",
+  };
+  for (const char* note : kNotes) {
+    text_at(cr, x, y, note, kSmallSize);
+    y += 0.8 * kLineStep;
+  }
+}
+
+// ---- The planform, at 1 : scale ----
+
+void draw_planform(cairo_t* cr, const BladeDrawing& drawing, int scale, double top) {
+  text_at(cr, kAreaLeftIn, top + kLineStep,
+          "BLADE PLANFORM, SCALE 1:" + std::to_string(scale) +
+              " (CHORD LAID OUT ABOUT THE MID-CHORD LINE, STATIONS MARKED)",
+          kTextSize, true);
+  const double x0 = kAreaLeftIn + kPlanformIndentIn;
+  const double axis_y = top + kPlanformHeadIn + 0.5 * max_chord(drawing) / scale;
+  auto px = [&](double radius) { return x0 + radius / scale; };
+  const double tip = 0.5 * drawing.diameter;
+
+  // Blade axis from the propeller's centre to the tip.
+  cairo_save(cr);
+  const double dash[] = {0.08, 0.04};
+  cairo_set_dash(cr, dash, 2, 0.0);
+  line(cr, px(0.0), axis_y, px(tip), axis_y, kThinWidth, kConstructionGrey);
+  cairo_restore(cr);
+  line(cr, px(0.0), axis_y - 0.08, px(0.0), axis_y + 0.08, kThinWidth, kBlack);
+
+  // Outline: leading edge above the axis, trailing edge below.
+  set_colour(cr, kBlack);
+  cairo_set_line_width(cr, kOutlineWidth);
+  const auto& sts = drawing.stations;
+  for (std::size_t i = 0; i < sts.size(); ++i) {
+    const double y = axis_y - 0.5 * sts[i].chord / scale;
+    if (i == 0) {
+      cairo_move_to(cr, px(sts[i].radius), y);
+    } else {
+      cairo_line_to(cr, px(sts[i].radius), y);
+    }
+  }
+  for (std::size_t i = sts.size(); i-- > 0;) {
+    cairo_line_to(cr, px(sts[i].radius), axis_y + 0.5 * sts[i].chord / scale);
+  }
+  cairo_close_path(cr);
+  cairo_stroke(cr);
+
+  // Station lines, numbered under the outline.
+  const double foot = axis_y + 0.5 * max_chord(drawing) / scale;
+  for (std::size_t i = 0; i < sts.size(); ++i) {
+    const double x = px(sts[i].radius);
+    const double half = 0.5 * sts[i].chord / scale;
+    line(cr, x, axis_y - half, x, axis_y + half, kThinWidth, kBlack);
+    const std::string number = std::to_string(i + 1);
+    text_at(cr, x - 0.5 * text_width(cr, number, kSmallSize), foot + 0.15, number, kSmallSize);
+  }
+  text_at(cr, px(0.0), foot + 0.32, "CENTRE AT LEFT; TIP RADIUS " + format_fixed(tip, 3) + " IN",
+          kSmallSize);
+}
+
+// ---- One full-size section template (or one part of it) ----
+
+// A smooth curve through the outline points: a Catmull-Rom spline with
+// chord-length parameters, as cubic Bezier pieces. A piece between two
+// points of equal height (the flat bottom) is straight, and the curve meets
+// it tangentially.
+void outline_path(cairo_t* cr, const std::vector<SectionPoint>& p) {
+  const std::size_t n = p.size();
+  auto flat = [&](std::size_t i) { return i + 1 < n && p[i].y == p[i + 1].y; };
+  auto dist = [&](std::size_t a, std::size_t b) {
+    return std::hypot(p[b].x - p[a].x, p[b].y - p[a].y);
+  };
+  // Tangent per unit of chord-length parameter at point i.
+  auto tangent = [&](std::size_t i) -> SectionPoint {
+    const std::size_t a = i == 0 ? 0 : i - 1;
+    const std::size_t b = i + 1 < n ? i + 1 : n - 1;
+    if ((i > 0 && flat(i - 1)) || flat(i)) {
+      const std::size_t f = flat(i) ? i : i - 1;
+      const double d = dist(f, f + 1);
+      return {(p[f + 1].x - p[f].x) / d, 0.0};
+    }
+    const double d = dist(a, i) + dist(i, b);
+    if (d <= 0.0) return {0.0, 0.0};
+    return {(p[b].x - p[a].x) / d, (p[b].y - p[a].y) / d};
+  };
+  cairo_move_to(cr, p[0].x, p[0].y);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (flat(i)) {
+      cairo_line_to(cr, p[i + 1].x, p[i + 1].y);
+      continue;
+    }
+    const double third = dist(i, i + 1) / 3.0;
+    const SectionPoint t0 = tangent(i), t1 = tangent(i + 1);
+    cairo_curve_to(cr, p[i].x + t0.x * third, p[i].y + t0.y * third, p[i + 1].x - t1.x * third,
+                   p[i + 1].y - t1.y * third, p[i + 1].x, p[i + 1].y);
+  }
+}
+
+void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& block) {
+  const StationFigures& st = drawing.stations[static_cast<std::size_t>(block.station)];
+  const CarverFigures carver = carver_figures(st);
+  const TemplateGeometry g = template_geometry(st);
+
+  std::string head = "STATION " + std::to_string(block.station + 1);
+  if (block.parts > 1) {
+    head += " (PART " + std::to_string(block.part + 1) + " OF " + std::to_string(block.parts) + ")";
+  }
+  head += "  RADIUS " + format_fixed(st.radius, 3) + " IN  CHORD " + format_fixed(st.chord, 3) +
+          " IN  ANGLE " + format_fixed(st.chord_angle_deg, 2) + " DEG";
+  text_at(cr, kAreaLeftIn, block.top + kLineStep, head, kTextSize, true);
+  text_at(cr, kAreaLeftIn, block.top + 2.0 * kLineStep,
+          "THICKNESS " + format_fixed(st.thickness, 3) + "  LE RADIUS " +
+              format_fixed(st.le_radius, 3) + "  TE THICKNESS " + format_fixed(st.te_thickness, 3) +
+              "  LE HT " + format_fixed(carver.le_height, 3) + "  DEPTH " +
+              format_fixed(carver.depth, 3) + " (IN)",
+          kSmallSize);
+
+  cairo_save(cr);
+  cairo_rectangle(cr, block.clip_left, block.top, block.clip_right - block.clip_left, block.height);
+  cairo_clip(cr);
+  // Section axes: x along the chord from the leading edge, y up.
+  cairo_translate(cr, block.chord_left, block.chord_y);
+  cairo_scale(cr, 1.0, -1.0);
+
+  // Lower surface from the trailing edge to the nose, then the upper one
+  // back to the trailing edge; the squared-off edge closes the outline.
+  std::vector<SectionPoint> outline;
+  for (int k = kSectionPoints - 1; k >= 0; --k) outline.push_back({st.x[k], st.yl[k]});
+  for (int k = 1; k < kSectionPoints; ++k) outline.push_back({st.x[k], st.yu[k]});
+  set_colour(cr, kBlack);
+  cairo_set_line_width(cr, kOutlineWidth);
+  outline_path(cr, outline);
+  cairo_close_path(cr);
+  cairo_stroke(cr);
+
+  // Leading-edge radius: the nose circle tangent at the leading-edge point.
+  if (st.le_radius > 0.0) {
+    set_colour(cr, kConstructionGrey);
+    cairo_set_line_width(cr, kThinWidth);
+    cairo_new_path(cr);
+    cairo_arc(cr, st.x[0] + st.le_radius, st.yl[0], st.le_radius, 0.0, 2.0 * std::numbers::pi);
+    cairo_stroke(cr);
+  }
+  // Airfoil point positions, ticked under the chord line.
+  for (int k = 0; k < kSectionPoints; ++k) {
+    line(cr, st.x[k], 0.0, st.x[k], -kPointTickIn, kThinWidth, kBlack);
+  }
+  // The plane of rotation (the blank's face) through the lowest point.
+  line(cr, g.low.x, g.low.y, g.plane_end.x, g.plane_end.y, kOutlineWidth, kPlaneGreen);
+  cairo_restore(cr);
+  const char* kPlaneLabel = "PLANE OF ROTATION";
+  const double label_x = block.chord_left + g.plane_end.x + 0.08;
+  if (label_x >= block.clip_left &&
+      label_x + text_width(cr, kPlaneLabel, kSmallSize) <= block.clip_right) {
+    text_at(cr, label_x, block.chord_y - g.plane_end.y + 0.02, kPlaneLabel, kSmallSize);
+  }
+  // Join lines in the middle of each overlap with a neighbouring part.
+  const double step = kAreaWidthIn - kTileOverlapIn;
+  for (int j : {block.part - 1, block.part}) {
+    if (j < 0 || j + 1 >= block.parts) continue;
+    const double x_join = block.chord_left + g.x_min + (j + 1) * step + 0.5 * kTileOverlapIn;
+    cairo_save(cr);
+    const double dash[] = {0.06, 0.04};
+    cairo_set_dash(cr, dash, 2, 0.0);
+    line(cr, x_join, block.top + kTemplateLabelIn, x_join,
+         block.top + block.height - kTemplateGapIn, kThinWidth, kBlack);
+    cairo_restore(cr);
+    const std::string label = std::string("JOIN ") + static_cast<char>('A' + j);
+    text_at(cr, x_join + 0.04, block.top + kTemplateLabelIn + 0.10, label, kSmallSize);
+  }
+
+  // The chord line last, over the flat bottom, so that it reads whole.
+  line(cr, std::max(block.chord_left + st.x[0], block.clip_left), block.chord_y,
+       std::min(block.chord_left + st.x[kSectionPoints - 1], block.clip_right), block.chord_y,
+       kChordWidth, kChordRed);
+}
+
+void draw_legend(cairo_t* cr, double y) {
+  text_at(cr, kAreaLeftIn, y,
+          "FULL SIZE. RED: CHORD LINE (FLAT BOTTOM), TICKS AT THE AIRFOIL POINTS. GREEN: PLANE OF "
+          "ROTATION (BLANK FACE). GREY: LE RADIUS.",
+          kSmallSize * 0.85);
+}
+
+void draw_page(cairo_t* cr, const BladeDrawing& drawing, const PdfLayout& layout, int index) {
+  const PdfPage& page = layout.pages[static_cast<std::size_t>(index)];
+  draw_header(cr, drawing, index + 1, static_cast<int>(layout.pages.size()));
+  bool legend = false;
+  for (const PdfBlock& block : page.blocks) {
+    switch (block.kind) {
+      case PdfBlock::Kind::kSummary:
+        draw_summary(cr, drawing, block.top);
+        break;
+      case PdfBlock::Kind::kPlanform:
+        draw_planform(cr, drawing, layout.planform_scale, block.top);
+        break;
+      case PdfBlock::Kind::kTemplate:
+        draw_template(cr, drawing, block);
+        legend = true;
+        break;
+    }
+  }
+  if (legend) draw_legend(cr, kContentBottomIn + 0.05);
+  draw_scale_bars(cr);
+}
+
+}  // namespace
+
+PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
+  PdfLayout layout;
+  layout.planform_scale = planform_scale(drawing);
+  double cursor = kContentTopIn;
+
+  PdfBlock summary;
+  summary.kind = PdfBlock::Kind::kSummary;
+  summary.height = summary_height(drawing);
+  place(layout, cursor, summary);
+
+  PdfBlock planform;
+  planform.kind = PdfBlock::Kind::kPlanform;
+  planform.height = planform_height(drawing, layout.planform_scale);
+  place(layout, cursor, planform);
+
+  const double step = kAreaWidthIn - kTileOverlapIn;
+  for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
+    const TemplateGeometry g = template_geometry(drawing.stations[i]);
+    const double width = g.x_max - g.x_min;
+    const int parts =
+        width <= kAreaWidthIn ? 1 : static_cast<int>(std::ceil((width - kTileOverlapIn) / step));
+    for (int part = 0; part < parts; ++part) {
+      PdfBlock block;
+      block.kind = PdfBlock::Kind::kTemplate;
+      block.station = static_cast<int>(i);
+      block.part = part;
+      block.parts = parts;
+      block.height = template_height(g);
+      place(layout, cursor, block);
+      PdfBlock& placed = layout.pages.back().blocks.back();
+      placed.chord_y = placed.top + kTemplateLabelIn + g.y_max;
+      if (parts == 1) {
+        placed.chord_left = kAreaLeftIn + 0.5 * (kAreaWidthIn - width) - g.x_min;
+      } else {
+        placed.chord_left = kAreaLeftIn - (g.x_min + part * step);
+      }
+    }
+  }
+  return layout;
+}
+
+WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path) {
+  if (const std::string problem = check_figures(drawing); !problem.empty()) {
+    return reject_figures(path, problem);
+  }
+  const PdfLayout layout = plan_blade_pdf(drawing);
+  const std::string temp = temporary_path(path);
+  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPageWidthIn * kPointsPerInch,
+                                                      kPageHeightIn * kPointsPerInch);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, kPointsPerInch, kPointsPerInch);
+  for (int i = 0; i < static_cast<int>(layout.pages.size()); ++i) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
+    cairo_save(cr);
+    draw_page(cr, drawing, layout, i);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+
+  const bool complete = status == CAIRO_STATUS_SUCCESS;
+  const std::string reason =
+      complete ? std::string()
+               : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
+  const std::string written = path + " (" + std::to_string(layout.pages.size()) + " PAGES)";
+  return commit_file(path, complete, written, reason);
+}
+
+}  // namespace helixor

@@ -1,0 +1,29 @@
+// Writing a drawing file so that its path never holds a partial file: the
+// writer fills a temporary file beside the target, and only a complete one
+// takes the target's name.
+#ifndef HELIXOR_DRAWING_FILE_COMMIT_H_
+#define HELIXOR_DRAWING_FILE_COMMIT_H_
+
+#include <string>
+#include <string_view>
+
+#include "drawing/blade_figures.h"
+
+namespace helixor {
+
+// The temporary file a writer fills for path.
+std::string temporary_path(const std::string& path);
+
+// Finishes a write into temporary_path(path). When complete, renames the
+// temporary file to path and reports it written with written_text;
+// otherwise, or when the rename fails, removes the temporary file and
+// reports the file not written, with reason (or the rename's failure).
+WriteResult commit_file(const std::string& path, bool complete, std::string_view written_text,
+                        std::string_view reason);
+
+// The result for figures that check_figures rejected: nothing is written.
+WriteResult reject_figures(const std::string& path, std::string_view reason);
+
+}  // namespace helixor
+
+#endif  // HELIXOR_DRAWING_FILE_COMMIT_H_

@@ -1,0 +1,73 @@
+// A design filled the way the report computes its figures: station radius,
+// chord angle from the pitch, thickness limited by TDMAX * DIAM, and the
+// Clark Y coordinates scaled by chord and thickness.
+#ifndef HELIXOR_TESTS_DRAWING_BLADE_FIXTURE_H_
+#define HELIXOR_TESTS_DRAWING_BLADE_FIXTURE_H_
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "drawing/blade_figures.h"
+
+namespace helixor::testing_fixture {
+
+// clang-format off
+inline constexpr std::array<double, 13> kXC{0.0, 0.025, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7,
+                                            0.8, 0.9, 1.0};
+inline constexpr std::array<double, 13> kYU{0.295, 0.549, 0.6625, 0.8055, 0.957, 0.995, 0.983,
+                                            0.928, 0.829, 0.6835, 0.521, 0.3375, 0.16};
+inline constexpr std::array<double, 13> kYL{0.295, 0.1281, 0.0811, 0.0384, 0.0085, 0.0, 0.0,
+                                            0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+inline constexpr std::array<double, 9> kSTA{0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
+inline constexpr std::array<double, 9> kCHORD{4.5, 4.5, 5.0, 5.18, 5.03, 4.63, 3.94, 2.97, 1.8};
+inline constexpr std::array<double, 9> kTOC{0.5365, 0.3194, 0.2405, 0.1963, 0.1776, 0.1651,
+                                             0.1686, 0.1565, 0.1244};
+// clang-format on
+inline constexpr double kRLEF = 0.13;
+inline constexpr double kTTEF = 0.08;
+inline constexpr double kTWOPI = 6.283185307179586;
+inline constexpr double kRADDEG = 57.2957795131084;
+
+inline StationFigures station_figures(double diam, double pitch, double tdmax, double sta,
+                                      double chord, double toc) {
+  StationFigures st;
+  st.fraction = sta;
+  st.radius = diam * 0.5 * sta;
+  st.chord = chord;
+  st.chord_angle_deg = std::atan(pitch / (kTWOPI * st.radius)) * kRADDEG;
+  st.thickness = std::min(tdmax * diam, toc * chord);
+  for (int k = 0; k < 13; ++k) {
+    st.x[k] = kXC[k] * chord;
+    st.yu[k] = kYU[k] * st.thickness;
+    st.yl[k] = kYL[k] * st.thickness;
+  }
+  st.le_radius = kRLEF * st.thickness;
+  st.te_thickness = 2.0 * kTTEF * st.thickness;
+  return st;
+}
+
+// A 60-inch, 60-inch-pitch two-blade design with the initial station table;
+// chord_factor scales every chord (to make templates wider than a page).
+inline BladeDrawing sample_design(double chord_factor = 1.0) {
+  BladeDrawing d;
+  d.title = "SAMPLE PROPELLER FOR A LIGHT AIRCRAFT";
+  d.date = "12/20/26 05:30:00";
+  d.diameter = 60.0;
+  d.pitch = 60.0;
+  d.blades = 2;
+  d.rpm = 2700.0;
+  d.merit_label = "CAFE SCORE";
+  d.merit_value = 1234.5678;
+  const double tdmax = 0.02;
+  for (std::size_t i = 0; i < kSTA.size(); ++i) {
+    d.stations.push_back(
+        station_figures(d.diameter, d.pitch, tdmax, kSTA[i], kCHORD[i] * chord_factor, kTOC[i]));
+  }
+  return d;
+}
+
+}  // namespace helixor::testing_fixture
+
+#endif  // HELIXOR_TESTS_DRAWING_BLADE_FIXTURE_H_
