@@ -1,0 +1,128 @@
+// Cost of one silent model evaluation, as the optimiser runs it for every
+// function value and every finite-difference gradient component: unload the
+// design vector, solve the operating point, compute the merit function and
+// load the constraints (NLFUNC at PRFLAG = 0). A counting operator new shows
+// that the evaluation allocates nothing.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <span>
+#include <sstream>
+
+#include "model/input_prep.h"
+#include "model/model.h"
+#include "model/objective.h"
+#include "model/operating_point.h"
+#include "state/design_state.h"
+#include "support/units.h"
+
+namespace {
+
+// Heap allocations of the whole program; the benchmark reads the difference
+// across its timed loop.
+std::int64_t g_allocations = 0;
+
+// Allocation and release go through out-of-line helpers, so that the
+// compiler does not pair an inlined malloc with a delete expression.
+[[gnu::noinline]] void* acquire(std::size_t size) {
+  ++g_allocations;
+  if (size == 0) size = 1;
+  if (void* p = std::malloc(size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t size) { return acquire(size); }
+void* operator new[](std::size_t size) { return acquire(size); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+
+namespace helixor {
+namespace {
+
+// A two-seat tourer with all four design variables freed for the CAFE
+// score, prepared as a run prepares it.
+void prepare_tourer(Model& model) {
+  DesignState& s = model.s;
+  s.limits.diam_lower = 40.0;
+  s.limits.diam_upper = 80.0;
+  s.limits.pitch_lower = 30.0;
+  s.limits.pitch_upper = 120.0;
+  s.run.NIOPT = 4;
+  for (int k = 1; k <= 4; ++k) s.run.IOPT(k) = k;
+  s.run.NPAYOFF = 1;
+  s.prop.ADRAG = 1.6;
+  s.atmos.ALT = 7500.0;
+  s.prop.DIAM = 62.0;
+  s.prop.PITCH = 60.0;
+  s.prop.RPMREF = 2650.0;
+  std::int32_t errors = 0;
+  PPINP(model, errors);
+  if (errors != 0) std::abort();
+}
+
+void BM_SilentModelEvaluation(benchmark::State& state) {
+  std::istringstream keyboard("");
+  std::ostringstream console;
+  std::ostringstream output;
+  Units units(keyboard, console, /*terminal=*/false, ".");
+  units.attach_output(2, output);
+  DesignState s;
+  Model model(s, units);
+  prepare_tourer(model);
+  s.io.PRFLAG = 0;
+
+  OptimiserArrays& opt = s.opt;
+  const std::span<double> G(opt.G.v);
+  const std::span<const double> X(opt.X.v);
+  const std::span<const bool> ACTIVE(opt.ACTIVE.v);
+  std::int32_t M = 0, NEC = 0, N = 0;
+  const double x1 = opt.X(1);
+
+  const std::int64_t before = g_allocations;
+  std::int64_t evaluations = 0;
+  for (auto _ : state) {
+    // Alternate between the point and a finite-difference neighbour, as
+    // the gradient evaluations do.
+    opt.X(1) = (evaluations % 2 == 0) ? x1 : x1 + 1.0e-8;
+    NLFUNC(model, M, NEC, N, opt.F, G, X, ACTIVE);
+    benchmark::DoNotOptimize(opt.F);
+    ++evaluations;
+  }
+  const std::int64_t allocations = g_allocations - before;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["allocations_per_eval"] =
+      evaluations > 0 ? static_cast<double>(allocations) / static_cast<double>(evaluations) : 0.0;
+}
+BENCHMARK(BM_SilentModelEvaluation);
+
+// The operating point alone (unload, thrust-drag search, engine, fuel, merit).
+void BM_OperatingPoint(benchmark::State& state) {
+  std::istringstream keyboard("");
+  std::ostringstream console;
+  std::ostringstream output;
+  Units units(keyboard, console, /*terminal=*/false, ".");
+  units.attach_output(2, output);
+  DesignState s;
+  Model model(s, units);
+  prepare_tourer(model);
+  s.io.PRFLAG = 0;
+  const std::span<const double> X(s.opt.X.v);
+  const std::int64_t before = g_allocations;
+  double f = 0.0;
+  for (auto _ : state) {
+    PPDES(model, X, f);
+    benchmark::DoNotOptimize(f);
+  }
+  state.counters["allocations"] = static_cast<double>(g_allocations - before);
+}
+BENCHMARK(BM_OperatingPoint);
+
+}  // namespace
+}  // namespace helixor
