@@ -19,7 +19,7 @@ namespace helixor {
 std::string blade_csv_text(const BladeDrawing& drawing);
 
 // Writes blade_csv_text to path. Figures that check_figures rejects, or a
-// file that cannot be written, leave nothing at path.
+// file that cannot be written, leave path as it was.
 WriteResult write_blade_csv(const BladeDrawing& drawing, const std::string& path);
 
 }  // namespace helixor

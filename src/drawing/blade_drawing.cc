@@ -12,6 +12,8 @@ std::string in_directory(const std::string& directory, const char* name) {
 
 }  // namespace
 
+bool blade_drawings_due(double TDMAX, int PRFLAG) { return TDMAX > 0.0 && PRFLAG == 2; }
+
 BladeFilesResult write_blade_files(const BladeDrawing& drawing, const std::string& directory) {
   BladeFilesResult result;
   result.pdf = write_blade_pdf(drawing, in_directory(directory, kBladePdfName));

@@ -20,6 +20,10 @@ namespace helixor {
 inline constexpr const char* kBladePdfName = "BLADE.PDF";
 inline constexpr const char* kBladeCsvName = "BLADE.CSV";
 
+// Whether a report draws the blade: the final design (print flag 2)
+// reported with airfoil coordinates (maximum thickness ratio above 0).
+bool blade_drawings_due(double TDMAX, int PRFLAG);
+
 struct BladeFilesResult {
   WriteResult pdf;
   WriteResult csv;

@@ -95,8 +95,9 @@ std::string check_figures(const BladeDrawing& drawing) {
     if (st.chord_angle_deg < 0.0 || st.chord_angle_deg >= 90.0) {
       return station_text(i) + " HAS A CHORD ANGLE OUTSIDE 0 TO 90 DEGREES";
     }
-    if (st.thickness < 0.0 || st.le_radius < 0.0 || st.te_thickness < 0.0) {
-      return station_text(i) + " HAS A NEGATIVE THICKNESS";
+    if (st.thickness <= 0.0) return station_text(i) + " HAS NO POSITIVE THICKNESS";
+    if (st.le_radius < 0.0 || st.te_thickness < 0.0) {
+      return station_text(i) + " HAS A NEGATIVE EDGE SIZE";
     }
   }
   return {};

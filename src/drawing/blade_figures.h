@@ -85,7 +85,7 @@ SectionPoint lowest_point(const StationFigures& station);
 // Outcome of writing one drawing file.
 enum class WriteStatus {
   kWritten,     // the file is complete at its path
-  kNotWritten,  // nothing was left at the path; message says why
+  kNotWritten,  // the path was left as it was (no partial file); message says why
 };
 
 struct WriteResult {
@@ -94,8 +94,9 @@ struct WriteResult {
 };
 
 // Checks that the figures can be drawn: at least one station, finite values,
-// positive diameter and chords, chord angles in [0, 90) degrees, no negative
-// thickness. Returns an empty text when they can, else what is wrong.
+// positive diameter, chords and thicknesses, chord angles in [0, 90)
+// degrees, no negative edge radius or thickness. Returns an empty text when they can, else what is
+// wrong.
 std::string check_figures(const BladeDrawing& drawing);
 
 // value with exactly `decimals` digits after the point, in the C locale's

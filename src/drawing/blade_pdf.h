@@ -75,7 +75,7 @@ struct PdfLayout {
 PdfLayout plan_blade_pdf(const BladeDrawing& drawing);
 
 // Draws the layout into a PDF file at path. Figures that check_figures
-// rejects, or a file that cannot be written, leave nothing at path.
+// rejects, or a file that cannot be written, leave path as it was.
 WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path);
 
 }  // namespace helixor

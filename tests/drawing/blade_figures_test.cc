@@ -90,8 +90,10 @@ TEST(CheckFigures, RejectsFiguresThatCannotBeDrawn) {
        "STATION 2 HAS A CHORD ANGLE OUTSIDE 0 TO 90 DEGREES"},
       {"negative angle", [](BladeDrawing& d, double) { d.stations[1].chord_angle_deg = -1.0; },
        "STATION 2 HAS A CHORD ANGLE OUTSIDE 0 TO 90 DEGREES"},
-      {"negative thickness", [](BladeDrawing& d, double) { d.stations[4].thickness = -0.1; },
-       "STATION 5 HAS A NEGATIVE THICKNESS"},
+      {"zero thickness", [](BladeDrawing& d, double) { d.stations[4].thickness = 0.0; },
+       "STATION 5 HAS NO POSITIVE THICKNESS"},
+      {"negative edge", [](BladeDrawing& d, double) { d.stations[6].le_radius = -0.1; },
+       "STATION 7 HAS A NEGATIVE EDGE SIZE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

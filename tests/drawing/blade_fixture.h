@@ -4,9 +4,13 @@
 #ifndef HELIXOR_TESTS_DRAWING_BLADE_FIXTURE_H_
 #define HELIXOR_TESTS_DRAWING_BLADE_FIXTURE_H_
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "drawing/blade_figures.h"
@@ -66,6 +70,17 @@ inline BladeDrawing sample_design(double chord_factor = 1.0) {
         station_figures(d.diameter, d.pitch, tdmax, kSTA[i], kCHORD[i] * chord_factor, kTOC[i]));
   }
   return d;
+}
+
+// An empty directory of the running test's own.
+inline std::filesystem::path fresh_directory() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) /
+      (std::string("helixor_drawing_") + info->test_suite_name() + "_" + info->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
 }
 
 }  // namespace helixor::testing_fixture
