@@ -58,7 +58,7 @@ inline constexpr int kQpInconsistentBase = 10;  // 10 + k: constraint k
 //                size the work-area layout is computed for
 //   mnn          length of u (named MNN in messages), at least m + 2n
 //   c            nmax x n. iwar[0] == 1 on entry: the full symmetric matrix
-//                C (upper triangle and diagonal read); its diagonal may be
+//                C (both triangles are read); its diagonal may be
 //                enlarged during the call and is restored before the call
 //                returns. Any other iwar[0]: the upper triangle holds the
 //                upper-triangular Cholesky factor R of C (C = R'R); the strict

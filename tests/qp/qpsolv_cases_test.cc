@@ -1,0 +1,212 @@
+// The dense convex QP cases with verified answers in tests/data/qp: every
+// case is solved in full-matrix mode and, where a factor is given, in factor
+// mode, and judged by the optimality conditions and, where the answer is
+// unique, by agreement with it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qp/qpsolv.h"
+#include "qp_testing.h"
+
+namespace helixor {
+namespace {
+
+using qp_testing::DenseQp;
+using qp_testing::kkt_violation;
+using qp_testing::run_qpsolv;
+
+struct StoredCase {
+  std::string name;
+  std::string note;
+  DenseQp qp;
+  double tol = 1e-8;
+  double xscale = 1.0;
+  int status = 0;
+  std::vector<int> conflict;
+  bool unique_x = false;
+  bool unique_u = false;
+  std::vector<double> x;
+  std::vector<double> u;
+};
+
+double parse_number(const std::string& word) {
+  if (word == "inf") return std::numeric_limits<double>::infinity();
+  if (word == "-inf") return -std::numeric_limits<double>::infinity();
+  return std::stod(word);
+}
+
+std::vector<double> numbers(std::istringstream& in) {
+  std::vector<double> out;
+  std::string word;
+  while (in >> word) out.push_back(parse_number(word));
+  return out;
+}
+
+// Row-by-row r x c values to column-major storage with leading dimension r.
+std::vector<double> by_columns(const std::vector<double>& rows, int r, int c) {
+  std::vector<double> out(static_cast<std::size_t>(r * c));
+  for (int i = 0; i < r; ++i)
+    for (int j = 0; j < c; ++j) out[j * r + i] = rows[i * c + j];
+  return out;
+}
+
+std::vector<StoredCase> load_cases() {
+  std::ifstream file(std::string(HELIXOR_TEST_DATA) + "/qp/cases.txt");
+  std::vector<StoredCase> cases;
+  std::string line;
+  StoredCase current;
+  std::vector<double> c_rows, r_rows, a_rows;
+  while (std::getline(file, line)) {
+    std::istringstream in(line);
+    std::string key;
+    in >> key;
+    if (key == "case") {
+      current = StoredCase{};
+      in >> current.name;
+    } else if (key == "note") {
+      std::getline(in, current.note);
+    } else if (key == "dims") {
+      in >> current.qp.n >> current.qp.m >> current.qp.me;
+    } else if (key == "tol") {
+      in >> current.tol;
+    } else if (key == "xscale") {
+      in >> current.xscale;
+    } else if (key == "C") {
+      c_rows = numbers(in);
+    } else if (key == "R") {
+      r_rows = numbers(in);
+    } else if (key == "d") {
+      current.qp.d = numbers(in);
+    } else if (key == "A") {
+      a_rows = numbers(in);
+    } else if (key == "b") {
+      current.qp.b = numbers(in);
+    } else if (key == "xl") {
+      current.qp.xl = numbers(in);
+    } else if (key == "xu") {
+      current.qp.xu = numbers(in);
+    } else if (key == "status") {
+      in >> current.status;
+    } else if (key == "conflict") {
+      int k = 0;
+      while (in >> k) current.conflict.push_back(k);
+    } else if (key == "unique") {
+      int ux = 0, uu = 0;
+      in >> ux >> uu;
+      current.unique_x = ux == 1;
+      current.unique_u = uu == 1;
+    } else if (key == "x") {
+      current.x = numbers(in);
+    } else if (key == "u") {
+      current.u = numbers(in);
+    } else if (key == "end") {
+      const int n = current.qp.n;
+      current.qp.C = by_columns(c_rows, n, n);
+      current.qp.R = r_rows.empty() ? std::vector<double>{} : by_columns(r_rows, n, n);
+      current.qp.A = by_columns(a_rows, current.qp.m, n);
+      cases.push_back(current);
+      c_rows.clear();
+      r_rows.clear();
+      a_rows.clear();
+    }
+  }
+  return cases;
+}
+
+// Multipliers that double precision cannot deliver to the stored tolerance.
+// c062: two active rows 1e-5 rad apart. The difference of their multipliers
+// has a condition number near 1e10: a change of the data by one rounding
+// unit moves it by about 1e-6, and a solution whose constraint and
+// stationarity residuals are at rounding level (1e-16) still differs from
+// the exact multipliers by some 1e-7.
+struct Override {
+  const char* name;
+  double u_tol;
+};
+constexpr Override kOverrides[] = {{"c062", 1e-6}};
+
+double multiplier_tolerance(const StoredCase& c) {
+  for (const Override& o : kOverrides)
+    if (c.name == o.name) return o.u_tol;
+  return c.tol;
+}
+
+// Agreement of x and u with the stored answer, relative to the natural size
+// of x and to the largest weight of a multiplier in stationarity.
+std::string answer_difference(const StoredCase& c, const qp_testing::QpRun& run) {
+  std::ostringstream why;
+  why.precision(17);
+  if (c.unique_x) {
+    for (std::size_t i = 0; i < c.x.size(); ++i) {
+      const double limit = c.tol * std::max(std::fabs(c.x[i]), c.xscale);
+      if (std::fabs(run.x[i] - c.x[i]) > limit) {
+        why << "x(" << i + 1 << ") = " << run.x[i] << ", expected " << c.x[i];
+        return why.str();
+      }
+    }
+  }
+  if (c.unique_u) {
+    const int m = c.qp.m;
+    auto weight = [&](int k) {  // 1-norm of the normal of constraint k
+      if (k > m) return 1.0;
+      double s = 0.0;
+      for (int i = 1; i <= c.qp.n; ++i) s += std::fabs(c.qp.a(k, i));
+      return s;
+    };
+    double scale = 1.0;
+    for (int k = 1; k <= static_cast<int>(c.u.size()); ++k)
+      scale = std::max(scale, std::fabs(c.u[k - 1]) * weight(k));
+    for (int k = 1; k <= static_cast<int>(c.u.size()); ++k) {
+      if (std::fabs(run.u[k - 1] - c.u[k - 1]) * weight(k) > multiplier_tolerance(c) * scale) {
+        why << "u(" << k << ") = " << run.u[k - 1] << ", expected " << c.u[k - 1];
+        return why.str();
+      }
+    }
+  }
+  return {};
+}
+
+void check_case(const StoredCase& c, bool factor) {
+  SCOPED_TRACE(c.name + (factor ? " (factor mode)" : " (full matrix)") + ":" + c.note);
+  qp_testing::RunOptions options;
+  options.factor = factor;
+  options.extra_rows = 1;
+  options.extra_vars = 2;
+  const qp_testing::QpRun run = run_qpsolv(c.qp, options);
+  if (c.status == 0) {
+    ASSERT_EQ(run.ifail, kQpSolved);
+    EXPECT_EQ(kkt_violation(c.qp, run.x, run.u, c.tol, c.xscale), "");
+    EXPECT_EQ(answer_difference(c, run), "");
+  } else {
+    ASSERT_GE(run.ifail, kQpInconsistentBase);
+    const int k = run.ifail - kQpInconsistentBase;
+    EXPECT_NE(std::find(c.conflict.begin(), c.conflict.end(), k), c.conflict.end())
+        << "constraint " << k << " is not in the infeasible subsystem";
+    for (double u : run.u) EXPECT_EQ(u, options.u_fill) << "u was changed after a failure";
+  }
+  EXPECT_TRUE(run.diagonal_restored);
+}
+
+TEST(QpsolvCasesTest, EveryStoredCaseIsSolvedOrFoundInconsistent) {
+  const std::vector<StoredCase> cases = load_cases();
+  ASSERT_EQ(cases.size(), 99u);
+  int factor_cases = 0;
+  for (const StoredCase& c : cases) {
+    check_case(c, /*factor=*/false);
+    if (!c.qp.R.empty()) {
+      check_case(c, /*factor=*/true);
+      ++factor_cases;
+    }
+  }
+  EXPECT_EQ(factor_cases, 8);
+}
+
+}  // namespace
+}  // namespace helixor
