@@ -25,6 +25,59 @@ double interval_cubic(const double* xa, const double* ya, const double* y2a, int
          ((a * a * a - a) * y2a[lo] + (b * b * b - b) * y2a[hi]) * (h * h) / 6.0;
 }
 
+// HUNT for one table order. Point k is x[k - 1].
+template <bool kAscending>
+void hunt_in(const double* x, int n, double v, int& j) {
+  // "v lies at or beyond point k in table order".
+  const auto at_or_beyond = [x, v](int k) { return kAscending ? v >= x[k - 1] : v < x[k - 1]; };
+  // "v lies strictly beyond point k": the bisection's test.
+  const auto beyond = [x, v](int k) { return kAscending ? v > x[k - 1] : v <= x[k - 1]; };
+
+  int jhi;
+  if (j <= 0 || j > n) {
+    j = 0;
+    jhi = n + 1;
+  } else {
+    int inc = 1;
+    if (at_or_beyond(j)) {
+      // Hunt upwards with doubling steps until v lies before point jhi.
+      for (;;) {
+        jhi = j + inc;
+        if (jhi > n) {
+          jhi = n + 1;
+          break;
+        }
+        if (!at_or_beyond(jhi)) break;
+        j = jhi;
+        inc += inc;
+      }
+    } else {
+      // Hunt downwards with doubling steps until v lies at or beyond point j.
+      jhi = j;
+      for (;;) {
+        j = jhi - inc;
+        if (j < 1) {
+          j = 0;
+          break;
+        }
+        if (at_or_beyond(j)) break;
+        jhi = j;
+        inc += inc;
+      }
+    }
+  }
+
+  // Bisection of the bracket j, jhi.
+  while (jhi - j != 1) {
+    const int jm = (jhi + j) / 2;
+    if (beyond(jm)) {
+      j = jm;
+    } else {
+      jhi = jm;
+    }
+  }
+}
+
 }  // namespace
 
 SplineResult SPLINE(const double* x, const double* y, int n, double yp1, double ypn, double* y2,
@@ -40,6 +93,13 @@ SplineResult SPLINE(const double* x, const double* y, int n, double yp1, double 
   if (n < 2) {
     for (int i = 0; i < n; ++i) y2[i] = 0.0;
     return SplineResult::kTooFewPoints;
+  }
+
+  // Two equal neighbouring abscissae would fill every second derivative with
+  // infinities and NaNs, and every later look-up with them: the table is as
+  // meaningless as an interval of zero width met by a look-up.
+  for (int i = 1; i < n; ++i) {
+    if (x[i] == x[i - 1]) stop_on_zero_interval(units, icon, "SPLINE");
   }
 
   // Tridiagonal system for the second derivatives: forward elimination into
@@ -95,7 +155,13 @@ void SPLNTL(int& index, const double* xa, const double* ya, const double* y2a, i
     result = n == 1 ? ya[0] : 0.0;
     return;
   }
-  HUNT(xa, n, xv, index);
+  // An argument in the interval of the last call is what HUNT would return
+  // after its first two comparisons; checking it here saves the call on the
+  // model's most frequent look-up.
+  const bool same_interval = index >= 1 && index < n &&
+                             (xa[n - 1] > xa[0] ? xa[index - 1] <= xv && xv < xa[index]
+                                                : xa[index] <= xv && xv < xa[index - 1]);
+  if (!same_interval) HUNT(xa, n, xv, index);
   if (index <= 0) {
     index = 1;
     ++counter;
@@ -109,56 +175,10 @@ void SPLNTL(int& index, const double* xa, const double* ya, const double* y2a, i
 }
 
 void HUNT(const double* x, int n, double v, int& j) {
-  // 1-based view of the table: at(k) is point k.
-  const auto at = [x](int k) { return x[k - 1]; };
-  const bool ascending = at(n) > at(1);
-  // "v lies at or beyond point k in table order".
-  const auto at_or_beyond = [&](int k) { return ascending ? v >= at(k) : v < at(k); };
-
-  int jhi;
-  if (j <= 0 || j > n) {
-    j = 0;
-    jhi = n + 1;
+  if (x[n - 1] > x[0]) {
+    hunt_in<true>(x, n, v, j);
   } else {
-    int inc = 1;
-    if (at_or_beyond(j)) {
-      // Hunt upwards with doubling steps until v lies before point jhi.
-      for (;;) {
-        jhi = j + inc;
-        if (jhi > n) {
-          jhi = n + 1;
-          break;
-        }
-        if (!at_or_beyond(jhi)) break;
-        j = jhi;
-        inc += inc;
-      }
-    } else {
-      // Hunt downwards with doubling steps until v lies at or beyond point j.
-      jhi = j;
-      for (;;) {
-        j = jhi - inc;
-        if (j < 1) {
-          j = 0;
-          break;
-        }
-        if (at_or_beyond(j)) break;
-        jhi = j;
-        inc += inc;
-      }
-    }
-  }
-
-  // Bisection of the bracket j, jhi; the lower end moves when v lies
-  // strictly beyond the midpoint in table order.
-  while (jhi - j != 1) {
-    const int jm = (jhi + j) / 2;
-    const bool beyond = ascending ? v > at(jm) : v <= at(jm);
-    if (beyond) {
-      j = jm;
-    } else {
-      jhi = jm;
-    }
+    hunt_in<false>(x, n, v, j);
   }
 }
 

@@ -37,6 +37,7 @@ enum class SplineResult {
 // Second derivatives y2(1..n) of the cubic spline through x(1..n), y(1..n).
 // yp1 and ypn are the first derivatives at points 1 and n; a value greater
 // than kNaturalEndThreshold gives a natural end (second derivative zero) there.
+// Two equal neighbouring abscissae stop the run ("*** ERROR IN SPLINE, H=0").
 SplineResult SPLINE(const double* x, const double* y, int n, double yp1, double ypn, double* y2,
                     Units& units, int icon);
 

@@ -307,6 +307,19 @@ TEST_F(SplineDeathTest, EqualAbscissaeInTheIntervalStopTheRun) {
   };
   EXPECT_EXIT(plain_in_flat_interval(), ::testing::ExitedWithCode(1),
               "\\*\\*\\* ERROR IN SPLINT, H=0");
+
+  // Preparing such a table stops the run as well, instead of filling the
+  // second derivatives with NaNs.
+  const auto prepare_flat_interval = [] {
+    std::istringstream keys("");
+    Units err_units(keys, std::cerr, false, ".");
+    const double x[] = {1.0, 2.0, 3.0, 3.0, 4.0};
+    const double y[] = {0.0, 1.0, 1.0, 2.0, 2.0};
+    double y2[5];
+    SPLINE(x, y, 5, kNatural, kNatural, y2, err_units, Units::kConsole);
+  };
+  EXPECT_EXIT(prepare_flat_interval(), ::testing::ExitedWithCode(1),
+              "\\*\\*\\* ERROR IN SPLINE, H=0");
 }
 
 }  // namespace
