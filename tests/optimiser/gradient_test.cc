@@ -1,0 +1,98 @@
+#include "optimiser/gradient.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace helixor {
+namespace {
+
+constexpr int kMMAX = 3;
+
+// F = x1^2 + 2 x2, G1 = x1 x2, G2 = 3 x1 - x2, recording every call.
+class Recorder : public NlpProblem {
+ public:
+  void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
+                std::span<const double> X, std::span<const bool> ACTIVE) override {
+    M = 2;
+    NEC = 0;
+    N = 2;
+    F = X[0] * X[0] + 2.0 * X[1];
+    if (ACTIVE[0]) G[0] = X[0] * X[1];
+    if (ACTIVE[1]) G[1] = 3.0 * X[0] - X[1];
+    points.push_back({X[0], X[1]});
+    flags.push_back(print_flag);
+  }
+  std::vector<std::array<double, 2>> points;
+  std::vector<int> flags;
+};
+
+struct GradientCase {
+  const char* name;
+  std::array<double, 2> x;
+  std::array<double, 2> h;  // expected signed steps
+};
+
+TEST(Gradient, ForwardDifferencesAndBackwardAtTheUpperBound) {
+  const std::array<double, 2> xl = {0.0, -1.0};
+  const std::array<double, 2> xu = {1.0, 3.0};
+  const GradientCase cases[] = {
+      {"interior", {0.4, 0.5}, {0.001, 0.004}},
+      {"on the upper bound", {1.0, 3.0}, {-0.001, -0.004}},
+      {"within one step of the upper bound", {0.9995, 2.999}, {-0.001, -0.004}},
+      {"on the lower bound", {0.0, -1.0}, {0.001, 0.004}},
+  };
+  for (const GradientCase& c : cases) {
+    Recorder problem;
+    std::array<double, 2> x = c.x;
+    const double F = x[0] * x[0] + 2.0 * x[1];
+    const std::array<double, kMMAX> G = {x[0] * x[1], 3.0 * x[0] - x[1], 0.0};
+    std::array<double, 2> df{};
+    std::array<double, kMMAX * 2> dg{};
+    std::array<bool, kMMAX> active = {true, true, true};
+    std::array<double, kMMAX> work{};
+    NLGRAD(problem, 0, 2, 0, kMMAX, 2, F, G.data(), df.data(), dg.data(), x.data(), xl.data(),
+           xu.data(), active.data(), work.data());
+    ASSERT_EQ(problem.points.size(), 2U) << c.name;
+    for (int i = 0; i < 2; ++i) {
+      std::array<double, 2> p = c.x;
+      p[i] = c.x[i] + c.h[i];
+      EXPECT_EQ(problem.points[i], p) << c.name << ": point " << i + 1;
+      const double fh = p[0] * p[0] + 2.0 * p[1];
+      EXPECT_EQ(df[i], (fh - F) / c.h[i]) << c.name;
+      EXPECT_EQ(dg[i * kMMAX + 0], (p[0] * p[1] - G[0]) / c.h[i]) << c.name;
+      EXPECT_EQ(dg[i * kMMAX + 1], (3.0 * p[0] - p[1] - G[1]) / c.h[i]) << c.name;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(x[0]), std::bit_cast<std::uint64_t>(c.x[0])) << c.name;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(x[1]), std::bit_cast<std::uint64_t>(c.x[1])) << c.name;
+  }
+}
+
+TEST(Gradient, InactiveRowsKeepTheirOldGradientAndThePrintFlagIsPassed) {
+  Recorder problem;
+  const std::array<double, 2> xl = {0.0, 0.0};
+  const std::array<double, 2> xu = {1.0, 1.0};
+  // A value whose sum with the step is not exact, so that a restore by
+  // subtraction would show.
+  std::array<double, 2> x = {0.1, 0.7};
+  const std::array<double, 2> start = x;
+  const std::array<double, kMMAX> G = {0.07, -0.4, 0.0};
+  std::array<double, 2> df{};
+  std::array<double, kMMAX* 2> dg = {9.0, 9.0, 9.0, 9.0, 9.0, 9.0};
+  std::array<bool, kMMAX> active = {false, true, true};
+  std::array<double, kMMAX> work{};
+  NLGRAD(problem, 0, 2, 0, kMMAX, 2, 0.7 * 2.0 + 0.01, G.data(), df.data(), dg.data(), x.data(),
+         xl.data(), xu.data(), active.data(), work.data());
+  EXPECT_EQ(dg[0], 9.0);
+  EXPECT_EQ(dg[kMMAX], 9.0);
+  EXPECT_NE(dg[1], 9.0);
+  EXPECT_EQ(problem.flags, (std::vector<int>{0, 0}));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(x[0]), std::bit_cast<std::uint64_t>(start[0]));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(x[1]), std::bit_cast<std::uint64_t>(start[1]));
+}
+
+}  // namespace
+}  // namespace helixor
