@@ -3,10 +3,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iostream>
 #include <string>
 
+#include "input/commander.h"
+#include "input/copyright.h"
+#include "input/schema.h"
+#include "model/input_prep.h"
+#include "model/model.h"
+#include "model/objective.h"
+#include "optimiser/sqp.h"
 #include "state/design_state.h"
 #include "support/fields.h"
 #include "support/run_stop.h"
@@ -93,6 +101,45 @@ void closing_screens(Units& units, int console) {
   }
 }
 
+// The propeller model as the optimiser's problem: the optimiser's print
+// level becomes the design state's print flag before every evaluation.
+class PropellerProblem final : public NlpProblem {
+ public:
+  explicit PropellerProblem(Model& model) : model_(model) {}
+
+  void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
+                std::span<const double> X, std::span<const bool> ACTIVE) override {
+    model_.s.io.PRFLAG = print_flag;
+    NLFUNC(model_, M, NEC, N, F, G, X, ACTIVE);
+  }
+
+ private:
+  Model& model_;
+};
+
+// Optimises the freed design variables from the starting design; the model
+// prints the initial and the final design as the optimiser's print flag says.
+void optimise(Model& model) {
+  DesignState& s = model.s;
+  OptimiserArrays& o = s.opt;
+  PropellerProblem problem(model);
+  SQPSOL(model.units, s.io.ICON, problem, OptimiserArrays::kMMAX, OptimiserArrays::kNMAX,
+         OptimiserArrays::kMNN2, o.X.data(), o.F, o.G.data(), o.DF.data(), o.DG.data(), o.U.data(),
+         o.XL.data(), o.XU.data(), o.B.data(), o.D.data(), o.ACC, o.SCBOU, o.MAXFUN,
+         s.settings.MAXIT, s.settings.IPT, o.MODE, o.W.data(), OptimiserArrays::kLWA, o.IW.data(),
+         OptimiserArrays::kLKWA, o.ACTIVE.data(), OptimiserArrays::kLAC, o.augmented_lagrangian,
+         o.full_matrix);
+}
+
+enum class InputResult { kPrepared, kQuit };
+
+// Reads the inputs through the program's schema, then prepares them.
+InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& errors) {
+  if (DEMOIN(model.s, commander, errors) == SchemaOutcome::kQuit) return InputResult::kQuit;
+  PPINP(model, errors);
+  return InputResult::kPrepared;
+}
+
 }  // namespace
 
 int run(Units& units) {
@@ -115,17 +162,45 @@ int run(Units& units) {
   std::string title;
   ReadStatus title_status = input_opened ? units.read(io.IIN, title) : ReadStatus::kEnd;
   if (title_status != ReadStatus::kOk) {
-    units.write(io.IOUT, " ");
+    units.write(io.IOUT, "");
     units.write(io.IOUT, " *** INPUT FILE NOT ASSIGNED ***");
     if (io.ICON > 0) {
-      units.write(io.ICON, " ");
+      units.write(io.ICON, "");
       units.write(io.ICON, " *** INPUT FILE NOT ASSIGNED ***");
     }
     status = kExitInputErrors;
   } else {
     state.label.TITLE = fixed_length(title, 80);
     units.write(io.IOUT, Line(" ").a(state.label.TITLE).str());
-    // Input preparation, the optimisation or the single evaluation join here.
+
+    Model model(state, units);
+    Commander commander(units, io);
+    std::int32_t errors = 0;
+    InputResult input = prepare_inputs(model, commander, errors);
+    if (input == InputResult::kPrepared) {
+      COPYRT(units, io.IOUT, kProgramTitle);
+      COPYRT(units, io.ICON, kProgramTitle);
+    }
+    units.close(io.IIN);
+    if (input == InputResult::kPrepared && errors <= 0) {
+      state.opt.ACC = std::sqrt(state.opt.EPS);
+      state.opt.full_matrix = state.dv.NXX <= 20;
+      state.run.NRUN = 0;
+      if (state.settings.MAXIT * state.run.NIOPT > 0) {
+        optimise(model);
+      } else {
+        evaluate_design(model);
+      }
+    } else if (errors > 0) {
+      Line message = Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***");
+      units.write(io.IOUT, "");
+      units.write(io.IOUT, message);
+      if (io.ICON > 0) {
+        units.write(io.ICON, "");
+        units.write(io.ICON, message);
+      }
+      status = kExitInputErrors;
+    }
   }
 
   // Closing: elapsed time on every path, the pause and the closing screens.

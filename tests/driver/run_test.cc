@@ -45,7 +45,7 @@ class ProgramRun : public ::testing::Test {
 TEST_F(ProgramRun, MissingInputIsReportedAndExitsTwo) {
   EXPECT_EQ(run(), 2);
   std::string output = file("OUTPUT");
-  EXPECT_EQ(output.substr(0, output.find("ELAPSED")), " \n *** INPUT FILE NOT ASSIGNED ***\n");
+  EXPECT_EQ(output.substr(0, output.find("ELAPSED")), "\n *** INPUT FILE NOT ASSIGNED ***\n");
   EXPECT_NE(output.find("ELAPSED TIME="), std::string::npos);
   EXPECT_NE(output.find(" SEC\n"), std::string::npos);
   EXPECT_NE(file("console.txt").find("*** INPUT FILE NOT ASSIGNED ***"), std::string::npos);
