@@ -14,7 +14,7 @@ namespace {
 
 // The cubic of the interval klo, klo + 1 evaluated at xv; outside the
 // interval a or b leaves [0, 1] and the same cubic is extrapolated.
-// Arrays are 0-based here: k is the 1-based klo.
+// klo counts points from 1; the arrays are indexed from 0.
 double interval_cubic(const double* xa, const double* ya, const double* y2a, int klo, double xv,
                       double h) {
   const int lo = klo - 1;
@@ -30,7 +30,9 @@ template <bool kAscending>
 void hunt_in(const double* x, int n, double v, int& j) {
   // "v lies at or beyond point k in table order".
   const auto at_or_beyond = [x, v](int k) { return kAscending ? v >= x[k - 1] : v < x[k - 1]; };
-  // "v lies strictly beyond point k": the bisection's test.
+  // The bisection's test for moving the lower end: v strictly beyond point k
+  // in an ascending table, at or beyond it in a descending one, so that the
+  // two orders break ties on a tabulated abscissa in opposite directions.
   const auto beyond = [x, v](int k) { return kAscending ? v > x[k - 1] : v <= x[k - 1]; };
 
   int jhi;
@@ -134,6 +136,10 @@ SplineResult SPLINE(const double* x, const double* y, int n, double yp1, double 
 
 void SPLINT(const double* xa, const double* ya, const double* y2a, int n, double xv, double& result,
             Units& units, int icon) {
+  if (n < 2) {
+    result = n == 1 ? ya[0] : 0.0;
+    return;
+  }
   int klo = 1;
   int khi = n;
   while (khi - klo > 1) {
@@ -175,6 +181,10 @@ void SPLNTL(int& index, const double* xa, const double* ya, const double* y2a, i
 }
 
 void HUNT(const double* x, int n, double v, int& j) {
+  if (n < 1) {
+    j = 0;  // an empty table: v lies before its (missing) first point
+    return;
+  }
   if (x[n - 1] > x[0]) {
     hunt_in<true>(x, n, v, j);
   } else {

@@ -275,6 +275,9 @@ TEST_F(SplineTest, DegenerateTablesDoNotReadPastTheirPoint) {
   SPLNTL(index, x, y, y2, 1, 3.0, r, counter, units, Units::kConsole);
   EXPECT_EQ(r, 5.0);
   EXPECT_EQ(counter, 0);
+  r = 0.0;
+  SPLINT(x, y, y2, 1, 3.0, r, units, Units::kConsole);
+  EXPECT_EQ(r, 5.0);
 }
 
 using SplineDeathTest = SplineTest;
