@@ -281,6 +281,10 @@ class Commander {
   IoControl& io() { return io_; }
   Modes& modes() { return *modes_; }
 
+  // Errors of the current record count for the run when it came from a file
+  // (the input is about to leave it); at the keyboard they are dropped.
+  void settle_errors();
+
   // Character at a 1-based column of LINE; blank outside 1..kMaxRecord.
   char at(int column) const {
     return column >= 1 && column <= kMaxRecord ? LINE[static_cast<std::size_t>(column)] : ' ';
@@ -335,6 +339,8 @@ class Commander {
   std::int32_t WALKGRP = 0;
   std::int32_t NGROUPS = 0;  // highest group number seen in the passes
   std::int32_t DUMPMODE = 0;  // group current before a DUMP, restored after it
+  Name16 DUMPGROUP16;         // its name
+  bool EXTRAPASS = false;     // the one extra pass for the current name has been run
 
   // Definitions writer: IDEFON, the definitions unit, the line counter and
   // the missing count; DEFGROUP is the index of the group being written.

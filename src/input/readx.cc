@@ -1,17 +1,650 @@
-// READX: the entry logic of the commander, the name scan and the commands.
+// READX: the entry logic of the commander, the name scan, the reserved names
+// and the run and quit exits.
+#include <array>
+#include <string>
+
 #include "input/commander.h"
 #include "input/names.h"
 #include "input/record_reader.h"
 #include "input/value_parser.h"
+#include "support/fields.h"
 
 namespace helixor {
 
-ReadxOutcome Commander::READX(std::int32_t& NERR, std::int32_t&) {
-  NERR = NERTOT;
+namespace {
+
+enum class Reserved {
+  kEnd,
+  kRun,
+  kEof,
+  kMain,
+  kIdef,
+  kRead,
+  kWrite,
+  kEcho,
+  kLrecrd,
+  kNprint,
+  kHelp,
+  kMenu,
+  kValu,
+  kDump,
+  kSize,
+};
+
+struct ReservedName {
+  std::string_view name;
+  Reserved what;
+};
+
+// The reserved names in the order they are compared; a reserved name hides
+// a group or variable of the same name.
+constexpr std::array<ReservedName, 15> kReserved = {{
+    {"END", Reserved::kEnd},
+    {"RUN", Reserved::kRun},
+    {"EOF", Reserved::kEof},
+    {"MAIN", Reserved::kMain},
+    {"IDEF", Reserved::kIdef},
+    {"READ", Reserved::kRead},
+    {"WRITE", Reserved::kWrite},
+    {"ECHO", Reserved::kEcho},
+    {"LRECRD", Reserved::kLrecrd},
+    {"NPRINT", Reserved::kNprint},
+    {"HELP", Reserved::kHelp},
+    {"MENU", Reserved::kMenu},
+    {"VALU", Reserved::kValu},
+    {"DUMP", Reserved::kDump},
+    {"SIZE", Reserved::kSize},
+}};
+
+// clang-format off
+constexpr std::array<std::string_view, 19> kHelpPage1 = {
+    "RESERVED NAMES: DUMP ECHO END EOF HELP IDEF LRECRD MAIN",
+    "                MENU NPRINT READ RUN SIZE VALU WRITE",
+    "NAME DELIMITERS: = ( SPACE : ; ,",
+    "NUMBER DELIMITERS: , ( ) * SPACE : ;",
+    "CHARACTER DATA: \"INPUT\"",
+    "LOGICAL VALUES: .T. .F.",
+    "TERMINATE AN INPUT GROUP: END",
+    "TERMINATE AN INPUT FILE: EOF",
+    "INITIATE PROGRAM EXECUTION: RUN",
+    "READ INPUT FROM A SPECIFIED FILE: READ=UNIT NUMBER",
+    "WRITE INPUT TO A SPECIFIED FILE: WRITE=UNIT NUMBER",
+    "WRITE DIAGNOSTICS TO A SPECIFIED FILE: ECHO=UNIT NUMBER",
+    "REPEAT A VALUE: *",
+    "REPEAT A VALUE BY COLUMN: **",
+    "SUBSCRIPT - IF ALONE, PREVIOUS NAME ASSUMED: ()",
+    "REPEAT A GROUP BY ROWS: *()",
+    "REPEAT A GROUP BY COLUMN: **()",
+    "COMMENTS MAY FOLLOW: ! @ # % ^ | \\ > < ?",
+    "SPACE CHARACTERS: , : ; =",
+};
+
+constexpr std::array<std::string_view, 7> kHelpPage2 = {
+    "List dimension sizes: SIZE",
+    "List input names for CURRENT GROUP: MENU",
+    "List names and values within CURRENT GROUP: VALU",
+    "List names and values throughout ALL groups: DUMP",
+    "Note: MENU, SIZE and VALU listed on ECHO file unit only",
+    "Set input record length: LRECRD",
+    "Special debugging flag: NPRINT",
+};
+// clang-format on
+
+constexpr std::string_view kKeyboardReady = " Ready for keyboard input (CAPS):";
+constexpr std::string_view kEnterControlName = "0> Enter CONTROL NAME...";
+
+// Characters that end a name (and are skipped before one).
+bool name_delimiter(char ch) {
+  switch (ch) {
+    case ' ':
+    case ',':
+    case '(':
+    case '"':
+    case '=':
+    case '.':
+    case '-':
+    case '+':
+    case ':':
+    case ';':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool comment_character(char ch) { return std::string_view("!@#%^|\\><?").find(ch) != std::string_view::npos; }
+
+std::string active_units(const Commander& c) {
+  return Line(" INPCMDR active file units: INPUT=")
+      .i(c.IUNIT, 2)
+      .a("   OUTPUT=")
+      .i(c.OUNIT, 2)
+      .a("   ECHO=")
+      .i(c.EUNIT, 2)
+      .str();
+}
+
+}  // namespace
+
+void Commander::settle_errors() {
+  if (IUNIT != Units::kKeyboard) NERTOT += NERREC;
+  NERREC = 0;
+}
+
+void Commander::switch_to_interactive() {
+  settle_errors();
+  IUNIT = Units::kKeyboard;
+  EUNIT = Units::kConsole;
+  EUNIT_REQ = Units::kConsole;
+  if (!defs.IDEFON) defs.unit = Units::kConsole;
+  LAST = 0;
+  NAMBEG = 1;
+  NAMLEN = 0;
+  NEWNAM = 0;
+  ECHOED = true;
+  FOUND = true;
+  KBDMSG = 0;
+}
+
+namespace {
+
+// The value list of a name that is skipped: read as a CHARACTER scalar of
+// that name in the skipping state, so that nothing is stored.
+void skip_value_list(Commander& c) {
+  char scratch[16];
+  Variable v;
+  v.ITYPE = kTypeCharacter;
+  v.NAME = c.NAME16;
+  v.kind = ElementKind::kCharacter;
+  v.data = scratch;
+  v.length = static_cast<int>(sizeof scratch);
+  v.scalar = true;
+  v.NI = &v.own_ni;
+  v.NJ = &v.own_nj;
+  c.ICOL = c.NAMBEG + c.NAMLEN;
+  parse_value_list(c, v, ParseStart::kSkip);
+}
+
+}  // namespace
+
+bool Commander::start_listing(Listing kind) {
+  if ((kind == Listing::kValu || kind == Listing::kSize) && CURGRP <= 0) {
+    NERREC += 1;
+    units_.write(EUNIT, kEnterControlName);
+    skip_value_list(*this);
+    FOUND = true;
+    return false;
+  }
+  units_.clear_screen();
+  switch_to_interactive();
+  switch (kind) {
+    case Listing::kMenu:
+      units_.write(Units::kConsole, "  MENU:");
+      units_.write(Units::kConsole, " ");
+      MENUPASS = true;
+      MENUCOUNT = 0;
+      break;
+    case Listing::kValu:
+      VALUPASS = true;
+      break;
+    case Listing::kDump:
+      units_.write(EUNIT, " LISTING OF ALL INPUT BY GROUP");
+      VALUPASS = true;
+      DUMPPASS = true;
+      WALK = true;
+      WALKGRP = 1;
+      DUMPMODE = CURGRP;
+      DUMPGROUP16 = GROUP16;
+      break;
+    case Listing::kSize:
+      units_.write(EUNIT, " ");
+      units_.write(EUNIT, Line().x(11).a("VARIABLE").x(2).a("DIMENSIONS").x(11).a("TYPE").str());
+      units_.write(EUNIT, " ");
+      SIZEPASS = true;
+      break;
+  }
+  return true;
+}
+
+namespace {
+
+// The steps of READX that need the commander's internals; kept apart from
+// the public interface so that the entry logic reads as its steps.
+class Readx {
+ public:
+  Readx(Commander& c, std::int32_t& NERR, std::int32_t& MODE) : c_(c), NERR_(NERR), MODE_(MODE) {}
+
+  ReadxOutcome enter();
+
+ private:
+  ReadxOutcome act(ModeStep step);
+  ReadxOutcome scan();
+  ReadxOutcome end_of_input(bool inside_value_list);
+  ReadxOutcome main_menu_decision();
+  ReadxOutcome run_exit();
+  ReadxOutcome quit_exit();
+  void first_entry();
+  void check_lrecrd();
+  void not_recognised();
+  void control_variable(Reserved which);
+  bool valid_unit(Reserved which, std::int32_t unit, int lowest);
+  void help();
+  bool at_console() const {
+    return c_.EUNIT == Units::kConsole && c_.IUNIT == Units::kKeyboard;
+  }
+
+  Commander& c_;
+  std::int32_t& NERR_;
+  std::int32_t& MODE_;
+};
+
+ReadxOutcome Readx::enter() {
+  Units& units = c_.units();
+  // The definitions file: one pass per group, then the file is finished.
+  if (c_.defs.IDEFON) {
+    if (MODE_ > 0) {
+      MODE_ = 0;
+      c_.DEFGROUP += 1;
+      return ReadxOutcome::kPass;
+    }
+    c_.modes().finish_definitions(c_);
+    return main_menu_decision();
+  }
+  // A walk visits the groups one pass at a time.
+  if (c_.WALK && c_.WALKGRP <= c_.NGROUPS) {
+    c_.WALKGRP += 1;
+    MODE_ = 0;
+    return ReadxOutcome::kPass;
+  }
+  if (c_.CHOICE == 2) {
+    if (c_.JUSTREAD) {
+      c_.JUSTREAD = false;
+      c_.MENUPASS = true;
+      return ReadxOutcome::kPass;
+    }
+    return act(c_.modes().variable_prompt(c_, MODE_));
+  }
+  // The end of a listing pass or of a walk.
+  if (c_.VALUPASS || c_.SIZEPASS || c_.WALK) {
+    const bool sequential = c_.SEQ;
+    if (sequential) {
+      units.write(c_.OUNIT, " END");
+      units.write(c_.OUNIT, " ");
+    }
+    if (c_.VALUPASS || c_.SIZEPASS) {
+      units.write(c_.EUNIT, Line(" ").x(16).a("END").str());
+      units.write(c_.EUNIT, " ");
+    }
+    if (c_.DUMPPASS) {
+      MODE_ = c_.DUMPMODE;
+      c_.CURGRP = c_.DUMPMODE;
+      c_.GROUP16 = c_.DUMPGROUP16;
+    }
+    c_.VALUPASS = false;
+    c_.DUMPPASS = false;
+    c_.SIZEPASS = false;
+    c_.WALK = false;
+    if (sequential) return main_menu_decision();
+  }
+  if (c_.MENUPASS) {
+    if (c_.CHOICE == 1) return act(c_.modes().group_prompt(c_, MODE_));
+    if (c_.CHOICE == 0 && !c_.SEQ) {
+      flush_menu_row(c_);
+      units.write(c_.EUNIT, " ");
+      c_.MENUPASS = false;
+      c_.ITEMNO = 0;
+    }
+  }
+  if (c_.KBDMSG == 0) {
+    if (c_.IUNIT == Units::kKeyboard) {
+      units.write(Units::kConsole, kKeyboardReady);
+      units.write(Units::kConsole, " ");
+    }
+    c_.KBDMSG = 1;
+  }
+  if (!c_.INITED) first_entry();
+  if (!c_.FOUND) {
+    if (!c_.COMPARED && c_.CURGRP > 0 && !c_.EXTRAPASS) {
+      // Give the current group's variables their chance at the name.
+      c_.EXTRAPASS = true;
+      MODE_ = c_.CURGRP;
+      return ReadxOutcome::kPass;
+    }
+    not_recognised();
+  }
+  return scan();
+}
+
+ReadxOutcome Readx::act(ModeStep step) {
+  switch (step) {
+    case ModeStep::kPass:
+      return ReadxOutcome::kPass;
+    case ModeStep::kMainMenu:
+      return main_menu_decision();
+    case ModeStep::kRun:
+      return run_exit();
+    case ModeStep::kQuit:
+      return quit_exit();
+  }
+  return quit_exit();
+}
+
+void Readx::first_entry() {
+  IoControl& io = c_.io();
+  c_.INITED = true;
+  MODE_ = 0;
+  c_.IUNIT = io.IIN;
+  c_.OUNIT = io.IOUT;
+  c_.EUNIT = c_.IUNIT == Units::kKeyboard ? Units::kConsole : c_.OUNIT;
+  c_.WUNIT_REQ = c_.OUNIT;
+  c_.EUNIT_REQ = c_.EUNIT;
+  c_.defs.unit = c_.EUNIT;
+  c_.NEWNAM = 0;
+  c_.FOUND = true;
+  check_lrecrd();
+}
+
+void Readx::check_lrecrd() {
+  Units& units = c_.units();
+  if (c_.LRECRD > kMaxRecord) {
+    units.write(c_.EUNIT, Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" exceeds 127 character max").str());
+    units.write(c_.EUNIT, " ");
+    c_.LRECRD = kMaxRecord;
+    c_.NERREC += 1;
+  } else if (c_.LRECRD < 1) {
+    // A record length of zero would read every record as blank and skip
+    // the whole input.
+    units.write(c_.EUNIT, Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" is below 1 character min").str());
+    units.write(c_.EUNIT, " ");
+    c_.LRECRD = kMaxRecord;
+    c_.NERREC += 1;
+  }
+}
+
+// Scans names until one needs a declaration pass or an exit is taken.
+ReadxOutcome Readx::scan() {
+  for (;;) {
+    if (c_.NEWNAM == 2) return end_of_input(true);
+    if (c_.NEWNAM == 0 || c_.ICOL > c_.LAST) {
+      if (ICREAD(c_) == RecordStatus::kEnd) return end_of_input(false);
+      c_.NEWNAM = 1;
+    }
+    c_.NAME16.clear();
+    c_.FOUND = false;
+    c_.EXTRAPASS = false;
+    c_.NAMLEN = 0;
+    bool complete = false;
+    bool comment = false;
+    for (int col = c_.ICOL; col <= c_.LAST; ++col) {
+      const char ch = c_.at(col);
+      if (name_delimiter(ch)) {
+        if (c_.NAMLEN > 0) {
+          complete = true;
+          break;
+        }
+        continue;
+      }
+      if (c_.NAMLEN == 0) c_.NAMBEG = col;
+      if (comment_character(ch)) {
+        if (c_.NAMLEN > 0) {
+          complete = true;
+        } else {
+          comment = true;
+        }
+        break;
+      }
+      c_.NAMLEN += 1;
+      if (c_.NAMLEN == 16) {
+        complete = true;
+        break;
+      }
+    }
+    if (comment || (!complete && c_.NAMLEN == 0)) {
+      c_.NEWNAM = 0;
+      continue;
+    }
+    if (!complete) c_.NEWNAM = 0;  // the name runs to the end of the record
+    c_.NAME16.set(std::string_view(c_.LINE.data() + c_.NAMBEG, static_cast<std::size_t>(c_.NAMLEN)));
+    c_.ICOL = c_.NAMBEG + c_.NAMLEN;
+
+    const ReservedName* reserved = nullptr;
+    for (const ReservedName& r : kReserved) {
+      Name16 n;
+      n.set(r.name);
+      if (n == c_.NAME16) {
+        reserved = &r;
+        break;
+      }
+    }
+    if (reserved == nullptr) {
+      c_.COMPARED = false;
+      return ReadxOutcome::kPass;
+    }
+    c_.FOUND = true;
+    switch (reserved->what) {
+      case Reserved::kEnd:
+        MODE_ = 0;
+        c_.CURGRP = 0;
+        c_.GROUP16.clear();
+        c_.NEWNAM = 0;
+        if (at_console() && c_.start_listing(Listing::kMenu)) return ReadxOutcome::kPass;
+        break;
+      case Reserved::kRun:
+        return run_exit();
+      case Reserved::kEof:
+      case Reserved::kMain:
+        return main_menu_decision();
+      case Reserved::kIdef:
+        c_.SEQ = true;
+        c_.WALK = true;
+        c_.WALKGRP = 1;
+        c_.CHOICE = 0;
+        c_.NAME16.clear();
+        MODE_ = 0;
+        c_.switch_to_interactive();
+        return ReadxOutcome::kPass;
+      case Reserved::kRead:
+      case Reserved::kWrite:
+      case Reserved::kEcho:
+      case Reserved::kLrecrd:
+      case Reserved::kNprint:
+        control_variable(reserved->what);
+        break;
+      case Reserved::kHelp:
+        help();
+        break;
+      case Reserved::kMenu:
+      case Reserved::kValu:
+      case Reserved::kSize:
+      case Reserved::kDump: {
+        static constexpr Listing kKinds[] = {Listing::kMenu, Listing::kValu, Listing::kSize,
+                                             Listing::kDump};
+        const Listing kind = kKinds[static_cast<int>(reserved->what) - static_cast<int>(Reserved::kMenu)];
+        if (c_.start_listing(kind)) {
+          MODE_ = kind == Listing::kDump ? 0 : c_.CURGRP;
+          return ReadxOutcome::kPass;
+        }
+        break;
+      }
+    }
+    if (c_.NEWNAM == 2) return end_of_input(true);
+  }
+}
+
+ReadxOutcome Readx::end_of_input(bool inside_value_list) {
+  Units& units = c_.units();
+  if (c_.IUNIT == Units::kKeyboard && units.keyboard_ended()) return quit_exit();
+  if (!inside_value_list) {
+    c_.settle_errors();
+    c_.IUNIT = Units::kKeyboard;
+    c_.EUNIT = Units::kConsole;
+    c_.EUNIT_REQ = Units::kConsole;
+    c_.defs.unit = Units::kConsole;
+  }
+  return main_menu_decision();
+}
+
+ReadxOutcome Readx::main_menu_decision() {
+  for (;;) {
+    if (!at_console()) return run_exit();
+    // With the keyboard gone no answer can come: the run ends here.
+    if (c_.units().keyboard_ended()) return quit_exit();
+    const ModeStep step = c_.modes().main_menu(c_, MODE_);
+    if (step != ModeStep::kMainMenu) return act(step);
+  }
+}
+
+ReadxOutcome Readx::run_exit() {
+  c_.settle_errors();
+  NERR_ = c_.NERTOT;
+  ICPRNT(c_);
+  if (c_.SEQ) c_.units().clear_screen();
   return ReadxOutcome::kRun;
 }
 
-void Commander::switch_to_interactive() {}
-bool Commander::start_listing(Listing) { return false; }
+ReadxOutcome Readx::quit_exit() {
+  ICPRNT(c_);
+  return ReadxOutcome::kQuit;
+}
+
+void Readx::not_recognised() {
+  report_at(c_, c_.NAMBEG,
+            Line("***Error.. ").a(c_.NAME16.view()).a("...misspelled or not a group input").str());
+  c_.NERREC += 1;
+  if (c_.CURGRP <= 0) c_.units().write(c_.EUNIT, kEnterControlName);
+  skip_value_list(c_);
+  c_.FOUND = true;
+}
+
+bool Readx::valid_unit(Reserved which, std::int32_t unit, int lowest) {
+  if (unit >= lowest && unit <= Units::kMaxUnit) return true;
+  Units& units = c_.units();
+  units.write(c_.EUNIT, " ");
+  units.write(c_.EUNIT, Line(" *** ERROR.. ")
+                            .a(c_.NAME16.trimmed())
+                            .a("=")
+                            .i(unit, 4)
+                            .a(" is not a unit number from ")
+                            .i(lowest, 1)
+                            .a(" to 99")
+                            .str());
+  units.write(c_.EUNIT, active_units(c_));
+  units.write(c_.EUNIT, " ");
+  c_.NERREC += 1;
+  (void)which;
+  return false;
+}
+
+void Readx::control_variable(Reserved which) {
+  Units& units = c_.units();
+  IoControl& io = c_.io();
+  std::int32_t value = 0;
+  switch (which) {
+    case Reserved::kRead:
+      value = c_.IUNIT;
+      break;
+    case Reserved::kWrite:
+      value = c_.WUNIT_REQ;
+      break;
+    case Reserved::kEcho:
+      value = c_.EUNIT_REQ;
+      break;
+    case Reserved::kLrecrd:
+      value = c_.LRECRD;
+      break;
+    default:
+      value = io.NPRINT;
+      break;
+  }
+  Variable v;
+  v.ITYPE = -kTypeInteger;
+  v.NAME = c_.NAME16;
+  v.kind = ElementKind::kInteger;
+  v.data = &value;
+  v.scalar = true;
+  v.NI = &v.own_ni;
+  v.NJ = &v.own_nj;
+  c_.ICOL = c_.NAMBEG + c_.NAMLEN;
+  parse_value_list(c_, v, ParseStart::kRead);
+
+  switch (which) {
+    case Reserved::kRead: {
+      if (value == Units::kConsole) value = Units::kKeyboard;
+      if (!valid_unit(which, value, 1)) return;
+      const bool written = value != Units::kKeyboard &&
+                           (value == Units::kOutput || value == Units::kDefinitions ||
+                            value == c_.OUNIT || value == c_.EUNIT || value == c_.WUNIT_REQ ||
+                            value == c_.EUNIT_REQ);
+      if (written) {
+        // Reading a file that is being written would lose what it holds.
+        units.write(c_.EUNIT, " ");
+        units.write(c_.EUNIT, " *** ERROR.. illegal to read from an output file");
+        units.write(c_.EUNIT, active_units(c_));
+        units.write(c_.EUNIT, " ");
+        c_.NERREC += 1;
+        return;
+      }
+      c_.settle_errors();
+      c_.IUNIT = value;
+      if (value == Units::kKeyboard) {
+        c_.EUNIT = Units::kConsole;
+        c_.EUNIT_REQ = Units::kConsole;
+        units.write(Units::kConsole, kKeyboardReady);
+        units.write(Units::kConsole, " ");
+        c_.KBDMSG = 1;
+      }
+      return;
+    }
+    case Reserved::kWrite:
+    case Reserved::kEcho: {
+      if (!valid_unit(which, value, 0)) return;
+      if (value == c_.IUNIT || value == io.IIN) {
+        units.write(c_.EUNIT, " ");
+        units.write(c_.EUNIT, " *** ERROR.. illegal to write on input file");
+        c_.WUNIT_REQ = c_.OUNIT;
+        c_.EUNIT_REQ = c_.EUNIT;
+        units.write(c_.EUNIT, active_units(c_));
+        units.write(c_.EUNIT, " ");
+        c_.NERREC += 1;
+        return;
+      }
+      (which == Reserved::kWrite ? c_.WUNIT_REQ : c_.EUNIT_REQ) = value;
+      return;
+    }
+    case Reserved::kLrecrd:
+      c_.LRECRD = value;
+      check_lrecrd();
+      return;
+    default:
+      io.NPRINT = value;
+      return;
+  }
+}
+
+void Readx::help() {
+  Units& units = c_.units();
+  const int unit = c_.EUNIT;
+  units.write(unit, " ");
+  units.write(unit, " HELP:");
+  units.write(unit, " ");
+  for (std::string_view text : kHelpPage1) units.write(unit, Line(" ").a(text).str());
+  units.pause();
+  units.clear_screen();
+  units.write(unit, " ");
+  for (std::string_view text : kHelpPage2) units.write(unit, Line(" ").a(text).str());
+  units.write(unit, " ");
+  units.write(unit, Line(" Current allowable input record length:").i(c_.LRECRD, 4).a(" characters").str());
+  units.write(unit, active_units(c_));
+  units.write(unit, " ");
+  units.pause();
+  units.clear_screen();
+}
+
+}  // namespace
+
+ReadxOutcome Commander::READX(std::int32_t& NERR, std::int32_t& MODE) {
+  Readx readx(*this, NERR, MODE);
+  return readx.enter();
+}
 
 }  // namespace helixor

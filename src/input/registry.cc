@@ -89,7 +89,7 @@ bool Schema::add(Variable v) {
       v.NJMAX < 1) {
     return false;
   }
-  if (!v.scalar && (v.NI == nullptr || v.NJ == nullptr)) return false;
+  if (!v.scalar && v.NI == nullptr) return false;
   static constexpr std::int32_t kTypeOf[] = {kTypeCharacter, kTypeInteger, kTypeReal,
                                              kTypeLogical, kTypeDouble};
   if (v.ITYPE != kTypeOf[static_cast<int>(v.kind)]) return false;
@@ -176,7 +176,10 @@ OfferOutcome Modes::nmtch_mode(Commander&, Variable&) { return OfferOutcome::kSk
 
 // ---- Commander: the client protocol and the declarations ----
 
-Commander::Commander(Units& units, IoControl& io) : units_(units), io_(io) { LINE.fill(' '); }
+Commander::Commander(Units& units, IoControl& io) : units_(units), io_(io) {
+  LINE.fill(' ');
+  ECHOED = true;  // there is no record to echo before the first one is read
+}
 
 InputOutcome Commander::run(Schema& schema, std::int32_t& NERR) {
   std::int32_t MODE = 0;
@@ -310,6 +313,9 @@ DeclOutcome Commander::READD(Variable& v) {
   INDEXCK(*this, v);
   ICOL = NAMBEG + NAMLEN;
   if (!NMTCH(*this, v)) return DeclOutcome::kNext;
+  // A variable offered by the menu modes takes its entry from the next
+  // keyboard record, never from what is left of the previous one.
+  if (defs.IDEFON || SEQ || CHOICE > 0) ICOL = LAST + 1;
   parse_value_list(*this, v, ParseStart::kRead);
   return SEQ ? DeclOutcome::kNext : DeclOutcome::kBack;
 }
