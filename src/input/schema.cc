@@ -1,29 +1,33 @@
 #include "input/schema.h"
 
+#include <cassert>
+
 #include "input/menus.h"
 
 namespace helixor {
 
-void declare_program_inputs(Schema& schema, DesignState& s) {
+bool declare_program_inputs(Schema& schema, DesignState& s) {
+  bool ok = true;
   schema.READC("CONTROL");
-  schema.READA(kTypeInteger, "IOPT", s.run.IOPT.data(), 4, s.run.NIOPT);
-  schema.READV(kTypeInteger, "NPAYOFF", s.run.NPAYOFF);
+  ok &= schema.READA(kTypeInteger, "IOPT", s.run.IOPT.data(), 4, s.run.NIOPT);
+  ok &= schema.READV(kTypeInteger, "NPAYOFF", s.run.NPAYOFF);
 
   schema.READC("DESVAR");
-  schema.RDDPV("ADRAG", s.prop.ADRAG);
-  schema.RDDPV("ALT", s.atmos.ALT);
-  schema.RDDPV("DIAM", s.prop.DIAM);
+  ok &= schema.RDDPV("ADRAG", s.prop.ADRAG);
+  ok &= schema.RDDPV("ALT", s.atmos.ALT);
+  ok &= schema.RDDPV("DIAM", s.prop.DIAM);
   // A vector of one, so that NNB stays 0 (blade count chosen by the
   // program) until a blade number is given.
-  schema.READA(kTypeInteger, "NB", &s.prop.NB, 1, s.prop.NNB);
-  schema.RDDPV("PITCH", s.prop.PITCH);
-  schema.RDDPV("RPMREF", s.prop.RPMREF);
-  schema.RDDPV("TDMAX", s.airfoil.TDMAX);
+  ok &= schema.READA(kTypeInteger, "NB", &s.prop.NB, 1, s.prop.NNB);
+  ok &= schema.RDDPV("PITCH", s.prop.PITCH);
+  ok &= schema.RDDPV("RPMREF", s.prop.RPMREF);
+  ok &= schema.RDDPV("TDMAX", s.airfoil.TDMAX);
 
   schema.READC("TABLES");
-  schema.RDDPA("HPTAB", s.engine.HPTAB.data(), 20, s.counts.NHP);
-  schema.RDDPA("RPMTAB", s.engine.RPMTAB.data(), 20, s.engine.NRPM);
-  schema.RDDPA("SFCTAB", s.engine.SFCTAB.data(), 20, s.counts.NSFC);
+  ok &= schema.RDDPA("HPTAB", s.engine.HPTAB.data(), 20, s.counts.NHP);
+  ok &= schema.RDDPA("RPMTAB", s.engine.RPMTAB.data(), 20, s.engine.NRPM);
+  ok &= schema.RDDPA("SFCTAB", s.engine.SFCTAB.data(), 20, s.counts.NSFC);
+  return ok;
 }
 
 SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR) {
@@ -33,7 +37,8 @@ SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR) {
   s.limits.pitch_upper = 120.0;
 
   Schema schema;
-  declare_program_inputs(schema, s);
+  [[maybe_unused]] const bool declared = declare_program_inputs(schema, s);
+  assert(declared);
   MenuModes modes(kProgramDefinitions);
   commander.set_modes(modes);
   InputOutcome outcome = commander.run(schema, NERR);

@@ -78,8 +78,9 @@ enum class SchemaOutcome {
 SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR);
 
 // Declares the program's groups and variables, bound to s, in the order of
-// every listing, menu and definitions file.
-void declare_program_inputs(Schema& schema, DesignState& s);
+// every listing, menu and definitions file. Returns false when a
+// declaration was refused (a programming error).
+bool declare_program_inputs(Schema& schema, DesignState& s);
 
 // The program's definition texts.
 inline constexpr DefinitionTexts kProgramDefinitions = {kDefinitionsTitle,

@@ -1,0 +1,128 @@
+#include "input/schema.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace helixor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> read_lines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The twelve inputs: group, name, type, dimension, storage, in declaration
+// order.
+TEST(SchemaTest, DeclaresTheTwelveInputsBoundToTheDesignState) {
+  DesignState s;
+  Schema schema;
+  EXPECT_TRUE(declare_program_inputs(schema, s));
+  struct Row {
+    int group;
+    const char* name;
+    std::int32_t type;
+    std::int32_t nimax;
+    bool scalar;
+    const void* data;
+    const std::int32_t* count;
+  };
+  const Row rows[] = {
+      {1, "IOPT", kTypeInteger, 4, false, s.run.IOPT.data(), &s.run.NIOPT},
+      {1, "NPAYOFF", kTypeInteger, 1, true, &s.run.NPAYOFF, nullptr},
+      {2, "ADRAG", kTypeDouble, 1, true, &s.prop.ADRAG, nullptr},
+      {2, "ALT", kTypeDouble, 1, true, &s.atmos.ALT, nullptr},
+      {2, "DIAM", kTypeDouble, 1, true, &s.prop.DIAM, nullptr},
+      {2, "NB", kTypeInteger, 1, false, &s.prop.NB, &s.prop.NNB},
+      {2, "PITCH", kTypeDouble, 1, true, &s.prop.PITCH, nullptr},
+      {2, "RPMREF", kTypeDouble, 1, true, &s.prop.RPMREF, nullptr},
+      {2, "TDMAX", kTypeDouble, 1, true, &s.airfoil.TDMAX, nullptr},
+      {3, "HPTAB", kTypeDouble, 20, false, s.engine.HPTAB.data(), &s.counts.NHP},
+      {3, "RPMTAB", kTypeDouble, 20, false, s.engine.RPMTAB.data(), &s.engine.NRPM},
+      {3, "SFCTAB", kTypeDouble, 20, false, s.engine.SFCTAB.data(), &s.counts.NSFC},
+  };
+  ASSERT_EQ(schema.groups().size(), 3u);
+  EXPECT_EQ(schema.groups()[0].name.trimmed(), "CONTROL");
+  EXPECT_EQ(schema.groups()[1].name.trimmed(), "DESVAR");
+  EXPECT_EQ(schema.groups()[2].name.trimmed(), "TABLES");
+  ASSERT_EQ(schema.variables().size(), std::size(rows));
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    const Variable& v = schema.variables()[k];
+    const Row& r = rows[k];
+    EXPECT_EQ(v.NAME.trimmed(), r.name) << "declaration " << k + 1;
+    EXPECT_EQ(v.group, r.group) << r.name;
+    EXPECT_EQ(v.type(), r.type) << r.name;
+    EXPECT_EQ(v.NIMAX, r.nimax) << r.name;
+    EXPECT_EQ(v.NJMAX, 1) << r.name;
+    EXPECT_EQ(v.scalar, r.scalar) << r.name;
+    EXPECT_EQ(v.data, r.data) << r.name;
+    if (r.count != nullptr) {
+      EXPECT_EQ(v.NI, r.count) << r.name;
+    }
+  }
+}
+
+// Every declared variable has a definition entry, every entry belongs to a
+// declared variable.
+TEST(SchemaTest, EveryInputHasADefinition) {
+  DesignState s;
+  Schema schema;
+  declare_program_inputs(schema, s);
+  int entries = 0;
+  for (std::string_view line : kDefinitionTable) {
+    EXPECT_LE(line.size(), 76u) << line;
+    if (line.substr(0, 8) != "        ") ++entries;
+  }
+  EXPECT_EQ(entries, 12);
+  for (const Variable& v : schema.variables()) {
+    EXPECT_TRUE(find_definition(kDefinitionTable, v.NAME.trimmed()).found()) << v.NAME.trimmed();
+  }
+}
+
+// INPUT.DEF for the program's schema, written by walking its declarations
+// in order, matches the golden file line by line.
+TEST(SchemaTest, DefinitionsFileMatchesTheGoldenFile) {
+  std::string pattern = (fs::temp_directory_path() / "helixor-schema-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  fs::path dir = pattern;
+  {
+    std::istringstream kb;
+    std::ostringstream console;
+    Units units(kb, console, false, dir.string());
+    DesignState s;
+    Schema schema;
+    declare_program_inputs(schema, s);
+    DefinitionsWriter writer;
+    ASSERT_TRUE(begin_definitions_file(units, writer));
+    DEFINN(units, writer, "", DefinitionKind::kTitlePage);
+    for (const Group& g : schema.groups()) {
+      DEFINN(units, writer, g.name.trimmed(), DefinitionKind::kGroupHeader);
+      for (int k = 0; k < g.count; ++k) {
+        const Variable& v = schema.variables()[static_cast<std::size_t>(g.first + k)];
+        DEFINN(units, writer, v.NAME.trimmed(), DefinitionKind::kVariable);
+      }
+    }
+    finish_definitions_file(units, writer, Units::kConsole);
+    EXPECT_EQ(writer.missing, 0);
+    EXPECT_EQ(console.str().find("WARNING"), std::string::npos);
+  }
+  std::vector<std::string> golden = read_lines(fs::path(HELIXOR_TEST_DATA) / "input/INPUT.DEF.golden");
+  std::vector<std::string> written = read_lines(dir / "INPUT.DEF");
+  ASSERT_EQ(written.size(), golden.size());
+  for (std::size_t k = 0; k < golden.size(); ++k) {
+    EXPECT_EQ(written[k], golden[k]) << "line " << k + 1;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace helixor

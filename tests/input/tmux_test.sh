@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Drives helixor on a real terminal: starts it in a tmux pane in a scratch
+# directory whose INPUT holds only a title, types at the main menu and the
+# prompts, and checks what the screen shows after each answer.
+#
+#   tests/input/tmux_test.sh PATH_TO_HELIXOR
+#
+# Exits 0 when every check passes; on a failure prints the check and the
+# screen it saw, and exits 1.
+set -uo pipefail
+
+helixor=${1:?usage: tmux_test.sh PATH_TO_HELIXOR}
+helixor=$(cd "$(dirname "$helixor")" && pwd)/$(basename "$helixor")
+[ -x "$helixor" ] || { echo "tmux_test: $helixor is not an executable" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "tmux_test: tmux is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+socket="helixor-test-$$"
+session=helixor
+tmx() { tmux -L "$socket" "$@"; }
+cleanup() {
+  tmx kill-session -t "$session" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+printf 'TERMINAL TEST RUN\n' >"$work/INPUT"
+
+failures=0
+screen() { tmx capture-pane -p -t "$session"; }
+fail() {
+  echo "FAIL: $1" >&2
+  echo "---- screen ----" >&2
+  screen >&2
+  echo "----------------" >&2
+  failures=$((failures + 1))
+}
+# Waits up to 10 s for a text to be on the screen.
+wait_for() {
+  local text=$1
+  for _ in $(seq 1 100); do
+    if screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  fail "expected on screen: $text"
+  return 1
+}
+expect_absent() {
+  if screen | grep -qF -- "$1"; then fail "not expected on screen: $1"; fi
+}
+# Row n (1-based) of the screen must read exactly text (trailing blanks aside).
+expect_row() {
+  local row
+  row=$(screen | sed -n "$1p" | sed 's/[[:space:]]*$//')
+  [ "$row" = "$2" ] || fail "row $1 is '$row', expected '$2'"
+}
+type_line() {
+  tmx send-keys -t "$session" -l -- "$1"
+  tmx send-keys -t "$session" Enter
+}
+
+tmx new-session -d -s "$session" -x 120 -y 50 -c "$work" \
+  "'$helixor'; echo HELIXOR-EXIT=\$?; sleep 60"
+
+# The INPUT holds only the title: the main menu comes at once, on a cleared
+# screen (its first row is the menu's empty line).
+wait_for "INPUT COMMANDER MAIN MENU"
+wait_for "5 - Write input data definitions to file INPUT.DEF"
+expect_row 1 ""
+expect_row 2 " INPUT COMMANDER MAIN MENU"
+expect_row 6 " 0 - Exit this run immediately"
+
+# An answer out of range is reported and asked again without the menu.
+type_line "7"
+wait_for "** Error.. Enter a valid number from 0 to 5 **"
+
+# User-choice mode: the numbered group menu; group 4 of 3 is refused.
+type_line "3"
+wait_for "SELECTABLE INPUT AND DEFINITION MODE"
+wait_for "  1 CONTROL            2 DESVAR             3 TABLES"
+expect_absent "INPUT COMMANDER MAIN MENU"
+wait_for "or Enter 0 to return to the main menu:"
+type_line "4"
+wait_for "** Error.. Enter a number from 0 to   3 **"
+type_line "2"
+wait_for "DESVAR              MENU:"
+wait_for "  1 ADRAG              2 ALT                3 DIAM               4 NB"
+wait_for "or Enter 0 to exit this input group:"
+type_line "3"
+wait_for "DIAM    Initial propeller diameter, inches"
+wait_for "Enter decimal numeric data."
+wait_for "DIAM= "
+type_line "61.5"
+wait_for "DESVAR              MENU:"
+type_line "0"
+wait_for "SELECTABLE INPUT AND DEFINITION MODE"
+type_line "0"
+wait_for "INPUT COMMANDER MAIN MENU"
+
+# Free command mode: its screen, the pause, then the group menu and the
+# keyboard announcement on a cleared screen.
+type_line "4"
+wait_for "INTERACTIVE COMMAND/VARIABLE INPUT MODE - BASIC DEFINITIONS"
+wait_for "Press Enter to Continue."
+type_line ""
+wait_for "Ready for keyboard input (CAPS):"
+wait_for "MENU:"
+wait_for "CONTROL"
+expect_absent "INTERACTIVE COMMAND/VARIABLE INPUT MODE"
+type_line "DESVAR"
+wait_for "DESVAR              MENU:"
+type_line "VALU"
+wait_for "DIAM            ="
+wait_for "61.5"
+type_line "MAIN"
+wait_for "INPUT COMMANDER MAIN MENU"
+
+# Option 0 quits: the closing screens follow, each ended by Enter.
+type_line "0"
+for _ in $(seq 1 12); do
+  if screen | grep -qF "HELIXOR-EXIT="; then break; fi
+  sleep 0.3
+  tmx send-keys -t "$session" Enter
+done
+wait_for "HELIXOR-EXIT=0"
+
+# OUTPUT holds the title and the transcript of the entries.
+if ! grep -qF "TERMINAL TEST RUN" "$work/OUTPUT"; then fail "OUTPUT lacks the title"; fi
+if ! grep -qF "61.5" "$work/OUTPUT"; then fail "OUTPUT lacks the DIAM entry"; fi
+if ! grep -qF "DESVAR" "$work/OUTPUT"; then fail "OUTPUT lacks the DESVAR entry"; fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "tmux_test: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "tmux_test: all checks passed"
