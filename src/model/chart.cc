@@ -23,10 +23,10 @@ void section_coefficients(Model& model, double alpha, double& CL, double& CD) {
     return;
   }
   std::int32_t& talpha = s.warnings.counters(TableWarnings::kTalpha);
-  SPLNTL(model.memory.chart_index, p.ALPHAT.data(), p.CLTAB.data(), p.Y2CL.data(), p.NALPHA,
-         alpha, CL, talpha, model.units, s.io.ICON);
-  SPLNTL(model.memory.chart_index, p.ALPHAT.data(), p.CDTAB.data(), p.Y2CD.data(), p.NALPHA,
-         alpha, CD, talpha, model.units, s.io.ICON);
+  SPLNTL(model.memory.chart_index, p.ALPHAT.data(), p.CLTAB.data(), p.Y2CL.data(), p.NALPHA, alpha,
+         CL, talpha, model.units, s.io.ICON);
+  SPLNTL(model.memory.chart_index, p.ALPHAT.data(), p.CDTAB.data(), p.Y2CD.data(), p.NALPHA, alpha,
+         CD, talpha, model.units, s.io.ICON);
 }
 
 // Compressibility loss: above the critical tip speed, which falls with the

@@ -41,8 +41,8 @@ double sfc_at(Model& model, double RPM) {
   DesignState& s = model.s;
   EngineTables& e = s.engine;
   double sfc = 0.0;
-  SPLNTL(model.memory.sfc_index, e.RPMTAB.data(), e.SFCTAB.data(), e.Y2SFC.data(), e.NRPM, RPM,
-         sfc, s.warnings.counters(TableWarnings::kRpmtab), model.units, s.io.ICON);
+  SPLNTL(model.memory.sfc_index, e.RPMTAB.data(), e.SFCTAB.data(), e.Y2SFC.data(), e.NRPM, RPM, sfc,
+         s.warnings.counters(TableWarnings::kRpmtab), model.units, s.io.ICON);
   return sfc;
 }
 

@@ -75,7 +75,10 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
   // thrust and drag both vanish, and a negative rpm gives a negative speed.
   if (!(p.RPMREF > 0.0) && !rpm_is_design_variable(s.run)) {
     input_error(model,
-                Line(" ***ERROR...").a("RPMREF", 7).a("=").g(p.RPMREF, 13, 6)
+                Line(" ***ERROR...")
+                    .a("RPMREF", 7)
+                    .a("=")
+                    .g(p.RPMREF, 13, 6)
                     .a(" MUST BE POSITIVE UNLESS RPM IS A DESIGN VARIABLE (IOPT=4)")
                     .str(),
                 IERR);
@@ -86,7 +89,10 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
   const double alt = s.atmos.ALT;
   if (!(density_base(alt) > 0.0 && temperature_rankine(alt) > 0.0)) {
     input_error(model,
-                Line(" ***ERROR...").a("ALT", 7).a("=").g(alt, 13, 6)
+                Line(" ***ERROR...")
+                    .a("ALT", 7)
+                    .a("=")
+                    .g(alt, 13, 6)
                     .a(" LIES BEYOND THE STANDARD ATMOSPHERE")
                     .str(),
                 IERR);
@@ -101,8 +107,13 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
       if (!(e.RPMTAB(i + 1) > e.RPMTAB(i))) {
         input_error(model,
                     Line(" ***ERROR...RPMTAB NOT STRICTLY ASCENDING: RPMTAB(")
-                        .i(i, 2).a(")=").g(e.RPMTAB(i), 13, 6)
-                        .a(" RPMTAB(").i(i + 1, 2).a(")=").g(e.RPMTAB(i + 1), 13, 6)
+                        .i(i, 2)
+                        .a(")=")
+                        .g(e.RPMTAB(i), 13, 6)
+                        .a(" RPMTAB(")
+                        .i(i + 1, 2)
+                        .a(")=")
+                        .g(e.RPMTAB(i + 1), 13, 6)
                         .str(),
                     IERR);
         break;
@@ -113,7 +124,8 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
   // invalid code and goes on.
   if (s.run.NIOPT > 0 && (s.run.NPAYOFF < 1 || s.run.NPAYOFF > 3)) {
     input_error(model,
-                Line(" ***ERROR...NPAYOFF=").i(s.run.NPAYOFF, 3)
+                Line(" ***ERROR...NPAYOFF=")
+                    .i(s.run.NPAYOFF, 3)
                     .a(" IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES")
                     .str(),
                 IERR);
@@ -135,8 +147,8 @@ void prepare_splines(Model& model) {
   if (e.NRPM > 0) {
     SPLINE(e.RPMTAB.data(), e.SFCTAB.data(), e.NRPM, kNaturalEnd, kNaturalEnd, e.Y2SFC.data(),
            units, icon);
-    SPLINE(e.RPMTAB.data(), e.HPTAB.data(), e.NRPM, kNaturalEnd, kNaturalEnd, e.Y2HP.data(),
-           units, icon);
+    SPLINE(e.RPMTAB.data(), e.HPTAB.data(), e.NRPM, kNaturalEnd, kNaturalEnd, e.Y2HP.data(), units,
+           icon);
   }
   if (p.NVEL > 0) {
     SPLINE(p.VELTAB.data(), p.HPVTAB.data(), p.NVEL, kNaturalEnd, kNaturalEnd, p.Y2HPV.data(),

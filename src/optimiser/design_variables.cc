@@ -69,9 +69,9 @@ void LOADXB(DesignState& s, Units& units, std::string_view name, double initial,
                              .a(" LIMITS MUST BE CORRECTLY SPECIFIED")
                              .a(" IN LOADXB")
                              .str());
-    units.write(console,
-                Line().x(20).a("LOWER LIMIT=").g(lower, 12, 6).a("   UPPER LIMIT=").g(upper, 12, 6)
-                    .str());
+    units.write(
+        console,
+        Line().x(20).a("LOWER LIMIT=").g(lower, 12, 6).a("   UPPER LIMIT=").g(upper, 12, 6).str());
     stop_run(units);
   }
 

@@ -114,10 +114,10 @@ TEST_F(ChartTest, SizeFactorAndThrustFromTheUncorrectedCt) {
     double sf;
   };
   const Case cases[] = {
-      {52.0, 1.005 - 1.0 / 30.0},                                  // the reference diameter
+      {52.0, 1.005 - 1.0 / 30.0},                                      // the reference diameter
       {78.0, 1.005 - std::pow(30.0, -(78.0 - 10.4) / (52.0 - 10.4))},  // larger
-      {10.4, 0.005},                                               // the root diameter
-      {5.0, 0.005},                                                // below it
+      {10.4, 0.005},                                                   // the root diameter
+      {5.0, 0.005},                                                    // below it
   };
   for (const Case& c : cases) {
     s_.prop.DIAM = c.diam;

@@ -153,7 +153,8 @@ struct InputErrorCase {
 TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
   const InputErrorCase cases[] = {
       {"RPMREF 0 without rpm as design variable", [](DesignState&) {},
-       " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE UNLESS RPM IS A DESIGN VARIABLE (IOPT=4)"},
+       " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE UNLESS RPM IS A DESIGN VARIABLE "
+       "(IOPT=4)"},
       {"zero diameter", [](DesignState& s) { s.prop.DIAM = 0.0; },
        " ***ERROR...   DIAM=  0.00000     MUST BE POSITIVE"},
       {"negative drag area", [](DesignState& s) { s.prop.ADRAG = -1.0; },
@@ -190,9 +191,8 @@ TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
     std::int32_t errors = 0;
     PPINP(model, errors);
     EXPECT_EQ(errors, 1) << c.what;
-    EXPECT_NE(output.str().find(std::string(c.message) + "\n"), std::string::npos)
-        << c.what << "\n"
-        << output.str();
+    EXPECT_NE(output.str().find(std::string(c.message) + "\n"), std::string::npos) << c.what << "\n"
+                                                                                   << output.str();
   }
 }
 
@@ -260,7 +260,7 @@ TEST(SintabTest, InterpolatesExtendsAndCounts) {
     int nout;
   };
   const Case cases[] = {
-      {0.5, 5.0, 0},  {1.5, 20.0, 0}, {3.0, 30.0, 0}, {0.0, 0.0, 0},  {4.0, 30.0, 0},
+      {0.5, 5.0, 0},    {1.5, 20.0, 0}, {3.0, 30.0, 0}, {0.0, 0.0, 0},   {4.0, 30.0, 0},
       {-1.0, -10.0, 1}, {5.0, 30.0, 2}, {2.5, 30.0, 2}, {1.25, 15.0, 2},
   };
   for (const Case& c : cases) {

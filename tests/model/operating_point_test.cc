@@ -129,7 +129,7 @@ TEST_F(OperatingPointTest, SilentEvaluationSkipsTheChordMatchAndTheCafeScore) {
   s_.run.NIOPT = 1;
   s_.run.IOPT(1) = 2;
   ASSERT_EQ(prepare(), 0);
-  s_.opt.X(1) = 0.75;  // DIAM 70
+  s_.opt.X(1) = 0.75;      // DIAM 70
   s_.prop.CHORD(1) = 9.0;  // marks the distribution of the last printed evaluation
   model_.memory.CAFE = -1.0;
   output_.str("");
@@ -212,8 +212,7 @@ TEST_F(OperatingPointTest, MatchingFunctionsAreRelativeResiduals) {
   double fval = 0.0;
   FMATCH(model_, fval, 0.5);
   EXPECT_DOUBLE_EQ(fval, (s_.engine_state.THRUST - s_.prop.DRAG) / s_.prop.DRAG);
-  EXPECT_DOUBLE_EQ(s_.prop.DRAG,
-                   1.75 * s_.prop.RHOAIR * s_.blade.VFPS * s_.blade.VFPS * 0.5);
+  EXPECT_DOUBLE_EQ(s_.prop.DRAG, 1.75 * s_.prop.RHOAIR * s_.blade.VFPS * s_.blade.VFPS * 0.5);
 
   // Scaling the shape to the equivalent chord of the blade's own activity
   // factor gives a residual of about 0 with the entered distribution.
