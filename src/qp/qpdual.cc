@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#ifdef QP_TRACE
-#include <cstdio>
-#endif
 
 namespace helixor {
 namespace {
@@ -136,17 +133,7 @@ class DualActiveSet {
     check_counter_ = -std::max(10, n_);
 
     Step step = Step::kStartAtZero;
-    while (step != Step::kReturn) {
-#ifdef QP_TRACE
-      std::fprintf(stderr, "step %d q=%d k*=%d res=%g info=%d x=", static_cast<int>(step), q_,
-                   kstar_, res_, info_);
-      for (int i = 1; i <= n_; ++i) std::fprintf(stderr, " %g", x(i));
-      std::fprintf(stderr, " L=");
-      for (int i = 1; i <= q_; ++i) std::fprintf(stderr, " %d(%g)", L(i), u(i));
-      std::fprintf(stderr, "\n");
-#endif
-      step = next(step);
-    }
+    while (step != Step::kReturn) step = next(step);
     finish();
   }
 

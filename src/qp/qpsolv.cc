@@ -19,7 +19,7 @@ constexpr int kActivePerLine = 10;
 void solve(Units* units, int m, int me, int mmax, int n, int nmax, int mnn, double* c,
            const double* d, const double* a, const double* b, const double* xl, const double* xu,
            double* x, double* u, int iout, int& ifail, int iprint, double* war, int lwar,
-           int reserved, int* iwar, int liwar, double& diag, int& nact) {
+           int reserved, int* iwar, int liwar, int iteration_limit, double& diag, int& nact) {
   diag = 0.0;
   nact = 0;
   auto print = [&](std::string_view record) {
@@ -58,7 +58,7 @@ void solve(Units* units, int m, int me, int mmax, int n, int nmax, int mnn, doub
   }
 
   const bool full_matrix = iwar[0] == 1;
-  const int maxit = 40 * (m + n);
+  const int maxit = iteration_limit > 0 ? iteration_limit : 40 * (m + n);
   for (int j = 0; j < m; ++j) war[j] = -b[j];
   double* work = war + reserved;
 
@@ -117,12 +117,12 @@ void QPSOLV(Units& units, int m, int me, int mmax, int n, int nmax, int mnn, dou
   double diag = 0.0;
   int nact = 0;
   solve(&units, m, me, mmax, n, nmax, mnn, c, d, a, b, xl, xu, x, u, iout, ifail, iprint, war, lwar,
-        mmax, iwar, liwar, diag, nact);
+        mmax, iwar, liwar, /*iteration_limit=*/0, diag, nact);
 }
 
 QpReport solve_qp(const QpProblem& problem, std::span<double> x, std::span<double> u,
                   std::span<double> real_work, std::span<int> integer_work,
-                  const QpPrinting& printing) {
+                  const QpOptions& options) {
   QpReport report;
   const int n = problem.n;
   const int m = problem.m;
@@ -132,10 +132,11 @@ QpReport solve_qp(const QpProblem& problem, std::span<double> x, std::span<doubl
   double diag = 0.0;
   int nact = 0;
   int code = kQpWorkAreaTooShort;
-  solve(printing.units, m, problem.me, problem.lda, n, problem.ldc, static_cast<int>(u.size()),
+  solve(options.units, m, problem.me, problem.lda, n, problem.ldc, static_cast<int>(u.size()),
         problem.c, problem.d, problem.a, problem.b, problem.xl, problem.xu, x.data(), u.data(),
-        printing.unit, code, printing.level, real_work.data(), static_cast<int>(real_work.size()),
-        m, integer_work.data(), static_cast<int>(integer_work.size()), diag, nact);
+        options.unit, code, options.print_level, real_work.data(),
+        static_cast<int>(real_work.size()), m, integer_work.data(),
+        static_cast<int>(integer_work.size()), options.iteration_limit, diag, nact);
 
   report.code = code;
   report.diagonal_increase = diag;

@@ -121,11 +121,12 @@ struct QpProblem {
   const double* xu = nullptr;
 };
 
-// Where messages go. units == nullptr prints nothing.
-struct QpPrinting {
-  Units* units = nullptr;
+// Messages and limits of a typed solve.
+struct QpOptions {
+  Units* units = nullptr;  // where messages go; nullptr prints nothing
   int unit = Units::kConsole;
-  int level = 0;
+  int print_level = 0;      // as QPSOLV's iprint
+  int iteration_limit = 0;  // 0: QPSOLV's limit of 40 (m + n)
 };
 
 struct QpReport {
@@ -156,12 +157,12 @@ class QpWorkspace {
 // x has n entries, u at least m + 2n.
 QpReport solve_qp(const QpProblem& problem, std::span<double> x, std::span<double> u,
                   std::span<double> real_work, std::span<int> integer_work,
-                  const QpPrinting& printing = {});
+                  const QpOptions& options = {});
 
 template <int NMax, int MMax>
 QpReport solve_qp(const QpProblem& problem, std::span<double> x, std::span<double> u,
-                  QpWorkspace<NMax, MMax>& workspace, const QpPrinting& printing = {}) {
-  return solve_qp(problem, x, u, workspace.real(), workspace.integer(), printing);
+                  QpWorkspace<NMax, MMax>& workspace, const QpOptions& options = {}) {
+  return solve_qp(problem, x, u, workspace.real(), workspace.integer(), options);
 }
 
 }  // namespace helixor

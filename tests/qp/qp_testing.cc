@@ -173,6 +173,37 @@ std::string kkt_violation(const DenseQp& qp, const std::vector<double>& x,
   return {};
 }
 
+std::string answer_difference(const DenseQp& qp, const std::vector<double>& x,
+                              const std::vector<double>& u, const std::vector<double>& x_ref,
+                              const std::vector<double>& u_ref, double x_tol, double u_tol,
+                              double xscale) {
+  std::ostringstream why;
+  why.precision(17);
+  for (std::size_t i = 0; i < x_ref.size(); ++i) {
+    const double limit = x_tol * std::max(std::fabs(x_ref[i]), xscale);
+    if (!(std::fabs(x[i] - x_ref[i]) <= limit)) {
+      why << "x(" << i + 1 << ") = " << x[i] << ", expected " << x_ref[i];
+      return why.str();
+    }
+  }
+  auto weight = [&](int k) {
+    if (k > qp.m) return 1.0;
+    double s = 0.0;
+    for (int i = 1; i <= qp.n; ++i) s += std::fabs(qp.a(k, i));
+    return s;
+  };
+  double scale = 1.0;
+  for (int k = 1; k <= static_cast<int>(u_ref.size()); ++k)
+    scale = std::max(scale, std::fabs(u_ref[k - 1]) * weight(k));
+  for (int k = 1; k <= static_cast<int>(u_ref.size()); ++k) {
+    if (!(std::fabs(u[k - 1] - u_ref[k - 1]) * weight(k) <= u_tol * scale)) {
+      why << "u(" << k << ") = " << u[k - 1] << ", expected " << u_ref[k - 1];
+      return why.str();
+    }
+  }
+  return {};
+}
+
 KnownSolution generate(const GenerateSpec& spec, std::mt19937& rng) {
   const int n = spec.n;
   const int m = spec.m;

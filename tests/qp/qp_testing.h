@@ -62,6 +62,15 @@ std::vector<double> cholesky_upper(const std::vector<double>& C, int n);
 std::string kkt_violation(const DenseQp& qp, const std::vector<double>& x,
                           const std::vector<double>& u, double tol, double xscale = 1.0);
 
+// Agreement of (x, u) with a reference answer: x relative to
+// max(|x_ref|, xscale), u by the weight of each multiplier in stationarity
+// (|u| times the 1-norm of its normal) relative to the largest such weight.
+// Empty when both agree, otherwise the first difference.
+std::string answer_difference(const DenseQp& qp, const std::vector<double>& x,
+                              const std::vector<double>& u, const std::vector<double>& x_ref,
+                              const std::vector<double>& u_ref, double x_tol, double u_tol,
+                              double xscale = 1.0);
+
 // A strictly convex problem with a chosen active set: x* and the multipliers
 // are drawn first and d, b and the bounds built so that the optimality
 // conditions hold with strict complementarity. The solution is unique.

@@ -138,41 +138,6 @@ double multiplier_tolerance(const StoredCase& c) {
   return c.tol;
 }
 
-// Agreement of x and u with the stored answer, relative to the natural size
-// of x and to the largest weight of a multiplier in stationarity.
-std::string answer_difference(const StoredCase& c, const qp_testing::QpRun& run) {
-  std::ostringstream why;
-  why.precision(17);
-  if (c.unique_x) {
-    for (std::size_t i = 0; i < c.x.size(); ++i) {
-      const double limit = c.tol * std::max(std::fabs(c.x[i]), c.xscale);
-      if (std::fabs(run.x[i] - c.x[i]) > limit) {
-        why << "x(" << i + 1 << ") = " << run.x[i] << ", expected " << c.x[i];
-        return why.str();
-      }
-    }
-  }
-  if (c.unique_u) {
-    const int m = c.qp.m;
-    auto weight = [&](int k) {  // 1-norm of the normal of constraint k
-      if (k > m) return 1.0;
-      double s = 0.0;
-      for (int i = 1; i <= c.qp.n; ++i) s += std::fabs(c.qp.a(k, i));
-      return s;
-    };
-    double scale = 1.0;
-    for (int k = 1; k <= static_cast<int>(c.u.size()); ++k)
-      scale = std::max(scale, std::fabs(c.u[k - 1]) * weight(k));
-    for (int k = 1; k <= static_cast<int>(c.u.size()); ++k) {
-      if (std::fabs(run.u[k - 1] - c.u[k - 1]) * weight(k) > multiplier_tolerance(c) * scale) {
-        why << "u(" << k << ") = " << run.u[k - 1] << ", expected " << c.u[k - 1];
-        return why.str();
-      }
-    }
-  }
-  return {};
-}
-
 void check_case(const StoredCase& c, bool factor) {
   SCOPED_TRACE(c.name + (factor ? " (factor mode)" : " (full matrix)") + ":" + c.note);
   qp_testing::RunOptions options;
@@ -183,7 +148,11 @@ void check_case(const StoredCase& c, bool factor) {
   if (c.status == 0) {
     ASSERT_EQ(run.ifail, kQpSolved);
     EXPECT_EQ(kkt_violation(c.qp, run.x, run.u, c.tol, c.xscale), "");
-    EXPECT_EQ(answer_difference(c, run), "");
+    const std::vector<double> no_answer;
+    EXPECT_EQ(qp_testing::answer_difference(c.qp, run.x, run.u, c.unique_x ? c.x : no_answer,
+                                            c.unique_u ? c.u : no_answer, c.tol,
+                                            multiplier_tolerance(c), c.xscale),
+              "");
   } else {
     ASSERT_GE(run.ifail, kQpInconsistentBase);
     const int k = run.ifail - kQpInconsistentBase;
