@@ -173,6 +173,14 @@ double text_width(cairo_t* cr, std::string_view text, double size) {
   return extents.x_advance;
 }
 
+// Text in at most max_width inches: a text too long for it is set smaller.
+void text_fit(cairo_t* cr, double x, double baseline, std::string_view text, double size,
+              double max_width, bool bold = false) {
+  const double width = text_width(cr, text, size);
+  if (width > max_width) size *= max_width / width;
+  text_at(cr, x, baseline, text, size, bold);
+}
+
 void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour) {
   set_colour(cr, colour);
   cairo_set_line_width(cr, width);
@@ -193,11 +201,11 @@ std::string field(std::string_view text, std::size_t width) {
 // ---- Page furniture ----
 
 void draw_header(cairo_t* cr, const BladeDrawing& drawing, int page, int pages) {
-  text_at(cr, kAreaLeftIn, kHeaderBaselineIn, "HELIXOR BLADE DRAWING  " + printable(drawing.title),
-          kSmallSize);
   const std::string number = "PAGE " + std::to_string(page) + " OF " + std::to_string(pages);
-  text_at(cr, kAreaRightIn - text_width(cr, number, kSmallSize), kHeaderBaselineIn, number,
-          kSmallSize);
+  const double number_width = text_width(cr, number, kSmallSize);
+  text_fit(cr, kAreaLeftIn, kHeaderBaselineIn, "HELIXOR BLADE DRAWING  " + printable(drawing.title),
+           kSmallSize, kAreaWidthIn - number_width - 0.2);
+  text_at(cr, kAreaRightIn - number_width, kHeaderBaselineIn, number, kSmallSize);
   line(cr, kAreaLeftIn, kHeaderBaselineIn + 0.06, kAreaRightIn, kHeaderBaselineIn + 0.06,
        kThinWidth, kBlack);
 }
@@ -236,9 +244,9 @@ void draw_scale_bars(cairo_t* cr) {
 void draw_summary(cairo_t* cr, const BladeDrawing& drawing, double top) {
   double y = top + kLineStep;
   const double x = kAreaLeftIn;
-  text_at(cr, x, y, printable(drawing.title), kTitleSize, true);
+  text_fit(cr, x, y, printable(drawing.title), kTitleSize, kAreaWidthIn, true);
   y += kLineStep;
-  text_at(cr, x, y, "DATE          " + printable(drawing.date), kTextSize);
+  text_fit(cr, x, y, "DATE          " + printable(drawing.date), kTextSize, kAreaWidthIn);
   y += kLineStep;
   text_at(cr, x, y,
           "DIAMETER      " + format_fixed(drawing.diameter, 3) + " IN     PITCH " +
@@ -250,8 +258,8 @@ void draw_summary(cairo_t* cr, const BladeDrawing& drawing, double top) {
               format_fixed(drawing.rpm, 1),
           kTextSize);
   y += kLineStep;
-  text_at(cr, x, y, printable(drawing.merit_label) + " " + format_fixed(drawing.merit_value, 3),
-          kTextSize);
+  text_fit(cr, x, y, printable(drawing.merit_label) + " " + format_fixed(drawing.merit_value, 3),
+           kTextSize, kAreaWidthIn);
   y += 2.0 * kLineStep;
 
   text_at(cr, x, y, "CARVER'S TABLE", kTextSize, true);
@@ -282,7 +290,7 @@ void draw_summary(cairo_t* cr, const BladeDrawing& drawing, double top) {
          {st.thickness, carver.le_height, carver.te_height, carver.depth, carver.width}) {
       row += field(format_fixed(v, 3), kWidth);
     }
-    text_at(cr, x, y, row, kTextSize);
+    text_fit(cr, x, y, row, kTextSize, kAreaWidthIn);
     y += kLineStep;
   }
   y += 0.5 * kLineStep;
@@ -387,6 +395,20 @@ void outline_path(cairo_t* cr, const std::vector<SectionPoint>& p) {
   }
 }
 
+// The joins a part of a split template shows: j joins part j to part j + 1.
+std::vector<int> join_indices(const PdfBlock& block) {
+  std::vector<int> joins;
+  for (int j : {block.part - 1, block.part}) {
+    if (j >= 0 && j + 1 < block.parts) joins.push_back(j);
+  }
+  return joins;
+}
+
+// Section x of join j: the middle of the overlap of parts j and j + 1.
+double join_x(const TemplateGeometry& g, int j) {
+  return g.x_min + (j + 1) * (kAreaWidthIn - kTileOverlapIn) + 0.5 * kTileOverlapIn;
+}
+
 void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& block) {
   const StationFigures& st = drawing.stations[static_cast<std::size_t>(block.station)];
   const CarverFigures carver = carver_figures(st);
@@ -398,13 +420,13 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   }
   head += "  RADIUS " + format_fixed(st.radius, 3) + " IN  CHORD " + format_fixed(st.chord, 3) +
           " IN  ANGLE " + format_fixed(st.chord_angle_deg, 2) + " DEG";
-  text_at(cr, kAreaLeftIn, block.top + kLineStep, head, kTextSize, true);
-  text_at(cr, kAreaLeftIn, block.top + 2.0 * kLineStep,
-          "THICKNESS " + format_fixed(st.thickness, 3) + "  LE RADIUS " +
-              format_fixed(st.le_radius, 3) + "  TE THICKNESS " + format_fixed(st.te_thickness, 3) +
-              "  LE HT " + format_fixed(carver.le_height, 3) + "  DEPTH " +
-              format_fixed(carver.depth, 3) + " (IN)",
-          kSmallSize);
+  text_fit(cr, kAreaLeftIn, block.top + kLineStep, head, kTextSize, kAreaWidthIn, true);
+  text_fit(cr, kAreaLeftIn, block.top + 2.0 * kLineStep,
+           "THICKNESS " + format_fixed(st.thickness, 3) + "  LE RADIUS " +
+               format_fixed(st.le_radius, 3) + "  TE THICKNESS " +
+               format_fixed(st.te_thickness, 3) + "  LE HT " + format_fixed(carver.le_height, 3) +
+               "  DEPTH " + format_fixed(carver.depth, 3) + " (IN)",
+           kSmallSize, kAreaWidthIn);
 
   cairo_save(cr);
   cairo_rectangle(cr, block.clip_left, block.top, block.clip_right - block.clip_left, block.height);
@@ -438,6 +460,17 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   }
   // The plane of rotation (the blank's face) through the lowest point.
   line(cr, g.low.x, g.low.y, g.plane_end.x, g.plane_end.y, kOutlineWidth, kPlaneGreen);
+  // Join lines in the middle of each overlap with a neighbouring part.
+  for (int j : join_indices(block)) {
+    cairo_save(cr);
+    const double dash[] = {0.06, 0.04};
+    cairo_set_dash(cr, dash, 2, 0.0);
+    line(cr, join_x(g, j), g.y_min, join_x(g, j), g.y_max, kThinWidth, kBlack);
+    cairo_restore(cr);
+  }
+  // The chord line last, over the flat bottom and the join lines, so that
+  // it reads whole.
+  line(cr, st.x[0], 0.0, st.x[kSectionPoints - 1], 0.0, kChordWidth, kChordRed);
   cairo_restore(cr);
   const char* kPlaneLabel = "PLANE OF ROTATION";
   const double label_x = block.chord_left + g.plane_end.x + 0.08;
@@ -445,25 +478,15 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
       label_x + text_width(cr, kPlaneLabel, kSmallSize) <= block.clip_right) {
     text_at(cr, label_x, block.chord_y - g.plane_end.y + 0.02, kPlaneLabel, kSmallSize);
   }
-  // Join lines in the middle of each overlap with a neighbouring part.
-  const double step = kAreaWidthIn - kTileOverlapIn;
-  for (int j : {block.part - 1, block.part}) {
-    if (j < 0 || j + 1 >= block.parts) continue;
-    const double x_join = block.chord_left + g.x_min + (j + 1) * step + 0.5 * kTileOverlapIn;
-    cairo_save(cr);
-    const double dash[] = {0.06, 0.04};
-    cairo_set_dash(cr, dash, 2, 0.0);
-    line(cr, x_join, block.top + kTemplateLabelIn, x_join,
-         block.top + block.height - kTemplateGapIn, kThinWidth, kBlack);
-    cairo_restore(cr);
-    const std::string label = std::string("JOIN ") + static_cast<char>('A' + j);
-    text_at(cr, x_join + 0.04, block.top + kTemplateLabelIn + 0.10, label, kSmallSize);
+  // Labels of the join lines drawn with the section.
+  for (int j : join_indices(block)) {
+    const double x_join = block.chord_left + join_x(g, j);
+    const std::string label = std::string("JOIN ") + static_cast<char>('A' + j % 26);
+    const double width = text_width(cr, label, kSmallSize);
+    const double x_label =
+        x_join + 0.04 + width <= kAreaRightIn ? x_join + 0.04 : x_join - 0.04 - width;
+    text_at(cr, x_label, block.top + kTemplateLabelIn + 0.10, label, kSmallSize);
   }
-
-  // The chord line last, over the flat bottom, so that it reads whole.
-  line(cr, std::max(block.chord_left + st.x[0], block.clip_left), block.chord_y,
-       std::min(block.chord_left + st.x[kSectionPoints - 1], block.clip_right), block.chord_y,
-       kChordWidth, kChordRed);
 }
 
 void draw_legend(cairo_t* cr, double y) {
