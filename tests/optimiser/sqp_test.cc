@@ -1,0 +1,355 @@
+#include "optimiser/sqp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "optimiser/nlp_test_problems.h"
+
+namespace helixor {
+namespace {
+
+using testing::NlpTestCallback;
+using testing::NlpTestProblem;
+
+struct Config {
+  const char* name;
+  bool augmented_lagrangian;
+  bool full_matrix;
+};
+constexpr Config kConfigs[] = {
+    {"AL/full", true, true},
+    {"AL/factor", true, false},
+    {"L1/full", false, true},
+    {"L1/factor", false, false},
+};
+
+struct Outcome {
+  bool solved = false;
+  double f_error = 0.0;
+  double violation = 0.0;
+  int evaluations = 0;
+  int ifail = 0;
+  int restarts = 0;
+};
+
+Outcome solve(const NlpTestProblem& p, const Config& c, bool supplied) {
+  std::istringstream kb("");
+  std::ostringstream con;
+  Units units(kb, con, false, ".");
+  NlpTestCallback callback(p, supplied);
+  SqpSolver<5, 6> solver;
+  SqpSettings settings;
+  settings.augmented_lagrangian = c.augmented_lagrangian;
+  settings.full_matrix = c.full_matrix;
+  std::vector<double> x = p.x0;
+  const SqpResult r = solver.solve(units, callback, x, p.xl, p.xu, settings);
+  Outcome o;
+  o.ifail = r.IFAIL;
+  o.restarts = r.restarts;
+  o.evaluations = callback.evaluations;
+  const double f = testing::objective(p.name, x.data());
+  o.f_error = std::fabs(f - p.f_star) / std::max(1.0, std::fabs(p.f_star));
+  for (int j = 1; j <= p.m; ++j) {
+    const double g = testing::constraint(p.name, j, x.data());
+    o.violation = std::max(o.violation, j <= p.nec ? std::fabs(g) : std::max(0.0, -g));
+  }
+  for (int i = 0; i < p.n; ++i) {
+    o.violation = std::max({o.violation, p.xl[i] - x[i], x[i] - p.xu[i]});
+  }
+  o.solved = o.f_error <= 1e-6 && o.violation <= 1e-6;
+  return o;
+}
+
+std::vector<NlpTestProblem> test_problems() {
+  return testing::read_problems(std::string(HELIXOR_TEST_DATA) + "/nlp/problems.md");
+}
+
+// Prints one line per problem: per configuration "ok" or "--", the number
+// of evaluations, the result code and the number of restarts.
+void print_row(const NlpTestProblem& p, const Outcome (&row)[4]) {
+  std::cout << p.name;
+  for (int k = 0; k < 4; ++k) {
+    const Outcome& o = row[k];
+    std::cout << "  " << kConfigs[k].name << (o.solved ? " ok " : " -- ") << std::setw(3)
+              << o.evaluations << " ifail " << o.ifail << "/" << o.restarts;
+  }
+  std::cout << "\n";
+}
+
+TEST(SqpProblems, AccurateGradientsReachEveryKnownOptimum) {
+  const std::vector<NlpTestProblem> problems = test_problems();
+  ASSERT_EQ(problems.size(), 12U);
+  for (const NlpTestProblem& p : problems) {
+    Outcome row[4];
+    for (int k = 0; k < 4; ++k) {
+      const Outcome o = row[k] = solve(p, kConfigs[k], true);
+      EXPECT_LE(o.f_error, 1e-6) << p.name << " " << kConfigs[k].name;
+      // The iteration stops once the constraint violation is below
+      // sqrt(ACC); T03's equality (scaled by 10) ends 2e-5 from zero.
+      EXPECT_LE(o.violation, p.name == "T03" ? 1e-4 : 1e-6) << p.name << " " << kConfigs[k].name;
+      EXPECT_EQ(o.ifail, 0) << p.name << " " << kConfigs[k].name;
+    }
+    print_row(p, row);
+  }
+}
+
+TEST(SqpProblems, ForwardDifferencesWithTheProgramsStep) {
+  // The step 0.001 of the box width moves the optimum of the differenced
+  // problem by about half a step, so most problems lose digits; these keep
+  // all of them (an optimum at a vertex, or exact differences).
+  const std::vector<std::string> exact = {"T02", "T06", "T12"};
+  for (const NlpTestProblem& p : test_problems()) {
+    Outcome row[4];
+    for (int k = 0; k < 4; ++k) {
+      const Outcome o = row[k] = solve(p, kConfigs[k], false);
+      const bool expected = std::find(exact.begin(), exact.end(), p.name) != exact.end();
+      if (expected) {
+        EXPECT_TRUE(o.solved) << p.name << " " << kConfigs[k].name;
+      }
+      EXPECT_LE(o.violation, 0.2) << p.name << " " << kConfigs[k].name;
+      EXPECT_TRUE(std::isfinite(o.f_error)) << p.name << " " << kConfigs[k].name;
+    }
+    print_row(p, row);
+  }
+}
+
+}  // namespace
+}  // namespace helixor
+namespace helixor {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The driver, on small problems built for one behaviour each.
+
+// min (x1 - 2)^2 + (x2 - 1)^2 + offset  s.t.  1 - x1 >= 0,  0 <= x <= 3,
+// with analytic gradients (optimum x = (1, 1), F = 1 + offset, u = 2).
+class SmallProblem : public NlpProblem {
+ public:
+  void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
+                std::span<const double> X, std::span<const bool> ACTIVE) override {
+    M = 1;
+    NEC = 0;
+    N = 2;
+    F = (X[0] - 2.0) * (X[0] - 2.0) + (X[1] - 1.0) * (X[1] - 1.0) + offset + drift;
+    if (ACTIVE[0]) G[0] = 1.0 - X[0];
+    flags.push_back(print_flag);
+    drift += drift_step;
+  }
+  bool supplies_gradients() const override { return true; }
+  void gradients(int /*M*/, int /*NEC*/, int /*MMAX*/, int /*N*/, std::span<const double> X,
+                 std::span<double> DF, std::span<double> DG,
+                 std::span<const bool> ACTIVE) override {
+    DF[0] = wrong_sign * 2.0 * (X[0] - 2.0);
+    DF[1] = wrong_sign * 2.0 * (X[1] - 1.0);
+    if (ACTIVE[0]) {
+      DG[0] = -1.0;
+      DG[kMMAX] = 0.0;
+    }
+  }
+
+  static constexpr int kMMAX = 6;
+  double offset = 0.0;
+  double drift = 0.0;  // feeds the objective: a model with memory
+  double drift_step = 0.0;
+  double wrong_sign = 1.0;  // -1: gradients pointing uphill
+  std::vector<int> flags;
+};
+
+// The program's arrays and settings around one SQPSOL call.
+struct DriverFixture {
+  static constexpr int kMMAX = 6, kNMAX = 6, kMNN2 = 20, kLWA = 402, kLKWA = 37, kLAC = 27;
+
+  DriverFixture() : units(kb, con, false, ".") {
+    std::fill(std::begin(XU), std::end(XU), 3.0);
+    std::fill(std::begin(ACTIVE), std::end(ACTIVE), true);
+  }
+  SqpResult run(NlpProblem& problem) {
+    return SQPSOL(units, Units::kConsole, problem, MMAX, NMAX, MNN2, X, F, G, DF, DG, U, XL, XU, B,
+                  D, ACC, SCBOU, MAXFUN, MAXIT, IPT, 0, W, LWA, IW, LKWA, ACTIVE, LAC,
+                  augmented_lagrangian, full_matrix);
+  }
+
+  std::istringstream kb{""};
+  std::ostringstream con;
+  Units units;
+  int MMAX = kMMAX, NMAX = kNMAX, MNN2 = kMNN2, LWA = kLWA, LKWA = kLKWA, LAC = kLAC;
+  double X[kNMAX] = {0.0, 0.0};
+  double F = 0.0, G[kMMAX] = {}, DF[kNMAX] = {}, DG[kMMAX * kNMAX] = {}, U[kMNN2] = {};
+  double XL[kNMAX] = {}, XU[kNMAX] = {};
+  double B[kNMAX * kNMAX] = {}, D[kNMAX] = {};
+  double ACC = 1.0e-8, SCBOU = 1000.0;
+  int MAXFUN = 5, MAXIT = 100, IPT = 0;
+  double W[kLWA] = {};
+  int IW[kLKWA] = {};
+  bool ACTIVE[kLAC] = {};
+  bool augmented_lagrangian = true, full_matrix = true;
+};
+
+TEST(SqpDriver, SolvesAndEvaluatesTheResultWithTheFinalPrintFlag) {
+  DriverFixture run;
+  SmallProblem problem;
+  const SqpResult r = run.run(problem);
+  EXPECT_EQ(r.IFAIL, 0);
+  EXPECT_EQ(r.restarts, 0);
+  EXPECT_NEAR(run.X[0], 1.0, 1e-8);
+  EXPECT_NEAR(run.X[1], 1.0, 1e-8);
+  EXPECT_NEAR(run.F, 1.0, 1e-8);
+  EXPECT_NEAR(run.U[0], 2.0, 1e-6);
+  ASSERT_GE(problem.flags.size(), 4U);
+  EXPECT_EQ(problem.flags[0], 1);
+  EXPECT_EQ(problem.flags[1], 0);
+  EXPECT_EQ(problem.flags.back(), 2);
+  EXPECT_EQ(std::count(problem.flags.begin(), problem.flags.end(), 2), 1);
+  EXPECT_EQ(std::vector<int>(run.IW, run.IW + 4),
+            (std::vector<int>{r.NFUNC, r.NGRAD, r.ITER, r.NQL}));
+  EXPECT_EQ(run.con.str(), "") << "print level 0 writes nothing";
+}
+
+TEST(SqpDriver, NegativePrintLevelSilencesTheFirstEvaluation) {
+  DriverFixture run;
+  run.IPT = -1;
+  SmallProblem problem;
+  run.run(problem);
+  EXPECT_EQ(problem.flags[0], 0);
+  EXPECT_EQ(problem.flags.back(), 2);
+}
+
+TEST(SqpDriver, StartOutsideTheBoundsIsMovedIn) {
+  DriverFixture run;
+  run.X[0] = -5.0;
+  run.X[1] = 7.0;
+  SmallProblem problem;
+  EXPECT_EQ(run.run(problem).IFAIL, 0);
+  EXPECT_NEAR(run.X[0], 1.0, 1e-8);
+  EXPECT_NEAR(run.X[1], 1.0, 1e-8);
+}
+
+TEST(SqpDriverDeathTest, ModelThatChangesBetweenCallsStopsTheRunWithTheCheckCode) {
+  EXPECT_EXIT(
+      {
+        DriverFixture run;
+        SmallProblem problem;
+        problem.drift_step = 1.0e-3;
+        Units units(run.kb, std::cerr, false, ".");
+        SQPSOL(units, Units::kConsole, problem, run.MMAX, run.NMAX, run.MNN2, run.X, run.F, run.G,
+               run.DF, run.DG, run.U, run.XL, run.XU, run.B, run.D, run.ACC, run.SCBOU, run.MAXFUN,
+               run.MAXIT, run.IPT, 0, run.W, run.LWA, run.IW, run.LKWA, run.ACTIVE, run.LAC,
+               run.augmented_lagrangian, run.full_matrix);
+      },
+      ::testing::ExitedWithCode(1),
+      "C H E C K   C O D E =====\n\nVERIFICATION OBJF= 6\\.00100000000000    \n"
+      "IS NOT IDENTICAL TO INITIAL OBJF= 6\\.00000000000000    \n");
+}
+
+struct SizeCase {
+  const char* name;
+  int MMAX, NMAX, MNN2, LWA, LKWA, LAC;
+  int ifail;
+  const char* message;
+};
+
+TEST(SqpDriver, SizeChecksReturnAtOnceWithoutTheFinalEvaluation) {
+  // N = 2, M = 1: MNN = 5, LWA >= 53 + 3 MMAX + 4 + 38.
+  const SizeCase cases[] = {
+      {"NMAX equal to N", 6, 2, 20, 402, 37, 27, 6,
+       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  2  1  6  5 20"},
+      {"MMAX below M", 0, 6, 20, 402, 37, 27, 6,
+       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  0  5 20"},
+      {"no room for the two extra multipliers", 6, 6, 6, 402, 37, 27, 6,
+       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  6  5  6"},
+      {"real work area", 6, 6, 20, 112, 37, 27, 5, " LWA= 112 TOO SMALL. SHOULD BE AT LEAST   113"},
+      {"integer work area", 6, 6, 20, 402, 18, 27, 5,
+       " LKWA=  18 TOO SMALL. SHOULD BE AT LEAST 19"},
+      {"logical work area", 6, 6, 20, 402, 37, 26, 5, " LAC= 26 TOO SMALL. SHOULD BE >= 2*MMAX+15"},
+  };
+  for (const SizeCase& c : cases) {
+    for (int ipt : {0, 1}) {
+      DriverFixture run;
+      run.MMAX = c.MMAX;
+      run.NMAX = c.NMAX;
+      run.MNN2 = c.MNN2;
+      run.LWA = c.LWA;
+      run.LKWA = c.LKWA;
+      run.LAC = c.LAC;
+      run.IPT = ipt;
+      SmallProblem problem;
+      const SqpResult r = run.run(problem);
+      EXPECT_EQ(r.IFAIL, c.ifail) << c.name;
+      EXPECT_EQ(problem.flags.size(), 2U) << c.name << ": only the two check evaluations";
+      if (ipt == 0) {
+        EXPECT_EQ(run.con.str(), "") << c.name;
+      } else {
+        // On the console the record's first character is the line advance.
+        std::string line("\n");
+        line.append(c.message + 1);
+        EXPECT_NE(run.con.str().find(line), std::string::npos) << c.name << "\n" << run.con.str();
+      }
+    }
+  }
+}
+
+TEST(SqpDriver, LineSearchFailuresRestartWithThePenaltyFunctionThenTheOtherMatrixForm) {
+  DriverFixture run;
+  SmallProblem problem;
+  problem.wrong_sign = -1.0;  // every direction leads uphill
+  run.X[0] = 0.5;
+  run.X[1] = 0.5;
+  const SqpResult r = run.run(problem);
+  EXPECT_EQ(r.IFAIL, 4);
+  EXPECT_EQ(r.restarts, 2);
+  EXPECT_EQ(run.MAXFUN, 35);
+  EXPECT_FALSE(run.augmented_lagrangian);
+  EXPECT_FALSE(run.full_matrix);
+  // Each run: the start and MAXFUN trials; then the final evaluation.
+  EXPECT_EQ(r.NFUNC, 36);
+  EXPECT_EQ(problem.flags.size(), 2U + 6U + 26U + 36U + 1U);
+  EXPECT_EQ(problem.flags.back(), 2);
+}
+
+TEST(SqpDriver, IterationLimitOneStopsBeforeAnySubproblem) {
+  DriverFixture run;
+  run.MAXIT = 1;
+  run.IPT = 1;
+  SmallProblem problem;
+  const SqpResult r = run.run(problem);
+  EXPECT_EQ(r.IFAIL, 1);
+  EXPECT_EQ(r.ITER, 1);
+  EXPECT_EQ(r.NQL, 0);
+  EXPECT_EQ(r.restarts, 2);
+  EXPECT_EQ(run.X[0], 0.0);
+  const std::string out = run.con.str();
+  std::size_t count = 0;
+  for (std::size_t at = out.find("**MORE THAN MAXIT"); at != std::string::npos;
+       at = out.find("**MORE THAN MAXIT", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 3U) << out;
+  EXPECT_NE(out.find("SEARCH TERMINATION STATUS: IFL= 1"), std::string::npos);
+}
+
+TEST(SqpDriver, ObjectiveIsScaledFromTheScalingBoundOn) {
+  // F at the start point (0, 0) is 5 + offset.
+  for (double offset : {994.0, 995.0}) {
+    DriverFixture run;
+    run.IPT = 3;
+    SmallProblem problem;
+    problem.offset = offset;
+    const SqpResult r = run.run(problem);
+    const bool scaled =
+        run.con.str().find("OBJECTIVE FUNCTION WILL BE SCALED") != std::string::npos;
+    EXPECT_EQ(scaled, offset == 995.0) << "F at start " << 5.0 + offset;
+    EXPECT_EQ(r.IFAIL, 0);
+    EXPECT_NEAR(run.F, 1.0 + offset, 1e-8);
+    EXPECT_NEAR(run.X[0], 1.0, 1e-6);
+    EXPECT_NEAR(run.U[0], 2.0, 1e-4) << "multipliers come back unscaled";
+  }
+}
+
+}  // namespace
+}  // namespace helixor
