@@ -53,6 +53,15 @@ void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
   model.units.write(model.s.io.ICON, message);
 }
 
+// The first i at which RPMTAB(i + 1) does not exceed RPMTAB(i), or 0 when
+// the table ascends strictly.
+int first_rpm_out_of_order(const EngineTables& e) {
+  for (int i = 1; i < std::min(e.NRPM, 20); ++i) {
+    if (!(e.RPMTAB(i + 1) > e.RPMTAB(i))) return i;
+  }
+  return 0;
+}
+
 bool rpm_is_design_variable(const RunControl& run) {
   for (int k = 1; k <= std::min(run.NIOPT, 4); ++k) {
     if (run.IOPT(k) == 4) return true;
@@ -102,23 +111,18 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
     input_error(model,
                 Line(" ***ERROR...NRPM=").i(e.NRPM, 3).a(" RPMTAB NEEDS AT LEAST 2 VALUES").str(),
                 IERR);
-  } else {
-    for (int i = 1; i < std::min(e.NRPM, 20); ++i) {
-      if (!(e.RPMTAB(i + 1) > e.RPMTAB(i))) {
-        input_error(model,
-                    Line(" ***ERROR...RPMTAB NOT STRICTLY ASCENDING: RPMTAB(")
-                        .i(i, 2)
-                        .a(")=")
-                        .g(e.RPMTAB(i), 13, 6)
-                        .a(" RPMTAB(")
-                        .i(i + 1, 2)
-                        .a(")=")
-                        .g(e.RPMTAB(i + 1), 13, 6)
-                        .str(),
-                    IERR);
-        break;
-      }
-    }
+  } else if (const int i = first_rpm_out_of_order(e); i > 0) {
+    input_error(model,
+                Line(" ***ERROR...RPMTAB NOT STRICTLY ASCENDING: RPMTAB(")
+                    .i(i, 2)
+                    .a(")=")
+                    .g(e.RPMTAB(i), 13, 6)
+                    .a(" RPMTAB(")
+                    .i(i + 1, 2)
+                    .a(")=")
+                    .g(e.RPMTAB(i + 1), 13, 6)
+                    .str(),
+                IERR);
   }
   // The optimiser needs a merit function; an analysis alone reports the
   // invalid code and goes on.
@@ -144,7 +148,9 @@ void prepare_splines(Model& model) {
     SPLINE(p.ALPHAT.data(), p.CDTAB.data(), p.NALPHA, kNaturalEnd, kNaturalEnd, p.Y2CD.data(),
            units, icon);
   }
-  if (e.NRPM > 0) {
+  // An rpm table that is no table has been counted as an input error; the
+  // run ends after input, so its splines are not prepared.
+  if (e.NRPM >= 2 && first_rpm_out_of_order(e) == 0) {
     SPLINE(e.RPMTAB.data(), e.SFCTAB.data(), e.NRPM, kNaturalEnd, kNaturalEnd, e.Y2SFC.data(),
            units, icon);
     SPLINE(e.RPMTAB.data(), e.HPTAB.data(), e.NRPM, kNaturalEnd, kNaturalEnd, e.Y2HP.data(), units,
