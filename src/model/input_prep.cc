@@ -124,6 +124,16 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
                     .str(),
                 IERR);
   }
+  // With rpm free the optimiser may move it down to the table's first value:
+  // at 0 or below the thrust-drag residual is no longer defined.
+  if (e.NRPM >= 1 && !(e.RPMTAB(1) > 0.0) && rpm_is_design_variable(s.run)) {
+    input_error(model,
+                Line(" ***ERROR...RPMTAB( 1)=")
+                    .g(e.RPMTAB(1), 13, 6)
+                    .a(" MUST BE POSITIVE WITH RPM AS A DESIGN VARIABLE")
+                    .str(),
+                IERR);
+  }
   // The optimiser needs a merit function; an analysis alone reports the
   // invalid code and goes on.
   if (s.run.NIOPT > 0 && (s.run.NPAYOFF < 1 || s.run.NPAYOFF > 3)) {

@@ -168,6 +168,13 @@ TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
       {"rpm table not ascending", [](DesignState& s) { s.engine.RPMTAB(4) = 1700.0; },
        " ***ERROR...RPMTAB NOT STRICTLY ASCENDING: RPMTAB( 3)=  1700.00     RPMTAB( 4)=  "
        "1700.00    "},
+      {"rpm table from 0 with rpm as design variable",
+       [](DesignState& s) {
+         s.engine.RPMTAB(1) = 0.0;
+         s.run.NIOPT = 1;
+         s.run.IOPT(1) = 4;
+       },
+       " ***ERROR...RPMTAB( 1)=  0.00000     MUST BE POSITIVE WITH RPM AS A DESIGN VARIABLE"},
       {"invalid merit function with design variables",
        [](DesignState& s) {
          s.run.NPAYOFF = 4;
