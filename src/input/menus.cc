@@ -279,6 +279,7 @@ ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
     if (answer == Answer::kNumber && pick == 0) return ModeStep::kMainMenu;
     if (answer == Answer::kNumber && pick >= 1 && pick <= groups) {
       c.CHOICE = 2;
+      c.PICK = 0;
       c.ITEMNO = 0;
       c.MENUCOUNT = 0;
       c.MENUPASS = true;
@@ -369,6 +370,9 @@ ReadcOutcome MenuModes::chosen_group(Commander& c, const Group& g, std::int32_t&
   c.ITEMNO = 0;
   c.MENUCOUNT = 0;
   if (c.MENUPASS) {
+    // The first listing after the group was chosen also names the group in
+    // the transcript, so that the entries that follow read as its input.
+    if (c.PICK == 0) c.units().write(c.OUNIT, menu_line(&g.name, 1));
     c.units().clear_screen();
     write_group_menu_heading(c, g);
   }

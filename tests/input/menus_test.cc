@@ -193,6 +193,207 @@ TEST_F(SessionTest, VariablePromptPicksAVariableOrLeavesTheGroup) {
   EXPECT_EQ(output(), (std::vector<std::string>{" END", " "}));
 }
 
+// ---- Whole sessions through the program's schema ----
+
+TEST_F(SessionTest, TitleOnlyInputShowsTheMenuAndOptionOneRunsWithTheDefaults) {
+  EXPECT_EQ(run("", "1\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(nerr_, 0);
+  EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 1);
+  EXPECT_EQ(s_.prop.DIAM, 52.0);
+  EXPECT_EQ(s_.engine.NRPM, 8);
+  EXPECT_EQ(s_.prop.NNB, 0);
+  EXPECT_TRUE(output().empty());
+}
+
+TEST_F(SessionTest, OptionZeroQuits) {
+  EXPECT_EQ(run("", "0\n"), SchemaOutcome::kQuit);
+  EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 1);
+}
+
+TEST_F(SessionTest, InvalidAnswersAreAskedAgainWithoutTheMenu) {
+  EXPECT_EQ(run("", "6\nA\n\n1\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 5 **\n> \n"), 3);
+  EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 1);
+  EXPECT_EQ(nerr_, 0);  // menu answers are not input errors
+}
+
+// The walk: CONTROL entered (Enter = N) with a lone semicolon for the vector
+// IOPT and an empty entry for the scalar NPAYOFF, DESVAR entered, TABLES
+// skipped; then option 1.
+TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
+  const std::string keys =
+      "2\n"
+      "\n;\n\n"                       // CONTROL: enter; IOPT ; NPAYOFF empty
+      "N\n2.5\n\n60\n3 ;\n\n\n0.1\n"  // DESVAR: ADRAG .. TDMAX
+      "Y\n"                           // TABLES skipped
+      "1\n";
+  EXPECT_EQ(run("", keys), SchemaOutcome::kRun);
+  EXPECT_EQ(s_.run.NIOPT, 0);
+  EXPECT_EQ(s_.run.NPAYOFF, 0);
+  EXPECT_EQ(s_.prop.ADRAG, 2.5);
+  EXPECT_EQ(s_.atmos.ALT, 8500.0);
+  EXPECT_EQ(s_.prop.DIAM, 60.0);
+  EXPECT_EQ(s_.prop.NB, 3);
+  EXPECT_EQ(s_.prop.NNB, 1);
+  EXPECT_EQ(s_.prop.PITCH, 42.0);
+  EXPECT_EQ(s_.airfoil.TDMAX, 0.1);
+  EXPECT_EQ(s_.counts.NHP, 8);
+  EXPECT_EQ(output(), (std::vector<std::string>{
+                          " END",      "    CONTROL         ",
+                          " IOPT= ",   " ;",
+                          " NPAYOFF= ", "",
+                          " END",      "    DESVAR          ",
+                          " ADRAG= ",  " 2.5",
+                          " ALT= ",    "",
+                          " DIAM= ",   " 60",
+                          " NB= ",     " 3 ;",
+                          " PITCH= ",  "",
+                          " RPMREF= ", "",
+                          " TDMAX= ",  " 0.1",
+                          " END",      "    TABLES          ",
+                          " END",      " ",
+                      }));
+  // Each variable is shown with its definition, its values, the type hint
+  // and the prompt; vectors with their size line.
+  EXPECT_EQ(count_of(console(), "SKIP THIS GROUP OF INPUT DATA: Y/N/0 ?\n"
+                                "(Y=skip, N=Enter, 0=exit to Main Menu) > "),
+            3);
+  EXPECT_NE(console().find("\n DIAM    Initial propeller diameter, inches"), std::string::npos);
+  EXPECT_NE(console().find("\n  IOPT              (    4)              INTEGER"),
+            std::string::npos);
+  EXPECT_NE(console().find("Enter integer numeric data.\n"
+                           "Enter a semicolon to skip or terminate input.\n\nIOPT= \n"),
+            std::string::npos);
+  EXPECT_NE(console().find("Enter decimal numeric data.\n"
+                           "Enter a semicolon to skip or terminate input.\n\nDIAM= \n"),
+            std::string::npos);
+  EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 2);
+}
+
+TEST_F(SessionTest, SequentialLoneSemicolonKeepsAVectorAndItsCount) {
+  const std::string keys = "2\nY\nY\nN\n;\n;\n;\n1\n";
+  EXPECT_EQ(run("", keys), SchemaOutcome::kRun);
+  EXPECT_EQ(s_.counts.NHP, 8);
+  EXPECT_EQ(s_.engine.NRPM, 8);
+  EXPECT_EQ(s_.counts.NSFC, 8);
+  EXPECT_EQ(s_.engine.HPTAB(8), 103.0);
+}
+
+TEST_F(SessionTest, ZeroAtTheFirstSkipPromptEndsTheWalk) {
+  EXPECT_EQ(run("", "2\n0\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_EQ(count_of(console(), "SKIP THIS GROUP OF INPUT DATA"), 1);
+  EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 2);
+  EXPECT_EQ(output(), (std::vector<std::string>{" END", "    CONTROL         ", " END", " "}));
+}
+
+TEST_F(SessionTest, IdefInTheInputFileStartsTheWalk) {
+  EXPECT_EQ(run(" IDEF\n", "0\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_EQ(count_of(console(), "SKIP THIS GROUP OF INPUT DATA"), 1);
+}
+
+// User-choice mode: group 4 of 3 is refused, DESVAR is chosen, DIAM (item
+// 3) is entered, then 0 leaves the group and 0 the group menu.
+TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
+  EXPECT_EQ(run("", "3\n4\n2\n3\n61.5\n0\n0\n1\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(s_.prop.DIAM, 61.5);
+  const std::string shown = console();
+  EXPECT_NE(shown.find("SELECTABLE INPUT AND DEFINITION MODE\n\n"
+                       "Enter the GROUP NUMBER to select the input group:\n\n"
+                       " 1 CONTROL           2 DESVAR            3 TABLES          \n"),
+            std::string::npos);
+  EXPECT_NE(shown.find("** Error.. Enter a number from 0 to   3 **\n> \n"), std::string::npos);
+  EXPECT_EQ(count_of(shown, "   DESVAR              MENU:           \n\n"
+                            " 1 ADRAG             2 ALT               3 DIAM              4 NB"
+                            "              \n"
+                            " 5 PITCH             6 RPMREF            7 TDMAX           \n"
+                            "Enter a number to select a variable\n"
+                            "or Enter 0 to exit this input group:\n\n> \n"),
+            2);  // listed again after the entry
+  EXPECT_NE(shown.find("\n DIAM    Initial propeller diameter, inches"), std::string::npos);
+  EXPECT_EQ(count_of(shown, "SELECTABLE INPUT AND DEFINITION MODE"), 2);
+  EXPECT_EQ(output(),
+            (std::vector<std::string>{"    DESVAR          ", " DIAM= ", " 61.5", " END", " "}));
+}
+
+TEST_F(SessionTest, UserChoiceErrorsForVariablesUseTheirCount) {
+  EXPECT_EQ(run("", "3\n1\n3\n0\n0\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_NE(console().find("** Error.. Enter a number from 0 to   2 **"), std::string::npos);
+}
+
+// Free command mode: the basic definitions, the pause, the group menu; then
+// a group name, a variable entry, VALU, HELP and RUN as typed.
+TEST_F(SessionTest, CommandModeTakesInputFileLanguage) {
+  EXPECT_EQ(run("", "4\n\nDESVAR\nDIAM= 70\nVALU\nHELP\n\n\nRUN\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(s_.prop.DIAM, 70.0);
+  EXPECT_EQ(nerr_, 0);
+  const std::string shown = console();
+  EXPECT_NE(shown.find("INTERACTIVE COMMAND/VARIABLE INPUT MODE - BASIC DEFINITIONS\n"),
+            std::string::npos);
+  EXPECT_NE(shown.find("NOTE: All commands and names must be in CAPS.\nPress Enter to Continue.\n"),
+            std::string::npos);
+  EXPECT_NE(shown.find("Ready for keyboard input (CAPS):"), std::string::npos);
+  EXPECT_NE(shown.find("   DESVAR              MENU:"), std::string::npos);
+  EXPECT_NE(shown.find("  DIAM            =         70.00000000000000"), std::string::npos);
+  EXPECT_NE(shown.find("HELP:"), std::string::npos);
+  EXPECT_EQ(output(), (std::vector<std::string>{" DESVAR", " DIAM= 70", " VALU", " HELP", " RUN"}));
+}
+
+// INPUT.DEF written twice in one run: each time from its beginning, equal to
+// the golden copy.
+TEST_F(SessionTest, OptionFiveWritesTheDefinitionsFileTwice) {
+  EXPECT_EQ(run("", "5\n\n5\n\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_EQ(count_of(console(), "\nDONE: definitions written to file INPUT.DEF\n"
+                                "Press Enter to Continue.\n"),
+            2);
+  EXPECT_EQ(console().find("WARNING"), std::string::npos);
+  std::ifstream golden(fs::path(HELIXOR_TEST_DATA) / "input/INPUT.DEF.golden");
+  std::ifstream written(dir_ / "INPUT.DEF");
+  std::stringstream g;
+  std::stringstream w;
+  g << golden.rdbuf();
+  w << written.rdbuf();
+  EXPECT_EQ(split_lines(w.str()), split_lines(g.str()));
+  EXPECT_FALSE(commander_->defs.IDEFON);
+}
+
+TEST_F(SessionTest, UncreatableDefinitionsFileIsReported) {
+  fs::create_directory(dir_ / "INPUT.DEF");
+  EXPECT_EQ(run("", "5\n\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_NE(console().find("*** ERROR.. the file INPUT.DEF cannot be created"), std::string::npos);
+  EXPECT_EQ(console().find("DONE:"), std::string::npos);
+  EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 2);
+}
+
+// When keyboard input ends for good no prompt repeats: the commander quits
+// and OUTPUT keeps every entry made.
+TEST_F(SessionTest, KeyboardEndQuitsFromEveryMode) {
+  const char* scripts[] = {
+      "",                  // at the main menu
+      "9\n",               // after an invalid answer
+      "2\n\n;\n",          // inside the walk
+      "3\n",               // at the group prompt
+      "3\n2\n",            // at the variable prompt
+      "3\n2\n3\n",         // at the entry of a picked variable
+      "4\n\nDESVAR\n",     // in command mode
+      "5\n",               // at the pause after INPUT.DEF
+  };
+  for (const char* keys : scripts) {
+    console_.str("");
+    s_ = DesignState();
+    EXPECT_EQ(run("", keys), SchemaOutcome::kQuit) << keys;
+    EXPECT_TRUE(units_->keyboard_ended()) << keys;
+  }
+}
+
+TEST_F(SessionTest, KeyboardEndInTheWalkKeepsTheTranscript) {
+  EXPECT_EQ(run("", "2\n\n1 2 ;\n"), SchemaOutcome::kQuit);
+  EXPECT_EQ(s_.run.NIOPT, 2);
+  std::vector<std::string> lines = output();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[2], " IOPT= ");
+  EXPECT_EQ(lines[3], " 1 2 ;");
+}
+
 TEST(ReadNumberTest, TakesOneSignedInteger) {
   struct Case {
     const char* record;

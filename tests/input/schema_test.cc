@@ -71,6 +71,89 @@ TEST(SchemaTest, DeclaresTheTwelveInputsBoundToTheDesignState) {
   }
 }
 
+// Reads INPUT (after its title line) through DEMOIN with the keys typed.
+struct InputRun {
+  explicit InputRun(const std::string& input, const std::string& keys = "")
+      : keyboard(keys), file(input), units(keyboard, console, false) {
+    units.attach_input(Units::kInput, file);
+    units.attach_output(Units::kOutput, out);
+  }
+  SchemaOutcome run() {
+    Commander commander(units, s.io);
+    return DEMOIN(s, commander, nerr);
+  }
+  std::istringstream keyboard;
+  std::istringstream file;
+  std::ostringstream console;
+  std::ostringstream out;
+  Units units;
+  DesignState s;
+  std::int32_t nerr = 0;
+};
+
+TEST(DemoinTest, SetsTheDiameterAndPitchLimits) {
+  InputRun r(" EOF\n");
+  ASSERT_EQ(r.run(), SchemaOutcome::kRun);
+  EXPECT_EQ(r.s.limits.diam_lower, 40.0);
+  EXPECT_EQ(r.s.limits.diam_upper, 80.0);
+  EXPECT_EQ(r.s.limits.pitch_lower, 30.0);
+  EXPECT_EQ(r.s.limits.pitch_upper, 120.0);
+  EXPECT_EQ(r.s.limits.aftot_lower, 140.0);  // untouched
+}
+
+TEST(DemoinTest, InputFileValuesReachTheDesignState) {
+  InputRun r(
+      "CONTROL\n"
+      "IOPT= 2 3 NPAYOFF= 3\n"
+      "DESVAR\n"
+      "DIAM= 60. PITCH= 48 ALT= 8500. ! cruise\n"
+      "NB= 0 ADRAG= 1.5 RPMREF= 2600 TDMAX= 0.02\n"
+      "TABLES\n"
+      "RPMTAB= 1000 1500 2000 2500 2700\n"
+      "HPTAB= 20 45 60 75 80\n"
+      "SFCTAB= 0.9 0.8 0.7 0.6\n"
+      "EOF\n");
+  ASSERT_EQ(r.run(), SchemaOutcome::kRun);
+  EXPECT_EQ(r.nerr, 0);
+  EXPECT_EQ(r.console.str().find("MAIN MENU"), std::string::npos);  // no menu after EOF
+  EXPECT_EQ(r.s.run.NIOPT, 2);
+  EXPECT_EQ(r.s.run.IOPT(1), 2);
+  EXPECT_EQ(r.s.run.IOPT(2), 3);
+  EXPECT_EQ(r.s.run.NPAYOFF, 3);
+  EXPECT_EQ(r.s.prop.DIAM, 60.0);
+  EXPECT_EQ(r.s.prop.PITCH, 48.0);
+  EXPECT_EQ(r.s.prop.ADRAG, 1.5);
+  EXPECT_EQ(r.s.prop.RPMREF, 2600.0);
+  EXPECT_EQ(r.s.airfoil.TDMAX, 0.02);
+  EXPECT_EQ(r.s.prop.NB, 0);
+  EXPECT_EQ(r.s.prop.NNB, 1);  // NB=0 stores one value
+  EXPECT_EQ(r.s.engine.NRPM, 5);
+  EXPECT_EQ(r.s.counts.NHP, 5);
+  EXPECT_EQ(r.s.counts.NSFC, 4);  // a different count is input preparation's to report
+  EXPECT_EQ(r.s.engine.RPMTAB(5), 2700.0);
+  EXPECT_EQ(r.s.engine.SFCTAB(4), 0.6);
+}
+
+TEST(DemoinTest, WithoutNbTheBladeCountStaysUnset) {
+  InputRun r("DESVAR\nDIAM= 58\nRUN\n");
+  ASSERT_EQ(r.run(), SchemaOutcome::kRun);
+  EXPECT_EQ(r.s.prop.NNB, 0);
+  EXPECT_EQ(r.s.prop.DIAM, 58.0);
+}
+
+TEST(DemoinTest, InputEndingAfterAGroupNameShowsTheMenu) {
+  InputRun r("DESVAR\nDIAM= 58 ;\n", "0\n");
+  EXPECT_EQ(r.run(), SchemaOutcome::kQuit);
+  EXPECT_NE(r.console.str().find("INPUT COMMANDER MAIN MENU"), std::string::npos);
+  EXPECT_EQ(r.s.prop.DIAM, 58.0);
+}
+
+TEST(DemoinTest, FileErrorsAreCountedForTheRun) {
+  InputRun r("DESVAR\nDIAM= 6O\nEOF\n");
+  ASSERT_EQ(r.run(), SchemaOutcome::kRun);
+  EXPECT_EQ(r.nerr, 1);
+}
+
 // Every declared variable has a definition entry, every entry belongs to a
 // declared variable.
 TEST(SchemaTest, EveryInputHasADefinition) {
