@@ -10,6 +10,7 @@
 #include <string>
 
 #include "optimiser/nlp_test_problems.h"
+#include "support/fields.h"
 
 namespace helixor {
 namespace {
@@ -348,6 +349,57 @@ TEST(SqpDriver, ObjectiveIsScaledFromTheScalingBoundOn) {
     EXPECT_NEAR(run.F, 1.0 + offset, 1e-8);
     EXPECT_NEAR(run.X[0], 1.0, 1e-6);
     EXPECT_NEAR(run.U[0], 2.0, 1e-4) << "multipliers come back unscaled";
+  }
+}
+
+}  // namespace
+}  // namespace helixor
+namespace helixor {
+namespace {
+
+// min x^2 + (y - 0.5)^2  s.t.  x - 20 >= 0, inside the box [0, 1]^2: the
+// linearised constraint can never be met, so every iteration needs the
+// relaxed subproblem with DELTA >= 0.95.
+class Infeasible : public NlpProblem {
+ public:
+  void evaluate(int, int& M, int& NEC, int& N, double& F, std::span<double> G,
+                std::span<const double> X, std::span<const bool> ACTIVE) override {
+    M = 1;
+    NEC = 0;
+    N = 2;
+    F = X[0] * X[0] + (X[1] - 0.5) * (X[1] - 0.5);
+    if (ACTIVE[0]) G[0] = X[0] - 20.0;
+  }
+};
+
+TEST(SqpDriver, InconsistentLinearisationRaisesRhoUntilTheFallbackDirection) {
+  for (bool full : {true, false}) {
+    DriverFixture run;
+    run.IPT = 3;
+    run.XU[0] = run.XU[1] = 1.0;
+    run.full_matrix = full;
+    run.MAXIT = 3;
+    Infeasible problem;
+    const SqpResult r = run.run(problem);
+    const std::string out = run.con.str();
+    // The first iteration: rho 1, then 100-fold (full matrix) or 10-fold
+    // (factor form) per re-solve until it has reached 1e6.
+    std::vector<std::string> expected;
+    for (double rho = 1.0; rho < 1.0e6 * (full ? 100.0 : 10.0); rho *= full ? 100.0 : 10.0) {
+      expected.push_back(Line("PENALTY PARAMETER FOR DELTA:  RHO =").e(rho, 13, 4).str());
+    }
+    std::size_t at = out.find("ITERATION  0");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& line : expected) {
+      at = out.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << out;
+    }
+    const std::size_t warning = out.find("**WARNING: AUGMENTED LAGRANGIAN SEARCH DIRECTION", at);
+    EXPECT_NE(warning, std::string::npos);
+    EXPECT_LT(warning, out.find("ITERATION  1"));
+    EXPECT_NE(r.IFAIL, 0);
+    EXPECT_GE(run.X[0], 0.0);
+    EXPECT_LE(run.X[0], 1.0);
   }
 }
 
