@@ -457,8 +457,8 @@ ReadxOutcome Readx::scan() {
       case Reserved::kValu:
       case Reserved::kSize:
       case Reserved::kDump: {
-        static constexpr Listing kKinds[] = {Listing::kMenu, Listing::kValu, Listing::kSize,
-                                             Listing::kDump};
+        static constexpr Listing kKinds[] = {Listing::kMenu, Listing::kValu, Listing::kDump,
+                                             Listing::kSize};
         const Listing kind = kKinds[static_cast<int>(reserved->what) - static_cast<int>(Reserved::kMenu)];
         if (c_.start_listing(kind)) {
           MODE_ = kind == Listing::kDump ? 0 : c_.CURGRP;
