@@ -150,13 +150,14 @@ int run(Units& units) {
   units.set_colours();
   stamp_run(state.label);
   std::int32_t start_clock = clock_hundredths();
-  if (!units.open(io.IOUT, OpenMode::kWrite)) {
+  // Units already bound by the caller (in-process runs) are used as they are.
+  if (!units.is_open(io.IOUT) && !units.open(io.IOUT, OpenMode::kWrite)) {
     units.reset_colours();
     std::cerr << "helixor: cannot create the file OUTPUT in this directory; nothing was run.\n";
     units.close_all();
     return kExitStopped;
   }
-  bool input_opened = units.open(io.IIN, OpenMode::kRead);
+  bool input_opened = units.is_open(io.IIN) || units.open(io.IIN, OpenMode::kRead);
 
   int status = kExitOk;
   std::string title;

@@ -12,8 +12,9 @@ namespace helixor {
 // directory. Returns the exit status (see support/run_stop.h).
 int run_program();
 
-// The same on caller-supplied units (test seam). The files are those of the
-// units' directory.
+// The same on caller-supplied units (test seam). A unit the caller has
+// already bound to a stream (attach_input, attach_output) is used as it is;
+// the other files are those of the units' directory.
 int run(Units& units);
 
 }  // namespace helixor

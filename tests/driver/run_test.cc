@@ -1,68 +1,61 @@
-// End-to-end runs of the built program in a scratch directory with standard
-// input at its end.
+// The program's start-up and closing paths, run as a process.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "driver/program_runner.h"
+
+namespace helixor {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::ProgramRunner;
 
-class ProgramRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::string("helixor_run_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs helixor in the scratch directory; returns its exit status.
-  int run() {
-    std::string command = "cd '" + dir_.string() + "' && '" + HELIXOR_EXECUTABLE +
-                          "' </dev/null >console.txt 2>stderr.txt";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string file(const std::string& name) {
-    std::ifstream in(dir_ / name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  fs::path dir_;
-};
-
-TEST_F(ProgramRun, MissingInputIsReportedAndExitsTwo) {
-  EXPECT_EQ(run(), 2);
-  std::string output = file("OUTPUT");
+TEST(ProgramRunTest, MissingInputIsReportedAndExitsTwo) {
+  ProgramRunner program("missing_input");
+  EXPECT_EQ(program.run(), 2);
+  std::string output = program.file("OUTPUT");
   EXPECT_EQ(output.substr(0, output.find("ELAPSED")), "\n *** INPUT FILE NOT ASSIGNED ***\n");
   EXPECT_NE(output.find("ELAPSED TIME="), std::string::npos);
   EXPECT_NE(output.find(" SEC\n"), std::string::npos);
-  EXPECT_NE(file("console.txt").find("*** INPUT FILE NOT ASSIGNED ***"), std::string::npos);
+  EXPECT_NE(program.file("console.txt").find("*** INPUT FILE NOT ASSIGNED ***"),
+            std::string::npos);
 }
 
-TEST_F(ProgramRun, EmptyInputIsReportedAndExitsTwo) {
-  std::ofstream(dir_ / "INPUT").close();
-  EXPECT_EQ(run(), 2);
-  EXPECT_NE(file("OUTPUT").find(" *** INPUT FILE NOT ASSIGNED ***"), std::string::npos);
+TEST(ProgramRunTest, EmptyInputIsReportedAndExitsTwo) {
+  ProgramRunner program("empty_input");
+  program.write_file("INPUT", "");
+  EXPECT_EQ(program.run(), 2);
+  EXPECT_NE(program.file("OUTPUT").find(" *** INPUT FILE NOT ASSIGNED ***"), std::string::npos);
 }
 
-TEST_F(ProgramRun, OutputThatCannotBeCreatedExitsOne) {
+TEST(ProgramRunTest, OutputThatCannotBeCreatedExitsOne) {
   // A directory named OUTPUT blocks the file even for root.
-  fs::create_directories(dir_ / "OUTPUT");
-  std::ofstream(dir_ / "INPUT") << "TITLE\n";
-  EXPECT_EQ(run(), 1);
-  EXPECT_NE(file("stderr.txt").find("OUTPUT"), std::string::npos);
+  ProgramRunner program("blocked_output");
+  std::filesystem::create_directories(program.dir() / "OUTPUT");
+  program.write_file("INPUT", "TITLE\n");
+  EXPECT_EQ(program.run(), 1);
+  EXPECT_NE(program.file("stderr.txt").find("OUTPUT"), std::string::npos);
+}
+
+TEST(ProgramRunTest, TitleIsCutOrPaddedToEightyCharacters) {
+  struct Case {
+    std::string title;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"SHORT TITLE", " SHORT TITLE" + std::string(69, ' ')},
+      {std::string(100, 'T'), " " + std::string(80, 'T')},
+  };
+  for (const auto& c : cases) {
+    ProgramRunner program("title");
+    program.write_file("INPUT", c.title + "\nDESVAR\nRPMREF= 2600.\nEOF\n");
+    EXPECT_EQ(program.run(), 0);
+    auto lines = program.lines("OUTPUT");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.written);
+  }
 }
 
 }  // namespace
+}  // namespace helixor
