@@ -142,7 +142,7 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
 
 }  // namespace
 
-int run(Units& units) {
+int run(Units& units, RunSummary* summary) {
   DesignState state;
   IoControl& io = state.io;
 
@@ -187,10 +187,15 @@ int run(Units& units) {
       state.opt.ACC = std::sqrt(state.opt.EPS);
       state.opt.full_matrix = state.dv.NXX <= 20;
       state.run.NRUN = 0;
-      if (state.settings.MAXIT * state.run.NIOPT > 0) {
+      bool optimised = state.settings.MAXIT * state.run.NIOPT > 0;
+      if (optimised) {
         optimise(model);
       } else {
         evaluate_design(model);
+      }
+      if (summary != nullptr) {
+        summary->evaluations = state.run.NRUN;
+        summary->optimised = optimised;
       }
     } else if (errors > 0) {
       Line message = Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***");

@@ -15,7 +15,13 @@ int run_program();
 // The same on caller-supplied units (test seam). A unit the caller has
 // already bound to a stream (attach_input, attach_output) is used as it is;
 // the other files are those of the units' directory.
-int run(Units& units);
+// What a run did, for callers that measure it.
+struct RunSummary {
+  int evaluations = 0;  // model evaluations, gradient evaluations included
+  bool optimised = false;
+};
+
+int run(Units& units, RunSummary* summary = nullptr);
 
 }  // namespace helixor
 
