@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -518,6 +519,19 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const PdfLayout& layout
   draw_scale_bars(cr);
 }
 
+// Returns cairo's and fontconfig's process-wide font caches to their state
+// at start-up. The drawing is the program's only user of either library and
+// holds no cairo object here, which is the condition for doing so; without
+// it every run that wrote a drawing would end with the caches' memory
+// reported as leaked by a leak checker (fontconfig keeps offsets, not
+// pointers, into its patterns). fontconfig is reached through the symbol
+// table because the program links only cairo, which loads it.
+void release_font_caches() {
+  cairo_debug_reset_static_data();
+  using Fini = void (*)();
+  if (void* symbol = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<Fini>(symbol)();
+}
+
 }  // namespace
 
 PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
@@ -583,6 +597,7 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  release_font_caches();
 
   const bool complete = status == CAIRO_STATUS_SUCCESS;
   const std::string reason =

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,16 +139,21 @@ TEST_F(BladePdfTest, LetterPagesAsManyAsTheLayoutPlans) {
     const PdfLayout layout = plan_blade_pdf(design);
     const std::filesystem::path path = write(design);
     const std::string info = run_output("pdfinfo -f 1 -l 999 '" + path.string() + "'");
-    std::smatch pages;
-    ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +([0-9]+)"))) << info;
-    EXPECT_EQ(std::stoul(pages[1]), layout.pages.size());
-    const std::regex size("Page +[0-9]+ size: +([0-9.]+) x ([0-9.]+) pts");
-    std::size_t sized = 0;
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), size);
-         it != std::sregex_iterator(); ++it, ++sized) {
-      EXPECT_EQ((*it)[1], "612");
-      EXPECT_EQ((*it)[2], "792");
+    std::istringstream lines(info);
+    std::string text;
+    std::size_t pages = 0, sized = 0;
+    while (std::getline(lines, text)) {
+      std::istringstream words(text);
+      std::string first, second, third, width, by, height;
+      words >> first >> second;
+      if (first == "Pages:") pages = std::stoul(second);
+      if (first != "Page" || !(words >> third >> width >> by >> height) || third != "size:") {
+        continue;
+      }
+      ++sized;
+      EXPECT_EQ(width + " x " + height, "612 x 792") << text;
     }
+    EXPECT_EQ(pages, layout.pages.size()) << info;
     EXPECT_EQ(sized, layout.pages.size());
   }
 }
