@@ -165,7 +165,7 @@ class Schema {
   const std::vector<Variable>& variables() const { return variables_; }
 
  private:
-  bool add(Variable v);
+  bool add(std::string_view NAME, Variable v);
 
   std::vector<Group> groups_;
   std::vector<Variable> variables_;

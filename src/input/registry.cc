@@ -84,8 +84,8 @@ std::int32_t Schema::READC(std::string_view GNAME) {
   return g.number;
 }
 
-bool Schema::add(Variable v) {
-  if (groups_.empty() || !valid_name(v.NAME.trimmed()) || v.data == nullptr || v.NIMAX < 1 ||
+bool Schema::add(std::string_view NAME, Variable v) {
+  if (groups_.empty() || !valid_name(NAME) || v.data == nullptr || v.NIMAX < 1 ||
       v.NJMAX < 1) {
     return false;
   }
@@ -101,66 +101,66 @@ bool Schema::add(Variable v) {
 }
 
 bool Schema::READV(std::int32_t ITYPE, std::string_view NAME, std::int32_t& V) {
-  return add(scalar(make(ITYPE, NAME, ElementKind::kInteger, &V, 1, 1)));
+  return add(NAME, scalar(make(ITYPE, NAME, ElementKind::kInteger, &V, 1, 1)));
 }
 bool Schema::READV(std::int32_t ITYPE, std::string_view NAME, float& V) {
-  return add(scalar(make(ITYPE, NAME, ElementKind::kReal, &V, 1, 1)));
+  return add(NAME, scalar(make(ITYPE, NAME, ElementKind::kReal, &V, 1, 1)));
 }
 bool Schema::READV(std::int32_t ITYPE, std::string_view NAME, bool& V) {
-  return add(scalar(make(ITYPE, NAME, ElementKind::kLogical, &V, 1, 1)));
+  return add(NAME, scalar(make(ITYPE, NAME, ElementKind::kLogical, &V, 1, 1)));
 }
 bool Schema::RDDPV(std::string_view NAME, double& V) {
   Variable v = scalar(make(kTypeDouble, NAME, ElementKind::kDouble, &V, 1, 1));
   v.dp_family = true;
-  return add(v);
+  return add(NAME, v);
 }
 bool Schema::RDCHRV(std::string_view NAME, char* text, int length) {
   Variable v = scalar(make(kTypeCharacter, NAME, ElementKind::kCharacter, text, 1, 1));
   v.length = length;
-  return add(v);
+  return add(NAME, v);
 }
 
 bool Schema::READA(std::int32_t ITYPE, std::string_view NAME, std::int32_t* A, std::int32_t NIMAX,
                    std::int32_t& NUSED) {
-  return add(counted(make(ITYPE, NAME, ElementKind::kInteger, A, NIMAX, 1), &NUSED, nullptr));
+  return add(NAME, counted(make(ITYPE, NAME, ElementKind::kInteger, A, NIMAX, 1), &NUSED, nullptr));
 }
 bool Schema::READA(std::int32_t ITYPE, std::string_view NAME, float* A, std::int32_t NIMAX,
                    std::int32_t& NUSED) {
-  return add(counted(make(ITYPE, NAME, ElementKind::kReal, A, NIMAX, 1), &NUSED, nullptr));
+  return add(NAME, counted(make(ITYPE, NAME, ElementKind::kReal, A, NIMAX, 1), &NUSED, nullptr));
 }
 bool Schema::READA(std::int32_t ITYPE, std::string_view NAME, bool* A, std::int32_t NIMAX,
                    std::int32_t& NUSED) {
-  return add(counted(make(ITYPE, NAME, ElementKind::kLogical, A, NIMAX, 1), &NUSED, nullptr));
+  return add(NAME, counted(make(ITYPE, NAME, ElementKind::kLogical, A, NIMAX, 1), &NUSED, nullptr));
 }
 bool Schema::RDDPA(std::string_view NAME, double* A, std::int32_t NIMAX, std::int32_t& NUSED) {
   Variable v = counted(make(kTypeDouble, NAME, ElementKind::kDouble, A, NIMAX, 1), &NUSED, nullptr);
   v.dp_family = true;
-  return add(v);
+  return add(NAME, v);
 }
 
 bool Schema::READD(std::int32_t ITYPE, std::string_view NAME, std::int32_t* A, std::int32_t NIMAX,
                    std::int32_t NJMAX, std::int32_t* NI, std::int32_t& NJ) {
-  return add(counted(make(ITYPE, NAME, ElementKind::kInteger, A, NIMAX, NJMAX), NI, &NJ));
+  return add(NAME, counted(make(ITYPE, NAME, ElementKind::kInteger, A, NIMAX, NJMAX), NI, &NJ));
 }
 bool Schema::READD(std::int32_t ITYPE, std::string_view NAME, float* A, std::int32_t NIMAX,
                    std::int32_t NJMAX, std::int32_t* NI, std::int32_t& NJ) {
-  return add(counted(make(ITYPE, NAME, ElementKind::kReal, A, NIMAX, NJMAX), NI, &NJ));
+  return add(NAME, counted(make(ITYPE, NAME, ElementKind::kReal, A, NIMAX, NJMAX), NI, &NJ));
 }
 bool Schema::READD(std::int32_t ITYPE, std::string_view NAME, bool* A, std::int32_t NIMAX,
                    std::int32_t NJMAX, std::int32_t* NI, std::int32_t& NJ) {
-  return add(counted(make(ITYPE, NAME, ElementKind::kLogical, A, NIMAX, NJMAX), NI, &NJ));
+  return add(NAME, counted(make(ITYPE, NAME, ElementKind::kLogical, A, NIMAX, NJMAX), NI, &NJ));
 }
 bool Schema::READD(std::int32_t ITYPE, std::string_view NAME, char* A, int length,
                    std::int32_t NIMAX, std::int32_t NJMAX, std::int32_t* NI, std::int32_t& NJ) {
   Variable v = counted(make(ITYPE, NAME, ElementKind::kCharacter, A, NIMAX, NJMAX), NI, &NJ);
   v.length = length;
-  return add(v);
+  return add(NAME, v);
 }
 bool Schema::RDDPD(std::string_view NAME, double* A, std::int32_t NIMAX, std::int32_t NJMAX,
                    std::int32_t* NI, std::int32_t& NJ) {
   Variable v = counted(make(kTypeDouble, NAME, ElementKind::kDouble, A, NIMAX, NJMAX), NI, &NJ);
   v.dp_family = true;
-  return add(v);
+  return add(NAME, v);
 }
 
 // ---- Default front end: no interactive modes ----
