@@ -54,8 +54,17 @@ expect_row() {
   row=$(screen | sed -n "$1p" | sed 's/[[:space:]]*$//')
   [ "$row" = "$2" ] || fail "row $1 is '$row', expected '$2'"
 }
+# Types a line and Enter. A semicolon is sent by its code: tmux would take a
+# literal one as the end of its own command.
 type_line() {
-  tmx send-keys -t "$session" -l -- "$1"
+  local rest=$1 part
+  while [ -n "$rest" ]; do
+    part=${rest%%;*}
+    [ -n "$part" ] && tmx send-keys -t "$session" -l -- "$part"
+    [ "$part" = "$rest" ] && break
+    tmx send-keys -t "$session" -H 3b
+    rest=${rest#*;}
+  done
   tmx send-keys -t "$session" Enter
 }
 
@@ -67,8 +76,8 @@ tmx new-session -d -s "$session" -x 120 -y 50 -c "$work" \
 wait_for "INPUT COMMANDER MAIN MENU"
 wait_for "5 - Write input data definitions to file INPUT.DEF"
 expect_row 1 ""
-expect_row 2 " INPUT COMMANDER MAIN MENU"
-expect_row 6 " 0 - Exit this run immediately"
+expect_row 2 "INPUT COMMANDER MAIN MENU"
+expect_row 6 "0 - Exit this run immediately"
 
 # An answer out of range is reported and asked again without the menu.
 type_line "7"
@@ -77,19 +86,22 @@ wait_for "** Error.. Enter a valid number from 0 to 5 **"
 # User-choice mode: the numbered group menu; group 4 of 3 is refused.
 type_line "3"
 wait_for "SELECTABLE INPUT AND DEFINITION MODE"
-wait_for "  1 CONTROL            2 DESVAR             3 TABLES"
+wait_for " 1 CONTROL           2 DESVAR            3 TABLES"
 expect_absent "INPUT COMMANDER MAIN MENU"
 wait_for "or Enter 0 to return to the main menu:"
 type_line "4"
 wait_for "** Error.. Enter a number from 0 to   3 **"
 type_line "2"
 wait_for "DESVAR              MENU:"
-wait_for "  1 ADRAG              2 ALT                3 DIAM               4 NB"
+wait_for " 1 ADRAG             2 ALT               3 DIAM              4 NB"
 wait_for "or Enter 0 to exit this input group:"
 type_line "3"
 wait_for "DIAM    Initial propeller diameter, inches"
 wait_for "Enter decimal numeric data."
-wait_for "DIAM= "
+wait_for "DIAM="
+# The variable is offered on a cleared screen, its definition first.
+expect_row 1 ""
+expect_row 2 " DIAM    Initial propeller diameter, inches"
 type_line "61.5"
 wait_for "DESVAR              MENU:"
 type_line "0"
@@ -128,6 +140,42 @@ wait_for "HELIXOR-EXIT=0"
 if ! grep -qF "TERMINAL TEST RUN" "$work/OUTPUT"; then fail "OUTPUT lacks the title"; fi
 if ! grep -qF "61.5" "$work/OUTPUT"; then fail "OUTPUT lacks the DIAM entry"; fi
 if ! grep -qF "DESVAR" "$work/OUTPUT"; then fail "OUTPUT lacks the DESVAR entry"; fi
+
+# A second run: the sequential walk enters RPMREF, skips the rest, and
+# option 1 starts the design run, which ends with the elapsed time.
+tmx kill-session -t "$session" 2>/dev/null
+rm -f "$work/OUTPUT"
+tmx new-session -d -s "$session" -x 120 -y 50 -c "$work" \
+  "'$helixor'; echo HELIXOR-EXIT=\$?; sleep 60"
+wait_for "INPUT COMMANDER MAIN MENU"
+type_line "2"
+wait_for "SKIP THIS GROUP OF INPUT DATA: Y/N/0 ?"
+expect_row 1 "   CONTROL"
+type_line "Y"
+wait_for "   DESVAR"
+expect_row 1 "   DESVAR"
+type_line "N"
+for name in ADRAG ALT DIAM NB PITCH; do
+  wait_for "$name="
+  if [ "$name" = NB ]; then type_line ";"; else type_line ""; fi
+done
+wait_for "RPMREF="
+type_line "2600"
+wait_for "TDMAX="
+type_line ""
+wait_for "   TABLES"
+type_line "Y"
+wait_for "INPUT COMMANDER MAIN MENU"
+type_line "1"
+for _ in $(seq 1 40); do
+  if screen | grep -qF "HELIXOR-EXIT="; then break; fi
+  sleep 0.3
+  tmx send-keys -t "$session" Enter
+done
+wait_for "HELIXOR-EXIT="
+if ! grep -qF "ELAPSED TIME=" "$work/OUTPUT"; then fail "OUTPUT lacks the elapsed time"; fi
+if ! grep -qF " RPMREF= " "$work/OUTPUT"; then fail "OUTPUT lacks the RPMREF prompt"; fi
+if ! grep -qxF " 2600" "$work/OUTPUT"; then fail "OUTPUT lacks the RPMREF entry"; fi
 
 if [ "$failures" -gt 0 ]; then
   echo "tmux_test: $failures check(s) failed" >&2
