@@ -47,6 +47,8 @@ TEST_F(ChartTest, BelowChartFormulasMeetTheChartAtMinus4Degrees) {
   const double cd_chart = s_.blade.CDE;
   EXPECT_NEAR(cl_chart, 0.0, kTight);
   EXPECT_NEAR(cd_chart, 0.001, kTight);
+  // No lift, no power absorbed: the efficiency is 0, not 0/0.
+  EXPECT_EQ(s_.point.ETA, 0.0);
   run_at_angle(-4.0 - 1e-9);
   EXPECT_NEAR(s_.blade.CLE, cl_chart, 1e-10);
   EXPECT_NEAR(s_.blade.CDE, cd_chart, 1e-10);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -217,6 +218,11 @@ TEST_F(DesignVariablesDeathTest, ValueOutsideItsLimitsStopsTheRun) {
       ::testing::ExitedWithCode(1),
       "\n\\*\\*\\*ERROR\\.\\.\\.  PITCH=  29.5000     OUTSIDE LIMITS: XL=  30.0000     "
       "XU=  120.000    ");
+}
+
+TEST_F(DesignVariablesDeathTest, NotANumberIsOutsideEveryLimit) {
+  EXPECT_EXIT(LOADXB(s_, units_, "DIAM", std::nan(""), 40.0, 80.0, x()),
+              ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(DesignVariablesDeathTest, TheTwentySixthLoadStopsTheRun) {
