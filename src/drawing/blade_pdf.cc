@@ -430,7 +430,11 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
            kSmallSize, kAreaWidthIn);
 
   cairo_save(cr);
-  cairo_rectangle(cr, block.clip_left, block.top, block.clip_right - block.clip_left, block.height);
+  // The part's strip, never past the content band: the scale bars stay clear.
+  const double clip_top = std::max(block.top, kContentTopIn);
+  const double clip_bottom = std::min(block.top + block.height, kContentBottomIn);
+  cairo_rectangle(cr, block.clip_left, clip_top, block.clip_right - block.clip_left,
+                  clip_bottom - clip_top);
   cairo_clip(cr);
   // Section axes: x along the chord from the leading edge, y up.
   cairo_translate(cr, block.chord_left, block.chord_y);
@@ -583,6 +587,9 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   const std::string temp = temporary_path(path);
   cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPageWidthIn * kPointsPerInch,
                                                       kPageHeightIn * kPointsPerInch);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "HELIXOR");
+  const std::string title = "BLADE DRAWING " + printable(drawing.title);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, kPointsPerInch, kPointsPerInch);
   for (int i = 0; i < static_cast<int>(layout.pages.size()); ++i) {

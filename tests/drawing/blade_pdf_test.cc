@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,43 @@ TEST_F(BladePdfTest, LetterPagesAsManyAsTheLayoutPlans) {
     EXPECT_EQ(pages, layout.pages.size()) << info;
     EXPECT_EQ(sized, layout.pages.size());
   }
+}
+
+// The words of each text line of a page, as pdftotext reads them.
+std::vector<std::vector<std::string>> page_words(const std::filesystem::path& pdf, int page) {
+  const std::string text = run_output("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                                      std::to_string(page) + " '" + pdf.string() + "' -");
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> list;
+    for (std::string word; words >> word;) list.push_back(word);
+    if (!list.empty()) lines.push_back(list);
+  }
+  return lines;
+}
+
+// Page 1 shows the design in brief and the carver's table; the root
+// station's row carries the hand-computed drops (LE height 3.99863, depth
+// 4.06553, width 2.36664 in: see the carver's figures test).
+TEST_F(BladePdfTest, FirstPageShowsTheDesignAndTheCarversTable) {
+  if (!have_tool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  const std::filesystem::path path = write(sample_design());
+  const auto lines = page_words(path, 1);
+  auto has = [&](std::vector<std::string> words) {
+    return std::find(lines.begin(), lines.end(), words) != lines.end();
+  };
+  EXPECT_TRUE(has({"SAMPLE", "PROPELLER", "FOR", "A", "LIGHT", "AIRCRAFT"}));
+  EXPECT_TRUE(has({"DATE", "12/20/26", "05:30:00"}));
+  EXPECT_TRUE(has({"DIAMETER", "60.000", "IN", "PITCH", "60.000", "IN"}));
+  EXPECT_TRUE(has({"BLADES", "2", "PROPELLER", "RPM", "2700.0"}));
+  EXPECT_TRUE(has({"CAFE", "SCORE", "1234.568"}));
+  EXPECT_TRUE(
+      has({"STA", "RADIUS", "CHORD", "ANGLE", "THICK", "LE", "HT", "TE", "HT", "DEPTH", "WIDTH"}));
+  EXPECT_TRUE(has({"1", "6.000", "4.500", "57.86", "1.200", "3.999", "0.000", "4.066", "2.367"}));
+  EXPECT_TRUE(has({"9", "30.000", "1.800", "17.66", "0.224", "0.609", "0.000", "0.663", "1.706"}));
 }
 
 TEST(BladePdfLayout, SummaryFirstThenEveryStationsTemplateInOrder) {
