@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::size_t half = bytes.find('\x01');
   const std::string input(bytes.substr(0, half));
-  const std::string keyboard(half == std::string_view::npos ? std::string_view() : bytes.substr(half + 1));
+  const std::string keyboard(half == std::string_view::npos ? std::string_view()
+                                                            : bytes.substr(half + 1));
 
   std::istringstream kb(keyboard);
   std::ostringstream console;

@@ -304,11 +304,11 @@ class Commander {
   // How the last value list ended: 1 a new name begins at ICOL, 0 skip the
   // rest of the record, 2 the input has ended.
   std::int32_t NEWNAM = 0;
-  std::int32_t NERREC = 0;  // errors since the current record was read
-  std::int32_t NERTOT = 0;  // errors for the run
-  std::int32_t IUNIT = 0;   // input unit
-  std::int32_t OUNIT = 0;   // output (echo of records) unit
-  std::int32_t EUNIT = 0;   // echo unit: diagnostics and listings
+  std::int32_t NERREC = 0;     // errors since the current record was read
+  std::int32_t NERTOT = 0;     // errors for the run
+  std::int32_t IUNIT = 0;      // input unit
+  std::int32_t OUNIT = 0;      // output (echo of records) unit
+  std::int32_t EUNIT = 0;      // echo unit: diagnostics and listings
   std::int32_t WUNIT_REQ = 0;  // output unit requested by WRITE=, taken at the next record
   std::int32_t EUNIT_REQ = 0;  // echo unit requested by ECHO=, taken at the next record
   std::int32_t LRECRD = kMaxRecord;
@@ -319,11 +319,11 @@ class Commander {
   std::int32_t CURGRP = 0;
 
   // Pass switches.
-  bool MENUPASS = false;  // menu listing pass
-  bool VALUPASS = false;  // value listing pass (VALU and DUMP)
-  bool DUMPPASS = false;  // the value listing is a DUMP
-  bool SIZEPASS = false;  // size listing pass
-  bool SEQ = false;       // sequential input (main menu option 2, IDEF)
+  bool MENUPASS = false;    // menu listing pass
+  bool VALUPASS = false;    // value listing pass (VALU and DUMP)
+  bool DUMPPASS = false;    // the value listing is a DUMP
+  bool SIZEPASS = false;    // size listing pass
+  bool SEQ = false;         // sequential input (main menu option 2, IDEF)
   std::int32_t CHOICE = 0;  // user-choice: 0 off, 1 choosing a group, 2 choosing a variable
 
   // Menu row being collected (up to four names) and the menu modes' counters.
@@ -337,7 +337,7 @@ class Commander {
   std::int32_t KBDMSG = 0;  // 0: announce keyboard input at the next READX entry
   bool WALK = false;        // groups visited one by one (sequential mode, DUMP)
   std::int32_t WALKGRP = 0;
-  std::int32_t NGROUPS = 0;  // highest group number seen in the passes
+  std::int32_t NGROUPS = 0;   // highest group number seen in the passes
   std::int32_t DUMPMODE = 0;  // group current before a DUMP, restored after it
   Name16 DUMPGROUP16;         // its name
   bool EXTRAPASS = false;     // the one extra pass for the current name has been run

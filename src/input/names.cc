@@ -109,7 +109,8 @@ void OUT0X(Commander& c, int unit, const Variable& v) {
     const int ni = values_in_column(v, j);
     for (int i = 1; i <= ni; ++i) {
       const char* text = v.text_at((j - 1) * v.NIMAX + i);
-      units.write(unit, Line(" ").a(std::string_view(text, static_cast<std::size_t>(v.length))).str());
+      units.write(unit,
+                  Line(" ").a(std::string_view(text, static_cast<std::size_t>(v.length))).str());
     }
   }
 }
@@ -147,7 +148,8 @@ void list_values(Commander& c, int unit, const Variable& v) {
 }
 
 void OUTSZ(Commander& c, int unit, const Variable& v) {
-  const std::string_view type_name = kTypeNames[static_cast<std::size_t>(std::clamp(v.type(), 0, 4))];
+  const std::string_view type_name =
+      kTypeNames[static_cast<std::size_t>(std::clamp(v.type(), 0, 4))];
   Line line = Line().x(3).a(v.NAME.view());
   if (v.NJMAX > 1) {
     line.a("  (").i(v.NIMAX, 5).a(",").i(v.NJMAX, 5).a(")").x(8);

@@ -112,7 +112,9 @@ bool name_delimiter(char ch) {
   }
 }
 
-bool comment_character(char ch) { return std::string_view("!@#%^|\\><?").find(ch) != std::string_view::npos; }
+bool comment_character(char ch) {
+  return std::string_view("!@#%^|\\><?").find(ch) != std::string_view::npos;
+}
 
 std::string active_units(const Commander& c) {
   return Line(" INPCMDR active file units: INPUT=")
@@ -229,9 +231,7 @@ class Readx {
   void control_variable(Reserved which);
   bool valid_unit(Reserved which, std::int32_t unit, int lowest);
   void help();
-  bool at_console() const {
-    return c_.EUNIT == Units::kConsole && c_.IUNIT == Units::kKeyboard;
-  }
+  bool at_console() const { return c_.EUNIT == Units::kConsole && c_.IUNIT == Units::kKeyboard; }
 
   Commander& c_;
   std::int32_t& NERR_;
@@ -347,14 +347,16 @@ void Readx::first_entry() {
 void Readx::check_lrecrd() {
   Units& units = c_.units();
   if (c_.LRECRD > kMaxRecord) {
-    units.write(c_.EUNIT, Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" exceeds 127 character max").str());
+    units.write(c_.EUNIT,
+                Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" exceeds 127 character max").str());
     units.write(c_.EUNIT, " ");
     c_.LRECRD = kMaxRecord;
     c_.NERREC += 1;
   } else if (c_.LRECRD < 1) {
     // A record length of zero would read every record as blank and skip
     // the whole input.
-    units.write(c_.EUNIT, Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" is below 1 character min").str());
+    units.write(c_.EUNIT,
+                Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" is below 1 character min").str());
     units.write(c_.EUNIT, " ");
     c_.LRECRD = kMaxRecord;
     c_.NERREC += 1;
@@ -404,7 +406,8 @@ ReadxOutcome Readx::scan() {
       continue;
     }
     if (!complete) c_.NEWNAM = 0;  // the name runs to the end of the record
-    c_.NAME16.set(std::string_view(c_.LINE.data() + c_.NAMBEG, static_cast<std::size_t>(c_.NAMLEN)));
+    c_.NAME16.set(
+        std::string_view(c_.LINE.data() + c_.NAMBEG, static_cast<std::size_t>(c_.NAMLEN)));
     c_.ICOL = c_.NAMBEG + c_.NAMLEN;
 
     const ReservedName* reserved = nullptr;
@@ -459,7 +462,8 @@ ReadxOutcome Readx::scan() {
       case Reserved::kDump: {
         static constexpr Listing kKinds[] = {Listing::kMenu, Listing::kValu, Listing::kDump,
                                              Listing::kSize};
-        const Listing kind = kKinds[static_cast<int>(reserved->what) - static_cast<int>(Reserved::kMenu)];
+        const Listing kind =
+            kKinds[static_cast<int>(reserved->what) - static_cast<int>(Reserved::kMenu)];
         if (c_.start_listing(kind)) {
           MODE_ = kind == Listing::kDump ? 0 : c_.CURGRP;
           return ReadxOutcome::kPass;
@@ -571,10 +575,10 @@ void Readx::control_variable(Reserved which) {
     case Reserved::kRead: {
       if (value == Units::kConsole) value = Units::kKeyboard;
       if (!valid_unit(which, value, 1)) return;
-      const bool written = value != Units::kKeyboard &&
-                           (value == Units::kOutput || value == Units::kDefinitions ||
-                            value == c_.OUNIT || value == c_.EUNIT || value == c_.WUNIT_REQ ||
-                            value == c_.EUNIT_REQ);
+      const bool written =
+          value != Units::kKeyboard &&
+          (value == Units::kOutput || value == Units::kDefinitions || value == c_.OUNIT ||
+           value == c_.EUNIT || value == c_.WUNIT_REQ || value == c_.EUNIT_REQ);
       if (written) {
         // Reading a file that is being written would lose what it holds.
         units.write(c_.EUNIT, " ");
@@ -633,7 +637,8 @@ void Readx::help() {
   units.write(unit, " ");
   for (std::string_view text : kHelpPage2) units.write(unit, Line(" ").a(text).str());
   units.write(unit, " ");
-  units.write(unit, Line(" Current allowable input record length:").i(c_.LRECRD, 4).a(" characters").str());
+  units.write(
+      unit, Line(" Current allowable input record length:").i(c_.LRECRD, 4).a(" characters").str());
   units.write(unit, active_units(c_));
   units.write(unit, " ");
   units.pause();

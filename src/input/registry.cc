@@ -47,7 +47,8 @@ void Variable::copy_element(int from, int to) const {
 namespace {
 
 bool valid_name(std::string_view name) {
-  return !name.empty() && name.size() <= 16 && name.find_first_not_of(' ') != std::string_view::npos;
+  return !name.empty() && name.size() <= 16 &&
+         name.find_first_not_of(' ') != std::string_view::npos;
 }
 
 Variable make(std::int32_t ITYPE, std::string_view NAME, ElementKind kind, void* data,
@@ -85,13 +86,12 @@ std::int32_t Schema::READC(std::string_view GNAME) {
 }
 
 bool Schema::add(std::string_view NAME, Variable v) {
-  if (groups_.empty() || !valid_name(NAME) || v.data == nullptr || v.NIMAX < 1 ||
-      v.NJMAX < 1) {
+  if (groups_.empty() || !valid_name(NAME) || v.data == nullptr || v.NIMAX < 1 || v.NJMAX < 1) {
     return false;
   }
   if (!v.scalar && v.NI == nullptr) return false;
-  static constexpr std::int32_t kTypeOf[] = {kTypeCharacter, kTypeInteger, kTypeReal,
-                                             kTypeLogical, kTypeDouble};
+  static constexpr std::int32_t kTypeOf[] = {kTypeCharacter, kTypeInteger, kTypeReal, kTypeLogical,
+                                             kTypeDouble};
   if (v.ITYPE != kTypeOf[static_cast<int>(v.kind)]) return false;
   if (v.kind == ElementKind::kCharacter && v.length < 1) return false;
   v.group = groups_.back().number;

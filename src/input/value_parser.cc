@@ -181,9 +181,7 @@ class Parser {
   void finish();
 
   // ---- Diagnostics ----
-  std::string head(std::string_view stars) const {
-    return Line(stars).a(c_.NAME16.view()).str();
-  }
+  std::string head(std::string_view stars) const { return Line(stars).a(c_.NAME16.view()).str(); }
   char ch(int col) const { return c_.at(col); }
   void error(int col, std::string_view message) {
     report_at(c_, col, message);
@@ -299,8 +297,7 @@ void Parser::step() {
   }
   if (state_ == 5 && (here == 'F' || here == 'T')) {
     // After a leading point, F and T begin the logical values.
-    if (!v_.dp_family &&
-        (v_.kind == ElementKind::kLogical || v_.kind == ElementKind::kCharacter)) {
+    if (!v_.dp_family && (v_.kind == ElementKind::kLogical || v_.kind == ElementKind::kCharacter)) {
       state_ = here == 'F' ? 13 : 14;
       c_.ICOL++;
     } else {
@@ -359,7 +356,10 @@ void Parser::act(Cell cell, int col, int cls) {
       point_error(col);
       return;
     case Act::kLogErr:
-      error(col, Line(head("***ERROR.. ")).a("...MISSPELLED LOGICAL VALUE ").a(std::string(1, ch(col))).str());
+      error(col, Line(head("***ERROR.. "))
+                     .a("...MISSPELLED LOGICAL VALUE ")
+                     .a(std::string(1, ch(col)))
+                     .str());
       skip_rest();
       c_.ICOL++;
       return;
@@ -706,12 +706,13 @@ bool Parser::SUBCK(int col) {
     return false;
   }
   if (I_ > v_.NIMAX) {
-    report_at(c_, col, Line(head("***WARNING.. "))
-                           .a("...ROW DIMENSION")
-                           .i(v_.NIMAX, 4)
-                           .a(" EXCEEDED. ")
-                           .a(std::string(1, ch(col)))
-                           .str());
+    report_at(c_, col,
+              Line(head("***WARNING.. "))
+                  .a("...ROW DIMENSION")
+                  .i(v_.NIMAX, 4)
+                  .a(" EXCEEDED. ")
+                  .a(std::string(1, ch(col)))
+                  .str());
     const std::int32_t passed = (I_ - 1) / v_.NIMAX;
     for (std::int32_t j = J_; j < J_ + passed; ++j) v_.NI[j - 1] = v_.NIMAX;
     J_ += passed;
@@ -783,10 +784,9 @@ void Parser::close_subscript(int col) {
   const bool bad_row = sub_[0] < 1 || sub_[0] > v_.capacity();
   const bool bad_col = two_d_ && sub_[1] < 1;
   if (bad_row || bad_col) {
-    error(col, Line(head("***ERROR.. "))
-                   .a("...SUBSCRIPT OUT OF RANGE ")
-                   .a(std::string(1, ch(col)))
-                   .str());
+    error(
+        col,
+        Line(head("***ERROR.. ")).a("...SUBSCRIPT OUT OF RANGE ").a(std::string(1, ch(col))).str());
     skip_rest();
     return;
   }
@@ -828,7 +828,8 @@ void Parser::repeat(int col) {
   // The value just stored is the count: the item goes in its place.
   I_ -= 1;
   std::int64_t n = 0;
-  if (!nearest_integer(last_number_, n)) n = last_number_ > 0 ? std::numeric_limits<std::int32_t>::max() : 0;
+  if (!nearest_integer(last_number_, n))
+    n = last_number_ > 0 ? std::numeric_limits<std::int32_t>::max() : 0;
   RPT_ = n - 1;
   repeat_pending_ = true;
   item_first_ = lin();
@@ -911,13 +912,14 @@ void Parser::illegal(int col) {
 }
 
 void Parser::numerr(int col) {
-  error(col, Line(head("***ERROR.. "))
-                 .a(v_.dp_family ? "...BLANK OR ILLEGAL CHARACTER " : "...blank or illegal character ")
-                 .a(std::string(1, ch(col)))
-                 .a(" AT COLUMN")
-                 .i(col, 3)
-                 .a(" IN A NUMBER ABOVE")
-                 .str());
+  error(col,
+        Line(head("***ERROR.. "))
+            .a(v_.dp_family ? "...BLANK OR ILLEGAL CHARACTER " : "...blank or illegal character ")
+            .a(std::string(1, ch(col)))
+            .a(" AT COLUMN")
+            .i(col, 3)
+            .a(" IN A NUMBER ABOVE")
+            .str());
   go_base();
   c_.ICOL++;
 }

@@ -3,12 +3,12 @@
 #ifndef HELIXOR_TESTS_INPUT_INPUT_FIXTURE_H_
 #define HELIXOR_TESTS_INPUT_INPUT_FIXTURE_H_
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "input/commander.h"
 #include "state/design_state.h"

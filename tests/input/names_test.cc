@@ -1,10 +1,11 @@
+#include "input/names.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "input/commander.h"
-#include "input/names.h"
 #include "input_fixture.h"
 
 namespace helixor {
@@ -155,11 +156,12 @@ TEST(ControlVariables, ReadFromTheKeyboard) {
   TestVariables t;
   auto r = run_input(t, "ONE\nREAD=5\nN= 1\n", "N= 2\nD= x\nRUN\n");
   EXPECT_EQ(r.outcome, InputOutcome::kRun);
-  EXPECT_EQ(t.N, 2);   // the rest of INPUT is not read
+  EXPECT_EQ(t.N, 2);     // the rest of INPUT is not read
   EXPECT_EQ(r.NERR, 0);  // keyboard errors are not counted
   EXPECT_EQ(count_of(r.console, "Ready for keyboard input (CAPS):"), 1);
   // Diagnostics go to the console, with the record shown above the marker.
-  EXPECT_NE(r.console.find("D= x\n___^\n***ERROR.. UNRECOGNIZED CHARACTER x"), std::string::npos) << r.console;
+  EXPECT_NE(r.console.find("D= x\n___^\n***ERROR.. UNRECOGNIZED CHARACTER x"), std::string::npos)
+      << r.console;
   EXPECT_NE(r.output.find(" N= 2\n D= x\n RUN\n"), std::string::npos) << r.output;
 }
 

@@ -20,8 +20,9 @@ class RecordingModes : public Modes {
   int menus = 0;
   ModeStep main_menu(Commander& c, std::int32_t& MODE) override {
     MODE = 0;
-    ModeStep step = menus < static_cast<int>(answers.size()) ? answers[static_cast<std::size_t>(menus)]
-                                                              : ModeStep::kQuit;
+    ModeStep step = menus < static_cast<int>(answers.size())
+                        ? answers[static_cast<std::size_t>(menus)]
+                        : ModeStep::kQuit;
     ++menus;
     if (step == ModeStep::kPass) c.start_listing(Listing::kMenu);
     return step;
@@ -93,7 +94,8 @@ TEST(ReadxExits, KeyboardEntriesAreEchoedAndTheirErrorsDropped) {
   EXPECT_EQ(t.D, 4.0);
   EXPECT_NE(r.output.find(" ONE\n D= 3.x\n D= 4.\n RUN\n"), std::string::npos) << r.output;
   // At the console a group name lists the group's variables.
-  EXPECT_NE(r.console.find("   ONE                 MENU:           \n\n   N    "), std::string::npos)
+  EXPECT_NE(r.console.find("   ONE                 MENU:           \n\n   N    "),
+            std::string::npos)
       << r.console;
 }
 
@@ -149,9 +151,9 @@ TEST(ReadxDefinitions, EveryGroupAndVariableInOrder) {
   DefinitionsModes modes;
   auto r = run_input(t, "", "", &modes);
   EXPECT_EQ(r.outcome, InputOutcome::kQuit);
-  const std::vector<std::string> want = {"ONE", "N",  "IV", "R",  "RA", "L",  "LA", "C",  "CA",
-                                         "D",   "DA", "TWO", "DM", "IM", "LM", "RM", "N", "EMPTY",
-                                         "done"};
+  const std::vector<std::string> want = {"ONE", "N",  "IV", "R",     "RA",  "L",  "LA",
+                                         "C",   "CA", "D",  "DA",    "TWO", "DM", "IM",
+                                         "LM",  "RM", "N",  "EMPTY", "done"};
   EXPECT_EQ(modes.written, want);
   EXPECT_EQ(modes.menus, 2);
 }

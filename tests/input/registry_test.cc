@@ -40,9 +40,11 @@ TEST(Registry, CountsOutsideTheirBoundsAreReportedToTheDeveloper) {
   t.NIV = 9;
   t.NJIM = 4;
   auto r = run_input(t, "TWO\nIM= 1\n", "\n\n\n");
-  EXPECT_NE(r.console.find("\n**WARNING: NJ=   4 outside bounds (   3) for IM              - Notify developer\n"
-                           "Press Enter to Continue."),
-            std::string::npos)
+  EXPECT_NE(
+      r.console.find(
+          "\n**WARNING: NJ=   4 outside bounds (   3) for IM              - Notify developer\n"
+          "Press Enter to Continue."),
+      std::string::npos)
       << r.console;
   EXPECT_EQ(r.NERR, 0);  // not an input error
   // IV is in group ONE, which never compared in this run.
@@ -51,8 +53,10 @@ TEST(Registry, CountsOutsideTheirBoundsAreReportedToTheDeveloper) {
   TestVariables u;
   u.NIV = 9;
   auto ru = run_input(u, "ONE\nD= 1\n", "\n\n\n");
-  EXPECT_NE(ru.console.find("**WARNING: NI(   1)=   9 outside bounds (   5) for IV              - Notify developer"),
-            std::string::npos)
+  EXPECT_NE(
+      ru.console.find(
+          "**WARNING: NI(   1)=   9 outside bounds (   5) for IV              - Notify developer"),
+      std::string::npos)
       << ru.console;
 }
 
@@ -60,8 +64,9 @@ TEST(Registry, OutOfBoundsCountsNeverListOutsideTheVariable) {
   TestVariables t;
   t.NIV = 1000;
   auto r = run_input(t, "ONE\nVALU\n", std::string(20, '\n'));
-  EXPECT_NE(r.console.find("  IV              =         1         2         3         0         0\n  R"),
-            std::string::npos)
+  EXPECT_NE(
+      r.console.find("  IV              =         1         2         3         0         0\n  R"),
+      std::string::npos)
       << r.console;
 }
 
