@@ -25,7 +25,7 @@ constexpr double kContentTopIn = kAreaTopIn + 0.35;
 constexpr double kContentBottomIn = 9.55;
 constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
 
-// Text sizes (inches) and the advance of the monospaced font per size.
+// Text sizes and the baseline-to-baseline step, inches.
 constexpr double kTitleSize = 11.0 / kPointsPerInch;
 constexpr double kTextSize = 9.0 / kPointsPerInch;
 constexpr double kSmallSize = 7.0 / kPointsPerInch;
@@ -165,8 +165,9 @@ void text_at(cairo_t* cr, double x, double baseline, std::string_view text, doub
   cairo_show_text(cr, safe.c_str());
 }
 
-double text_width(cairo_t* cr, std::string_view text, double size) {
-  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+double text_width(cairo_t* cr, std::string_view text, double size, bool bold = false) {
+  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t extents;
   const std::string safe = printable(text);
@@ -177,7 +178,7 @@ double text_width(cairo_t* cr, std::string_view text, double size) {
 // Text in at most max_width inches: a text too long for it is set smaller.
 void text_fit(cairo_t* cr, double x, double baseline, std::string_view text, double size,
               double max_width, bool bold = false) {
-  const double width = text_width(cr, text, size);
+  const double width = text_width(cr, text, size, bold);
   if (width > max_width) size *= max_width / width;
   text_at(cr, x, baseline, text, size, bold);
 }
@@ -211,8 +212,9 @@ void draw_header(cairo_t* cr, const BladeDrawing& drawing, int page, int pages) 
        kThinWidth, kBlack);
 }
 
-// A bar of length inches with ticks every tick_step inches above it, each
-// tick labelled; labels[i] is the text of tick i.
+// A bar of length inches from the area's left edge, with ticks every
+// tick_step inches above it; every label_every-th tick is longer and carries
+// its value, i * label_unit, and unit stands after the bar's end.
 void draw_bar(cairo_t* cr, double top, double length, double tick_step, int ticks, int label_every,
               double label_unit, std::string_view unit) {
   set_colour(cr, kScaleBlue);
@@ -366,7 +368,9 @@ void draw_planform(cairo_t* cr, const BladeDrawing& drawing, int scale, double t
 // it tangentially.
 void outline_path(cairo_t* cr, const std::vector<SectionPoint>& p) {
   const std::size_t n = p.size();
-  auto flat = [&](std::size_t i) { return i + 1 < n && p[i].y == p[i + 1].y; };
+  auto flat = [&](std::size_t i) {
+    return i + 1 < n && p[i].y == p[i + 1].y && p[i].x != p[i + 1].x;
+  };
   auto dist = [&](std::size_t a, std::size_t b) {
     return std::hypot(p[b].x - p[a].x, p[b].y - p[a].y);
   };
@@ -444,7 +448,8 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   // back to the trailing edge; the squared-off edge closes the outline.
   std::vector<SectionPoint> outline;
   for (int k = kSectionPoints - 1; k >= 0; --k) outline.push_back({st.x[k], st.yl[k]});
-  for (int k = 1; k < kSectionPoints; ++k) outline.push_back({st.x[k], st.yu[k]});
+  const int first_upper = st.yu[0] == st.yl[0] ? 1 : 0;  // the nose point once
+  for (int k = first_upper; k < kSectionPoints; ++k) outline.push_back({st.x[k], st.yu[k]});
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   outline_path(cr, outline);
