@@ -64,7 +64,8 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
   // U must hold its two extra multipliers as well.
   if (NMAX <= N || MMAX < M || MNN2 < MNN + 2 || N < 1 || M < 0 || NEC < 0 || NEC > M) {
     result.IFAIL = 6;
-    print.wrong_dimensions(N, NMAX, M, MMAX, MNN, MNN2);
+    // The message shows the multiplier length the run needs, MNN + 2.
+    print.wrong_dimensions(N, NMAX, M, MMAX, MNN, MNN + 2);
     return result;
   }
   const int real_required = sqp_real_work_required(MMAX, M, N);

@@ -50,6 +50,7 @@ class SqpPrinter {
 
   // Driver: banner and parameter block (and at level 2 the summary legend).
   void start(int MODE, double ACC, double SCBOU, int MAXFUN, int MAXIT) const;
+  // MNN = 2N + M multipliers; MNN2 = MNN + 2 with the relaxed subproblem's.
   void wrong_dimensions(int N, int NMAX, int M, int MMAX, int MNN, int MNN2) const;
   void real_work_too_small(int LWA, int required) const;
   void integer_work_too_small(int LKWA) const;

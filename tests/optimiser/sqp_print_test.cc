@@ -120,8 +120,8 @@ TEST(SqpPrint, MessagesAtTheirLevels) {
        "        LINE SEARCH SUCCESSFUL AFTER  4 STEPS:  ALPHA =   0.6250E-01\n"},
       {"BFGS underflow", 1, [](const SqpPrinter& p) { p.bfgs_underflow(); },
        "        **UNDERFLOW IN BFGS-UPDATE\n"},
-      {"wrong dimensions", 1, [](const SqpPrinter& p) { p.wrong_dimensions(6, 6, 2, 6, 14, 20); },
-       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  6  6  2  6 14 20\n \n \n"
+      {"wrong dimensions", 1, [](const SqpPrinter& p) { p.wrong_dimensions(6, 6, 2, 6, 14, 16); },
+       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  6  6  2  6 14 16\n \n \n"
        " PLEASE REPORT THIS MESSAGE TO THE DEVELOPER OF THE PROGRAM,\n"
        " TOGETHER WITH THE INPUT FILE OF THE RUN.\n"},
       {"real work area", 1, [](const SqpPrinter& p) { p.real_work_too_small(150, 190); },

@@ -54,6 +54,8 @@ Outcome solve(const NlpTestProblem& p, const Config& c, bool supplied) {
   o.ifail = r.IFAIL;
   o.restarts = r.restarts;
   o.evaluations = callback.evaluations;
+  // The functions read five coordinates whatever the dimension.
+  x.resize(6, 0.0);
   const double f = testing::objective(p.name, x.data());
   o.f_error = std::fabs(f - p.f_star) / std::max(1.0, std::fabs(p.f_star));
   for (int j = 1; j <= p.m; ++j) {
@@ -259,11 +261,11 @@ TEST(SqpDriver, SizeChecksReturnAtOnceWithoutTheFinalEvaluation) {
   // N = 2, M = 1: MNN = 5, LWA >= 53 + 3 MMAX + 4 + 38.
   const SizeCase cases[] = {
       {"NMAX equal to N", 6, 2, 20, 402, 37, 27, 6,
-       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  2  1  6  5 20"},
+       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  2  1  6  5  7"},
       {"MMAX below M", 0, 6, 20, 402, 37, 27, 6,
-       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  0  5 20"},
+       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  0  5  7"},
       {"no room for the two extra multipliers", 6, 6, 6, 402, 37, 27, 6,
-       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  6  5  6"},
+       " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  6  5  7"},
       {"real work area", 6, 6, 20, 112, 37, 27, 5, " LWA= 112 TOO SMALL. SHOULD BE AT LEAST   113"},
       {"integer work area", 6, 6, 20, 402, 18, 27, 5,
        " LKWA=  18 TOO SMALL. SHOULD BE AT LEAST 19"},
