@@ -73,9 +73,14 @@ inline constexpr int kQpInconsistentBase = 10;  // 10 + k: constraint k
 //                inactive constraints; untouched unless the code is 0
 //   iout         unit of the messages
 //   ifail        out: 0 solved; 1 more than 40(m + n) iterations; 2 accuracy
-//                insufficient to attain convergence; 5 a work area or u too
-//                short (nothing computed); 10 + k constraint k (in the
-//                numbering above) inconsistent with the active ones
+//                insufficient to attain convergence (also when the solution
+//                is not finite, as with NaN data); 5 a work area or u too
+//                short, or sizes that cannot be meant (n < 1, m < 0,
+//                me outside 0..m, mmax < m, nmax < n; no message): nothing
+//                computed; 10 + k constraint k (in the numbering above)
+//                inconsistent with the active ones (a zero row with an
+//                impossible constant, or crossed bounds xl > xu, reported
+//                against the upper bound, give it at once)
 //   iprint       print level: > 0 reports the diagonal enlargement, accuracy
 //                and size failures; >= 3 also inconsistencies. The iteration
 //                limit is reported at every level.
