@@ -87,6 +87,9 @@ class SqpRun {
   Step clip_step();
   Step lagrangian_gradient();
   Step measures();
+  void save_base_point();
+  void curvature();
+  void optimality();
   Step convergence();
   Step penalty_update();
   Step descent_check();
@@ -406,6 +409,27 @@ Step SqpRun::lagrangian_gradient() {
 }
 
 Step SqpRun::measures() {
+  save_base_point();
+  curvature();
+  optimality();
+  SqpSummary line;
+  line.ITER = ITER_;
+  line.F = unscaled_objective();
+  line.SCV = SCV_;
+  line.NAC = NAC_;
+  line.I = I_;
+  line.ALPHA = ALPHA_;
+  line.DELTA = DELTA_;
+  line.NLG = NLG_;
+  line.KT = KT_;
+  print_.summary(line);
+  print_.measures(SCV_, NAC_, KT_, NLG_);
+  return Step::kConvergence;
+}
+
+// grad F . d, the base point of the line search and the largest entry of
+// the Lagrangian gradient.
+void SqpRun::save_base_point() {
   gd_ = 0.0;
   NLG_ = 0.0;
   for (int i = 1; i <= N_; ++i) {
@@ -415,9 +439,11 @@ Step SqpRun::measures() {
     NLG_ = std::max(NLG_, std::fabs(gl_[i - 1]));
   }
   for (int k = 1; k <= MNN_; ++k) v_prev_[k - 1] = v_[k - 1];
+}
 
-  // d'Bd and B*d, from the full matrix or from the Cholesky factor Rf
-  // (d'Bd = |Rf d|^2, B*d = Rf'(Rf d)).
+// d'Bd and B*d, from the full matrix or from the Cholesky factor Rf
+// (d'Bd = |Rf d|^2, B*d = Rf'(Rf d), with Rf d held in y).
+void SqpRun::curvature() {
   DBD_ = 0.0;
   if (a_.full_matrix) {
     for (int i = 1; i <= N_; ++i) {
@@ -426,20 +452,24 @@ Step SqpRun::measures() {
       bd_[i - 1] = s;
     }
     for (int i = 1; i <= N_; ++i) DBD_ = DBD_ + d_[i - 1] * bd_[i - 1];
-  } else {
-    for (int i = 1; i <= N_; ++i) {
-      double s = 0.0;
-      for (int k = i; k <= N_; ++k) s = s + b(i, k) * d_[k - 1];
-      y_[i - 1] = s;
-      DBD_ = DBD_ + s * s;
-    }
-    for (int k = 1; k <= N_; ++k) {
-      double s = 0.0;
-      for (int i = 1; i <= k; ++i) s = s + b(i, k) * y_[i - 1];
-      bd_[k - 1] = s;
-    }
+    return;
   }
+  for (int i = 1; i <= N_; ++i) {
+    double s = 0.0;
+    for (int k = i; k <= N_; ++k) s = s + b(i, k) * d_[k - 1];
+    y_[i - 1] = s;
+    DBD_ = DBD_ + s * s;
+  }
+  for (int k = 1; k <= N_; ++k) {
+    double s = 0.0;
+    for (int i = 1; i <= k; ++i) s = s + b(i, k) * y_[i - 1];
+    bd_[k - 1] = s;
+  }
+}
 
+// Constraint violation (unscaled), the number of gradient rows, and the
+// Kuhn-Tucker measure |grad F . d| + sum |multiplier * constraint|.
+void SqpRun::optimality() {
   SCV_ = 0.0;
   NAC_ = 0;
   for (int j = 1; j <= M_; ++j) {
@@ -454,20 +484,6 @@ Step SqpRun::measures() {
   for (int i = 1; i <= N_; ++i) {
     KT_ = KT_ + (std::fabs(u(M_ + i) * lower_[i - 1]) + std::fabs(u(M_ + N_ + i) * upper_[i - 1]));
   }
-
-  SqpSummary line;
-  line.ITER = ITER_;
-  line.F = unscaled_objective();
-  line.SCV = SCV_;
-  line.NAC = NAC_;
-  line.I = I_;
-  line.ALPHA = ALPHA_;
-  line.DELTA = DELTA_;
-  line.NLG = NLG_;
-  line.KT = KT_;
-  print_.summary(line);
-  print_.measures(SCV_, NAC_, KT_, NLG_);
-  return Step::kConvergence;
 }
 
 Step SqpRun::convergence() {

@@ -8,7 +8,10 @@ namespace helixor {
 namespace {
 
 constexpr const char* kEmpty = " ";
-const std::string kRule = "   " + std::string(75, '-');
+// A rule of 75 dashes after `indent` blanks.
+std::string rule(int indent) {
+  return std::string(static_cast<std::size_t>(indent), ' ') + std::string(75, '-');
+}
 constexpr const char* kNotify1 = " PLEASE REPORT THIS MESSAGE TO THE DEVELOPER OF THE PROGRAM,";
 constexpr const char* kNotify2 = " TOGETHER WITH THE INPUT FILE OF THE RUN.";
 
@@ -26,9 +29,9 @@ void SqpPrinter::vector(const char* label, const double* v, int n) const {
 void SqpPrinter::start(int MODE, double ACC, double SCBOU, int MAXFUN, int MAXIT) const {
   if (IPT_ <= 0) return;
   put(kEmpty);
-  put(kRule);
+  put(rule(3));
   put("     START OF THE SEQUENTIAL QUADRATIC PROGRAMMING ALGORITHM");
-  put(kRule);
+  put(rule(3));
   put(kEmpty);
   put("     PARAMETERS:");
   put(Line("        MODE =").i(MODE, 3).str());
@@ -54,7 +57,7 @@ void SqpPrinter::start(int MODE, double ACC, double SCBOU, int MAXFUN, int MAXIT
   put(kEmpty);
   put(kEmpty);
   put("  IT         F          SCV     NA  I    ALPHA    DELTA      DLAN      KT    ");
-  put("  " + std::string(75, '-'));
+  put(rule(2));
 }
 
 void SqpPrinter::wrong_dimensions(int N, int NMAX, int M, int MMAX, int MNN, int MNN2) const {
