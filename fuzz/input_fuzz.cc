@@ -91,16 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string keyboard(half == std::string_view::npos ? std::string_view()
                                                             : bytes.substr(half + 1));
 
+  // The streams outlive the units that write to them.
   std::istringstream kb(keyboard);
   std::ostringstream console;
-  Units units(kb, console, /*terminal=*/false, scratch_directory());
   std::ostringstream out;
   std::istringstream in(input);
+  std::ostringstream defs;
+  Units units(kb, console, /*terminal=*/false, scratch_directory());
   units.attach_output(Units::kOutput, out);
   units.attach_input(Units::kInput, in);
-  // INPUT.DEF stays in memory too.
-  std::ostringstream defs;
-  units.attach_output(Units::kDefinitions, defs);
+  units.attach_output(Units::kDefinitions, defs);  // INPUT.DEF stays in memory
 
   Storage storage;
   Schema schema;

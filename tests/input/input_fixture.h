@@ -87,11 +87,12 @@ struct Run {
 inline Run run_input(TestVariables& t, const std::string& input, const std::string& keyboard = "",
                      Modes* modes = nullptr, IoControl* io_out = nullptr,
                      Commander** keep = nullptr) {
+  // The streams outlive the units that write to them.
   std::istringstream kb(keyboard);
   std::ostringstream con;
-  Units units(kb, con, /*terminal=*/false, ::testing::TempDir());
   std::ostringstream out;
   std::istringstream in(input);
+  Units units(kb, con, /*terminal=*/false, ::testing::TempDir());
   units.attach_output(2, out);
   units.attach_input(1, in);
   IoControl local_io;
