@@ -337,10 +337,13 @@ TEST(SqpDriver, IterationLimitOneStopsBeforeAnySubproblem) {
 }
 
 TEST(SqpDriver, ObjectiveIsScaledFromTheScalingBoundOn) {
-  // F at the start point (0, 0) is 5 + offset.
+  // F at the start point (0, 0) is 5 + offset. With x2 <= 0.5 the optimum
+  // (1, 0.5) has F = 1.25 + offset, multiplier 2 on 1 - x1 >= 0 and 1 on
+  // the upper bound of x2 (U(M + N + 2)).
   for (double offset : {994.0, 995.0}) {
     DriverFixture run;
     run.IPT = 3;
+    run.XU[1] = 0.5;
     SmallProblem problem;
     problem.offset = offset;
     const SqpResult r = run.run(problem);
@@ -348,9 +351,14 @@ TEST(SqpDriver, ObjectiveIsScaledFromTheScalingBoundOn) {
         run.con.str().find("OBJECTIVE FUNCTION WILL BE SCALED") != std::string::npos;
     EXPECT_EQ(scaled, offset == 995.0) << "F at start " << 5.0 + offset;
     EXPECT_EQ(r.IFAIL, 0);
-    EXPECT_NEAR(run.F, 1.0 + offset, 1e-8);
+    EXPECT_NEAR(run.F, 1.25 + offset, 1e-8);
     EXPECT_NEAR(run.X[0], 1.0, 1e-6);
-    EXPECT_NEAR(run.U[0], 2.0, 1e-4) << "multipliers come back unscaled";
+    EXPECT_NEAR(run.X[1], 0.5, 1e-12);
+    // Multipliers and gradients come back in the problem's units, bounds
+    // included.
+    EXPECT_NEAR(run.U[0], 2.0, 1e-4) << "offset " << offset;
+    EXPECT_NEAR(run.U[4], 1.0, 1e-4) << "offset " << offset;
+    EXPECT_NEAR(run.DF[1], -1.0, 1e-6) << "offset " << offset;
   }
 }
 
