@@ -7,7 +7,10 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "drawing/blade_drawing.h"
+#include "driver/blade_files.h"
 #include "input/commander.h"
 #include "input/copyright.h"
 #include "input/schema.h"
@@ -160,6 +163,7 @@ int run(Units& units, RunSummary* summary) {
   bool input_opened = units.is_open(io.IIN) || units.open(io.IIN, OpenMode::kRead);
 
   int status = kExitOk;
+  std::vector<std::string> drawing_notes;
   std::string title;
   ReadStatus title_status = input_opened ? units.read(io.IIN, title) : ReadStatus::kEnd;
   if (title_status != ReadStatus::kOk) {
@@ -193,6 +197,11 @@ int run(Units& units, RunSummary* summary) {
       } else {
         evaluate_design(model);
       }
+      // The final design, reported with its airfoil coordinates, is also
+      // drawn for the workshop.
+      if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
+        drawing_notes = summary_lines(write_blade_files(blade_drawing(model), units.directory()));
+      }
       if (summary != nullptr) {
         summary->evaluations = state.run.NRUN;
         summary->optimised = optimised;
@@ -215,6 +224,7 @@ int run(Units& units, RunSummary* summary) {
   units.write(io.IOUT, Line("ELAPSED TIME=").f(elapsed / 100.0, 8, 3).a(" SEC").str());
   units.pause();
   closing_screens(units, io.ICON);
+  for (const std::string& note : drawing_notes) units.write(io.ICON, " " + note);
   bool output_lost = units.write_failed(io.IOUT);
   units.close(io.IOUT);
   output_lost = output_lost || units.write_failed(io.IOUT);

@@ -109,8 +109,7 @@ void write_efficiency_warning(const Model& model, int unit) {
   }
 }
 
-// Radius of station i, inches.
-double station_radius(const DesignState& s, int i) { return s.prop.DIAM * 0.5 * s.prop.STA(i); }
+double station_radius(const DesignState& s, int i) { return reported_station(s, i).radius; }
 
 void write_station_table(const Model& model, int unit) {
   const DesignState& s = model.s;
@@ -122,10 +121,9 @@ void write_station_table(const Model& model, int unit) {
   write_lines(units, unit, kStationHeading);
   units.write(unit, "");
   for (int i = 1; i <= p.NSTAT; ++i) {
-    double r = station_radius(s, i);
-    // The chord angle of a helix of the design pitch, from the plane of
-    // rotation.
-    double chord_angle = std::atan(p.PITCH / (s.math.TWOPI * r)) * s.math.RADDEG;
+    ReportedStation station = reported_station(s, i);
+    double r = station.radius;
+    double chord_angle = station.chord_angle;
     units.write(unit, Line()
                           .g(p.STA(i), 15, 4)
                           .g(p.SHAPE(i), 15, 4)
@@ -144,7 +142,7 @@ void write_station_airfoil(const Model& model, int unit, int i) {
   const PropellerData& p = s.prop;
   const AirfoilSection& af = s.airfoil;
   Units& units = model.units;
-  double t = std::min(af.TDMAX * p.DIAM, p.TOC(i) * p.CHORD(i));
+  double t = reported_station(s, i).thickness;
   units.write(unit, "");
   units.write(unit, "");
   units.write(unit, " BLADE AIRFOIL COORDINATES");
@@ -188,6 +186,19 @@ void write_report(const Model& model, int unit, bool screens) {
 }
 
 }  // namespace
+
+ReportedStation reported_station(const DesignState& s, int i) {
+  const PropellerData& p = s.prop;
+  ReportedStation station;
+  station.radius = p.DIAM * 0.5 * p.STA(i);
+  // The chord angle of a helix of the design pitch, from the plane of
+  // rotation.
+  station.chord_angle = std::atan(p.PITCH / (s.math.TWOPI * station.radius)) * s.math.RADDEG;
+  // The station's thickness ratio times its chord, capped by the largest
+  // thickness TDMAX allows.
+  station.thickness = std::min(s.airfoil.TDMAX * p.DIAM, p.TOC(i) * p.CHORD(i));
+  return station;
+}
 
 void report_design(Model& model) {
   const IoControl& io = model.s.io;

@@ -18,6 +18,15 @@ namespace helixor {
 // PRFLAG = 2. Does nothing when PRFLAG < 1. Changes nothing in the state.
 void report_design(Model& model);
 
+// The derived figures of blade station i (1..NSTAT) exactly as the station
+// table and the airfoil coordinates print them.
+struct ReportedStation {
+  double radius = 0.0;       // DIAM / 2 * STA(i), inches
+  double chord_angle = 0.0;  // chord angle from the plane of rotation, degrees
+  double thickness = 0.0;    // section thickness, inches (TDMAX * DIAM at most)
+};
+ReportedStation reported_station(const DesignState& s, int i);
+
 }  // namespace helixor
 
 #endif  // HELIXOR_MODEL_REPORT_H_

@@ -92,6 +92,8 @@ class Units {
   // True when a write to a file unit failed (disk full, file unwritable).
   bool write_failed(int unit) const;
   bool terminal() const { return terminal_; }
+  // The directory in which the units' files live.
+  const std::string& directory() const { return directory_; }
   std::ostream& console() { return console_; }
 
  private:

@@ -59,3 +59,42 @@ TEST(ProgramRunTest, TitleIsCutOrPaddedToEightyCharacters) {
 
 }  // namespace
 }  // namespace helixor
+
+namespace helixor {
+namespace {
+
+// The shop drawings follow the final design only when it is reported with
+// its airfoil coordinates.
+TEST(ProgramRunTest, BladeDrawingsOnlyForAFinalDesignWithCoordinates) {
+  struct Case {
+    const char* name;
+    const char* input;
+    int status;
+    bool drawings;
+  };
+  const Case cases[] = {
+      {"analysis with coordinates", "T\nDESVAR\nRPMREF= 2600. TDMAX= .015\nEOF\n", 0, true},
+      {"analysis without coordinates", "T\nDESVAR\nRPMREF= 2600.\nEOF\n", 0, false},
+      {"optimised with coordinates",
+       "T\nCONTROL\nIOPT= 3 NPAYOFF= 1\nDESVAR\nRPMREF= 2600. TDMAX= .015\nEOF\n", 0, true},
+      {"run ended by input errors", "T\nDESVAR\nTDMAX= .015\nEOF\n", 2, false},
+  };
+  for (const auto& c : cases) {
+    testing::ProgramRunner program("drawings");
+    program.write_file("INPUT", c.input);
+    EXPECT_EQ(program.run(), c.status) << c.name;
+    EXPECT_EQ(std::filesystem::exists(program.dir() / "BLADE.PDF"), c.drawings) << c.name;
+    EXPECT_EQ(std::filesystem::exists(program.dir() / "BLADE.CSV"), c.drawings) << c.name;
+    bool noted = program.file("console.txt").find("BLADE DRAWINGS WRITTEN: BLADE.PDF") !=
+                 std::string::npos;
+    EXPECT_EQ(noted, c.drawings) << c.name;
+    if (c.drawings) {
+      // The CSV's station rows carry the chords the report printed.
+      std::string csv = program.file("BLADE.CSV");
+      EXPECT_EQ(csv.rfind("station,fraction,radius_in,chord_in", 0), 0u) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace helixor
