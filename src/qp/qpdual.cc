@@ -393,7 +393,8 @@ class DualActiveSet {
         double sum = 0.0;
         for (int j = 1; j <= n_; ++j) sum += A(k, j) * x(j);
         s(i) = b_[k - 1] - sum;
-        for (int j = 1; j <= n_; ++j) v(j) -= u(i) * A(k, j);
+        const double ui = u(i);
+        for (int j = 1; j <= n_; ++j) v(j) -= ui * A(k, j);
       } else {
         const int j = variable(k);
         if (upper(k)) {
@@ -669,7 +670,8 @@ class DualActiveSet {
 
   // The residual of the normal of k* after subtracting t times the active
   // normals: independent when one component stands out of its rounding
-  // error. Tiny components of a general normal are ignored.
+  // error. For a general normal, components whose residual is at most eps
+  // are not considered.
   Step full_test() {
     for (int i = 1; i <= n_; ++i) {
       const double nk = normal(kstar_, i);
@@ -682,7 +684,7 @@ class DualActiveSet {
       }
       const double sa = nk - sum;
       const double sb = std::fabs(nk) + sum_abs;
-      if (general(kstar_) && std::fabs(sa) <= eps_) continue;
+      if (general(kstar_) && sa <= eps_) continue;
       if (!negligible(sa, sb)) return Step::kStepToConstraint;
     }
     choose_drop();
@@ -724,14 +726,16 @@ class DualActiveSet {
   }
 
   Step move() {
-    for (int i = 1; i <= n_; ++i) x(i) += step_ * Z(i, q_ + 1);
+    const double step = step_;
+    for (int i = 1; i <= n_; ++i) x(i) += step * Z(i, q_ + 1);
     pnew_ = pnew_ + dp_;
     return q_ == 0 ? Step::kAddConstraint : Step::kUpdateMultipliers;
   }
 
   Step update_multipliers() {
+    const double dp = dp_;
     for (int i = 1; i <= q_; ++i) {
-      u(i) = u(i) - dp_ * v(i);
+      u(i) = u(i) - dp * v(i);
       if (L(i) > me_) u(i) = std::max(0.0, u(i));
     }
     if (drop_ == 0) return Step::kAddConstraint;
