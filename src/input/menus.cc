@@ -100,29 +100,25 @@ void write_lines(Units& units, int unit, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) units.write(unit, line);
 }
 
-// Names of one numbered menu row: the item number in 3 columns, a blank and
-// the name in 16 columns, four to a row, on the console.
-void add_numbered(Commander& c, const Name16& name) {
-  c.ITEMNO += 1;
-  c.MENU[static_cast<std::size_t>(c.MENUCOUNT)] = name;
-  c.MENUCOUNT += 1;
-  if (c.MENUCOUNT < 4) return;
+// One row of a numbered menu on the console: for each name collected, its
+// item number in 3 columns, a blank and the name in 16 columns.
+void write_numbered_row(Commander& c) {
+  if (c.MENUCOUNT == 0) return;
   Line row;
+  const int first = c.ITEMNO - c.MENUCOUNT + 1;
   for (int k = 0; k < c.MENUCOUNT; ++k) {
-    row.i(c.ITEMNO - c.MENUCOUNT + 1 + k, 3).x(1).a(c.MENU[static_cast<std::size_t>(k)].view());
+    row.i(first + k, 3).x(1).a(c.MENU[static_cast<std::size_t>(k)].view());
   }
   c.units().write(kConsole, row.str());
   c.MENUCOUNT = 0;
 }
 
-void flush_numbered(Commander& c) {
-  if (c.MENUCOUNT == 0) return;
-  Line row;
-  for (int k = 0; k < c.MENUCOUNT; ++k) {
-    row.i(c.ITEMNO - c.MENUCOUNT + 1 + k, 3).x(1).a(c.MENU[static_cast<std::size_t>(k)].view());
-  }
-  c.units().write(kConsole, row.str());
-  c.MENUCOUNT = 0;
+// Numbers the next name of the menu; a full row of four is written at once.
+void add_numbered(Commander& c, const Name16& name) {
+  c.ITEMNO += 1;
+  c.MENU[static_cast<std::size_t>(c.MENUCOUNT)] = name;
+  c.MENUCOUNT += 1;
+  if (c.MENUCOUNT == 4) write_numbered_row(c);
 }
 
 void make_current(Commander& c, const Group& g, std::int32_t& MODE) {
@@ -269,7 +265,7 @@ ModeStep MenuModes::start_definitions(Commander& c, std::int32_t& MODE) {
 
 ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
   Units& units = c.units();
-  flush_numbered(c);
+  write_numbered_row(c);
   const std::int32_t groups = c.NGROUPS;
   write_lines(units, kConsole, kGroupPrompt);
   for (;;) {
@@ -286,14 +282,15 @@ ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
       MODE = pick;
       return ModeStep::kPass;
     }
-    units.write(kConsole, Line(" ** Error.. Enter a number from 0 to ").i(groups, 3).a(" **").str());
+    units.write(kConsole,
+                Line(" ** Error.. Enter a number from 0 to ").i(groups, 3).a(" **").str());
     units.write(kConsole, " > ");
   }
 }
 
 ModeStep MenuModes::variable_prompt(Commander& c, std::int32_t& MODE) {
   Units& units = c.units();
-  flush_numbered(c);
+  write_numbered_row(c);
   const std::int32_t variables = c.ITEMNO;
   write_lines(units, kConsole, kVariablePrompt);
   for (;;) {

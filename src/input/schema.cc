@@ -47,8 +47,7 @@ SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR) {
 }
 
 void DEFINN(Units& units, DefinitionsWriter& writer, std::string_view NAME, DefinitionKind KIND) {
-  DEFPRNT(units, writer, KIND, NAME, kDefinitionsTitle, kDefinitionsProgramTitle,
-          kDefinitionTable);
+  DEFPRNT(units, writer, KIND, NAME, kDefinitionsTitle, kDefinitionsProgramTitle, kDefinitionTable);
 }
 
 }  // namespace helixor

@@ -83,8 +83,7 @@ SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR);
 bool declare_program_inputs(Schema& schema, DesignState& s);
 
 // The program's definition texts.
-inline constexpr DefinitionTexts kProgramDefinitions = {kDefinitionsTitle,
-                                                        kDefinitionsProgramTitle,
+inline constexpr DefinitionTexts kProgramDefinitions = {kDefinitionsTitle, kDefinitionsProgramTitle,
                                                         kDefinitionTable};
 
 // Writes the title page, a group header or a variable's definition of the

@@ -81,12 +81,14 @@ TEST(FindDefinitionTest, LooksUpTheEightCharacterNameField) {
     int first;
     int lines;
   };
-  const Case cases[] = {
-      {"ALPHA", 1, 2},     {"BETA", 3, 1},        {"GAMMA", 4, 3},  {"GAMMA   ", 4, 3},
-      {"DELTA", 0, 0},     {"ALPH", 0, 0},        {"", 0, 0},       {"        ", 0, 0},
-      {"ALPHABETA", 0, 0},  // longer than the name field: no entry possible
-      {"alpha", 0, 0},      // names are compared exactly
-  };
+  const Case
+      cases[] =
+          {
+              {"ALPHA", 1, 2},     {"BETA", 3, 1}, {"GAMMA", 4, 3}, {"GAMMA   ", 4, 3},
+              {"DELTA", 0, 0},     {"ALPH", 0, 0}, {"", 0, 0},      {"        ", 0, 0},
+              {"ALPHABETA", 0, 0},  // longer than the name field: no entry possible
+              {"alpha", 0, 0},      // names are compared exactly
+          };
   for (const Case& c : cases) {
     DefinitionEntry entry = find_definition(kSmallTable, c.name);
     EXPECT_EQ(entry.first, c.first) << "name '" << c.name << "'";
@@ -237,7 +239,8 @@ TEST_F(DefinitionsTest, FinishReportsDoneAndTheMissingCount) {
             "\nDONE: definitions written to file INPUT.DEF\n\n"
             "** WARNING..  1 name definition(s) missing.\n"
             "Press Enter to Continue.\n");
-  EXPECT_EQ(file_lines(), std::vector<std::string>{" ** WARNING.. Name NOSUCH definition missing."});
+  EXPECT_EQ(file_lines(),
+            std::vector<std::string>{" ** WARNING.. Name NOSUCH definition missing."});
 
   // A second file starts from its beginning with the counts at 0.
   console_.str("");

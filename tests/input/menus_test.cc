@@ -94,8 +94,8 @@ TEST_F(SessionTest, MainMenuAnswers) {
       {"1\n", ModeStep::kRun, 0},
       {"1 and the rest\n", ModeStep::kRun, 0},
       {"9\nx\n\n 1\n0\n", ModeStep::kQuit, 4},  // only the first character counts
-      {"", ModeStep::kQuit, 0},                  // keyboard input has ended
-      {"7\n", ModeStep::kQuit, 1},               // ... after an invalid answer
+      {"", ModeStep::kQuit, 0},                 // keyboard input has ended
+      {"7\n", ModeStep::kQuit, 1},              // ... after an invalid answer
   };
   for (const Case& c : cases) {
     console_.str("");
@@ -157,11 +157,8 @@ TEST_F(SessionTest, GroupPromptOutcomes) {
     ModeStep step;
   };
   const Case cases[] = {
-      {"0\n", ModeStep::kMainMenu},
-      {"3\n", ModeStep::kPass},
-      {" +1 \n", ModeStep::kPass},
-      {"", ModeStep::kQuit},
-      {"5\n", ModeStep::kQuit},  // refused, then the keyboard ends
+      {"0\n", ModeStep::kMainMenu}, {"3\n", ModeStep::kPass}, {" +1 \n", ModeStep::kPass},
+      {"", ModeStep::kQuit},        {"5\n", ModeStep::kQuit},  // refused, then the keyboard ends
   };
   for (const Case& c : cases) {
     start("", c.keys);
@@ -239,24 +236,25 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   EXPECT_EQ(s_.airfoil.TDMAX, 0.1);
   EXPECT_EQ(s_.counts.NHP, 8);
   EXPECT_EQ(output(), (std::vector<std::string>{
-                          " END",      "    CONTROL         ",
-                          " IOPT= ",   " ;",
+                          " END",       "    CONTROL         ",
+                          " IOPT= ",    " ;",
                           " NPAYOFF= ", "",
-                          " END",      "    DESVAR          ",
-                          " ADRAG= ",  " 2.5",
-                          " ALT= ",    "",
-                          " DIAM= ",   " 60",
-                          " NB= ",     " 3 ;",
-                          " PITCH= ",  "",
-                          " RPMREF= ", "",
-                          " TDMAX= ",  " 0.1",
-                          " END",      "    TABLES          ",
-                          " END",      " ",
+                          " END",       "    DESVAR          ",
+                          " ADRAG= ",   " 2.5",
+                          " ALT= ",     "",
+                          " DIAM= ",    " 60",
+                          " NB= ",      " 3 ;",
+                          " PITCH= ",   "",
+                          " RPMREF= ",  "",
+                          " TDMAX= ",   " 0.1",
+                          " END",       "    TABLES          ",
+                          " END",       " ",
                       }));
   // Each variable is shown with its definition, its values, the type hint
   // and the prompt; vectors with their size line.
-  EXPECT_EQ(count_of(console(), "SKIP THIS GROUP OF INPUT DATA: Y/N/0 ?\n"
-                                "(Y=skip, N=Enter, 0=exit to Main Menu) > "),
+  EXPECT_EQ(count_of(console(),
+                     "SKIP THIS GROUP OF INPUT DATA: Y/N/0 ?\n"
+                     "(Y=skip, N=Enter, 0=exit to Main Menu) > "),
             3);
   EXPECT_NE(console().find("\n DIAM    Initial propeller diameter, inches"), std::string::npos);
   EXPECT_NE(console().find("\n  IOPT              (    4)              INTEGER"),
@@ -302,12 +300,13 @@ TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
                        " 1 CONTROL           2 DESVAR            3 TABLES          \n"),
             std::string::npos);
   EXPECT_NE(shown.find("** Error.. Enter a number from 0 to   3 **\n> \n"), std::string::npos);
-  EXPECT_EQ(count_of(shown, "   DESVAR              MENU:           \n\n"
-                            " 1 ADRAG             2 ALT               3 DIAM              4 NB"
-                            "              \n"
-                            " 5 PITCH             6 RPMREF            7 TDMAX           \n"
-                            "Enter a number to select a variable\n"
-                            "or Enter 0 to exit this input group:\n\n> \n"),
+  EXPECT_EQ(count_of(shown,
+                     "   DESVAR              MENU:           \n\n"
+                     " 1 ADRAG             2 ALT               3 DIAM              4 NB"
+                     "              \n"
+                     " 5 PITCH             6 RPMREF            7 TDMAX           \n"
+                     "Enter a number to select a variable\n"
+                     "or Enter 0 to exit this input group:\n\n> \n"),
             2);  // listed again after the entry
   EXPECT_NE(shown.find("\n DIAM    Initial propeller diameter, inches"), std::string::npos);
   EXPECT_EQ(count_of(shown, "SELECTABLE INPUT AND DEFINITION MODE"), 2);
@@ -342,8 +341,9 @@ TEST_F(SessionTest, CommandModeTakesInputFileLanguage) {
 // the golden copy.
 TEST_F(SessionTest, OptionFiveWritesTheDefinitionsFileTwice) {
   EXPECT_EQ(run("", "5\n\n5\n\n0\n"), SchemaOutcome::kQuit);
-  EXPECT_EQ(count_of(console(), "\nDONE: definitions written to file INPUT.DEF\n"
-                                "Press Enter to Continue.\n"),
+  EXPECT_EQ(count_of(console(),
+                     "\nDONE: definitions written to file INPUT.DEF\n"
+                     "Press Enter to Continue.\n"),
             2);
   EXPECT_EQ(console().find("WARNING"), std::string::npos);
   std::ifstream golden(fs::path(HELIXOR_TEST_DATA) / "input/INPUT.DEF.golden");
@@ -368,14 +368,14 @@ TEST_F(SessionTest, UncreatableDefinitionsFileIsReported) {
 // and OUTPUT keeps every entry made.
 TEST_F(SessionTest, KeyboardEndQuitsFromEveryMode) {
   const char* scripts[] = {
-      "",                  // at the main menu
-      "9\n",               // after an invalid answer
-      "2\n\n;\n",          // inside the walk
-      "3\n",               // at the group prompt
-      "3\n2\n",            // at the variable prompt
-      "3\n2\n3\n",         // at the entry of a picked variable
-      "4\n\nDESVAR\n",     // in command mode
-      "5\n",               // at the pause after INPUT.DEF
+      "",               // at the main menu
+      "9\n",            // after an invalid answer
+      "2\n\n;\n",       // inside the walk
+      "3\n",            // at the group prompt
+      "3\n2\n",         // at the variable prompt
+      "3\n2\n3\n",      // at the entry of a picked variable
+      "4\n\nDESVAR\n",  // in command mode
+      "5\n",            // at the pause after INPUT.DEF
   };
   for (const char* keys : scripts) {
     console_.str("");
@@ -401,11 +401,16 @@ TEST(ReadNumberTest, TakesOneSignedInteger) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"3\n", Answer::kNumber, 3},     {"  12  \n", Answer::kNumber, 12},
-      {"+2\n", Answer::kNumber, 2},    {"-4\n", Answer::kNumber, -4},
-      {"\n", Answer::kInvalid, 0},     {"2 3\n", Answer::kInvalid, 0},
-      {"2.\n", Answer::kInvalid, 0},   {"X\n", Answer::kInvalid, 0},
-      {"99999999999\n", Answer::kInvalid, 0}, {"", Answer::kEnded, 0},
+      {"3\n", Answer::kNumber, 3},
+      {"  12  \n", Answer::kNumber, 12},
+      {"+2\n", Answer::kNumber, 2},
+      {"-4\n", Answer::kNumber, -4},
+      {"\n", Answer::kInvalid, 0},
+      {"2 3\n", Answer::kInvalid, 0},
+      {"2.\n", Answer::kInvalid, 0},
+      {"X\n", Answer::kInvalid, 0},
+      {"99999999999\n", Answer::kInvalid, 0},
+      {"", Answer::kEnded, 0},
   };
   for (const Case& c : cases) {
     std::istringstream kb(c.record);

@@ -198,7 +198,8 @@ TEST(SchemaTest, DefinitionsFileMatchesTheGoldenFile) {
     EXPECT_EQ(writer.missing, 0);
     EXPECT_EQ(console.str().find("WARNING"), std::string::npos);
   }
-  std::vector<std::string> golden = read_lines(fs::path(HELIXOR_TEST_DATA) / "input/INPUT.DEF.golden");
+  std::vector<std::string> golden =
+      read_lines(fs::path(HELIXOR_TEST_DATA) / "input/INPUT.DEF.golden");
   std::vector<std::string> written = read_lines(dir / "INPUT.DEF");
   ASSERT_EQ(written.size(), golden.size());
   for (std::size_t k = 0; k < golden.size(); ++k) {
