@@ -250,8 +250,8 @@ ReadcOutcome Commander::READC(const Group& g, std::int32_t& MODE) {
     units_.clear_screen();
     Name16 menu;
     menu.set("MENU:");
-    units_.write(Units::kConsole, Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
-    units_.write(Units::kConsole, " ");
+    units_.write(EUNIT, Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
+    units_.write(EUNIT, " ");
     MENUPASS = true;
     MENUCOUNT = 0;
     return ReadcOutcome::kDispatch;
