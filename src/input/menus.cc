@@ -323,8 +323,10 @@ void MenuModes::finish_definitions(Commander& c) {
 
 ReadcOutcome MenuModes::readc_mode(Commander& c, const Group& g, std::int32_t& MODE) {
   if (c.defs.IDEFON) {
+    // Only MODE dispatches: writing the file leaves no group current for
+    // the modes that follow.
     if (g.number != c.DEFGROUP) return ReadcOutcome::kNext;
-    make_current(c, g, MODE);
+    MODE = g.number;
     DEFPRNT(c.units(), c.defs, DefinitionKind::kGroupHeader, g.name.trimmed(), texts_.title,
             texts_.program_title, texts_.table);
     return ReadcOutcome::kDispatch;
