@@ -356,6 +356,15 @@ TEST_F(SessionTest, OptionFiveWritesTheDefinitionsFileTwice) {
   EXPECT_FALSE(commander_->defs.IDEFON);
 }
 
+// Writing the file visits every group but leaves none current: VALU in the
+// command mode that follows asks for a group name.
+TEST_F(SessionTest, DefinitionsFileLeavesNoGroupCurrent) {
+  EXPECT_EQ(run("", "5\n\n4\n\nVALU\nRUN\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(commander_->CURGRP, 0);
+  EXPECT_NE(console().find("> Enter CONTROL NAME..."), std::string::npos);
+  EXPECT_EQ(nerr_, 0);  // keyboard errors are not counted for the run
+}
+
 TEST_F(SessionTest, UncreatableDefinitionsFileIsReported) {
   fs::create_directory(dir_ / "INPUT.DEF");
   EXPECT_EQ(run("", "5\n\n0\n"), SchemaOutcome::kQuit);
