@@ -75,7 +75,7 @@ void solve_repeatedly(benchmark::State& state, const double (&x0)[N], double low
   std::ostringstream con;
   Units units(kb, con, false, ".");
   Problem problem;
-  static SqpSolver<5, 6> solver;  // its work areas, outside the timed loop
+  SqpSolver<5, 6> solver;  // its work areas, outside the timed loop
   double xl[N], xu[N];
   for (int i = 0; i < N; ++i) {
     xl[i] = low;
