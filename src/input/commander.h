@@ -11,9 +11,9 @@
 // declarations is the order of every listing, menu and definitions file.
 //
 // Commander holds the state shared by the whole input commander for the run.
-// Its fields keep the names the input language documents; they are public
-// because the record reader, the value parser, the name scanner, the menus and
-// the definitions writer all work on them.
+// Its fields keep their upper-case names and are public because the record
+// reader, the value parser, the name scanner, the menus and the definitions
+// writer all work on them.
 //
 // The interactive front end (main menu, sequential and user-choice modes,
 // definitions file) plugs in through the Modes interface: Commander calls it

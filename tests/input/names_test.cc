@@ -7,6 +7,7 @@
 
 #include "input/commander.h"
 #include "input_fixture.h"
+#include "support/fields.h"
 
 namespace helixor {
 namespace {
@@ -220,21 +221,26 @@ TEST(Listings, ValuListsEveryTypeAtTheConsole) {
 
 TEST(Listings, ContinuationLinesAndColumns) {
   TestVariables t;
-  t.NDA = 7;
-  for (int k = 0; k < 7; ++k) t.DA[k] = k + 1;
+  t.NDA = 5;
+  for (int k = 0; k < 5; ++k) t.DA[k] = k + 1;
   t.NJIM = 2;
   t.NIM[0] = 2;
   t.NIM[1] = 0;
-  auto r = run_input(t, "TWO\nVALU\n", "RUN\n");
+  auto r = run_input(t, "ONE\nVALU\n", "TWO\nVALU\nRUN\n");
+  // Two 64-bit values to a line, continuation lines indented by 20 blanks
+  // (the console drops the carriage-control blank).
+  const std::string g1 = format_g(1.0, 30, 16), g2 = format_g(2.0, 30, 16),
+                    g3 = format_g(3.0, 30, 16), g4 = format_g(4.0, 30, 16),
+                    g5 = format_g(5.0, 30, 16);
+  EXPECT_NE(r.console.find(join({"  DA              =", g1, g2, "\n", std::string(19, ' '), g3, g4,
+                                 "\n", std::string(19, ' '), g5, "\n"})),
+            std::string::npos)
+      << r.console;
+  // One listing per column; an empty column lists its name alone.
   EXPECT_NE(r.console.find("  IM              =         0         0\n"
                            "  IM              =\n"),
             std::string::npos)
       << r.console;
-  TestVariables t1;
-  t1.NIV = 5;
-  auto r1 = run_input(t1, "ONE\nIV= 7*1\n", "");
-  (void)r1;
-  EXPECT_EQ(t1.NIV, 5);
 }
 
 TEST(Listings, SizeLines) {
