@@ -781,7 +781,9 @@ void Parser::close_subscript(int col) {
     skip_rest();
     return;
   }
-  const bool bad_row = sub_[0] < 1 || sub_[0] > v_.capacity();
+  // A row past the variable is caught when a value is stored there; a row
+  // or column below 1 would address storage before the variable.
+  const bool bad_row = sub_[0] < 1;
   const bool bad_col = two_d_ && sub_[1] < 1;
   if (bad_row || bad_col) {
     error(

@@ -202,6 +202,12 @@ const ParseCase kCases[] = {
   {"subscript below 1 never stores", "ONE", "DA(-1)= 5",
    diag(7, "***ERROR.. " + name16("DA") + "...SUBSCRIPT OUT OF RANGE )"), 1,
    [](const TestVariables& t) { EXPECT_EQ(t.NDA, 0); }},
+  {"subscript past the end", "ONE", "DA(25)= 1",
+   diag(10, "***ERROR.. " + name16("DA") + "...TOTAL DIMENSION   20 EXCEEDED. 1"), 1,
+   [](const TestVariables& t) { EXPECT_EQ(t.NDA, 0); }},
+  {"column below 1", "TWO", "IM(1,0)= 1",
+   diag(8, "***ERROR.. " + name16("IM") + "...SUBSCRIPT OUT OF RANGE )"), 1,
+   [](const TestVariables& t) { EXPECT_EQ(t.NJIM, 1); }},
   {"rows wrap into the next column with a warning", "TWO", "IM= 1 2 3",
    diag(10, "***WARNING.. " + name16("IM") + "...ROW DIMENSION   2 EXCEEDED. 3"), 0,
    [](const TestVariables& t) {
