@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,37 @@ TEST(ReadxDefinitions, EveryGroupAndVariableInOrder) {
                                          "LM",  "RM", "N",  "EMPTY", "done"};
   EXPECT_EQ(modes.written, want);
   EXPECT_EQ(modes.menus, 2);
+}
+
+}  // namespace
+}  // namespace helixor
+
+namespace helixor {
+namespace {
+
+TEST(ReadxExits, UnreadableInputIsReportedAndEndsTheFile) {
+  std::istringstream kb("");
+  std::ostringstream con;
+  std::ostringstream out;
+  std::istringstream in("ONE\nREAD=8\n");
+  std::istringstream bad("N= 1\n");
+  bad.setstate(std::ios::badbit);
+  Units units(kb, con, /*terminal=*/false, ::testing::TempDir());
+  units.attach_output(2, out);
+  units.attach_input(1, in);
+  units.attach_input(8, bad);
+  TestVariables t;
+  IoControl io;
+  Commander c(units, io);
+  std::int32_t NERR = -1;
+  // The file ends as if at its end; without a front end the main menu's
+  // place is taken by the run.
+  EXPECT_EQ(c.run(t.schema, NERR), InputOutcome::kRun);
+  EXPECT_EQ(
+      out.str(),
+      " ONE\n READ=8\n \n \n *** INPUT FILE ERROR: UNIT  8  FILE BAD, MISSING OR CLOSED\n \n");
+  EXPECT_EQ(t.N, 7);
+  units.close_all();
 }
 
 }  // namespace
