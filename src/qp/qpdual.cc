@@ -525,10 +525,16 @@ class DualActiveSet {
         sigma = x(j) - xu_[j - 1];
         is_upper = true;
       }
+      // As for general constraints, a violation lost in the rounding error
+      // of the bound and the variable does not count.
       if (sigma > cstar) {
-        cstar = sigma;
-        res_ = -sigma;
-        kstar_ = is_upper ? m_ + n_ + j : m_ + j;
+        const double tau = std::fabs(is_upper ? xu_[j - 1] : xl_[j - 1]) + std::fabs(x(j));
+        const double tau_a = tau + sigma;
+        if (tau_a > tau && tau + kErrorFactor * sigma > tau_a) {
+          cstar = sigma;
+          res_ = -sigma;
+          kstar_ = is_upper ? m_ + n_ + j : m_ + j;
+        }
       }
     }
     info_ = kQpDualSolved;
@@ -671,24 +677,40 @@ class DualActiveSet {
   // The residual of the normal of k* after subtracting t times the active
   // normals: independent when one component stands out of its rounding
   // error. For a general normal, components whose residual is at most eps
-  // are not considered.
+  // are not considered. Nor is a component whose residual is lost against
+  // the size of the whole comparison: where the normal of k* is zero and
+  // the active normals contribute only rounding noise, the residual and its
+  // own terms are noise alike, and comparing them would take an exactly
+  // dependent normal for an independent one.
   Step full_test() {
+    double total = 0.0;
+    for (int i = 1; i <= n_; ++i) total += dependence_residual(i).sb;
     for (int i = 1; i <= n_; ++i) {
-      const double nk = normal(kstar_, i);
-      double sum = 0.0;
-      double sum_abs = 0.0;
-      for (int p = 1; p <= q_; ++p) {
-        const double t = v(p) * normal(L(p), i);
-        sum += t;
-        sum_abs += std::fabs(t);
-      }
-      const double sa = nk - sum;
-      const double sb = std::fabs(nk) + sum_abs;
-      if (general(kstar_) && sa <= eps_) continue;
-      if (!negligible(sa, sb)) return Step::kStepToConstraint;
+      const Residual r = dependence_residual(i);
+      if (general(kstar_) && r.sa <= eps_) continue;
+      if (negligible(r.sa, total)) continue;
+      if (!negligible(r.sa, r.sb)) return Step::kStepToConstraint;
     }
     choose_drop();
     return Step::kDependent;
+  }
+
+  // Component i of the normal of k* minus t times the active normals (sa),
+  // and the sum of the magnitudes of its terms (sb).
+  struct Residual {
+    double sa;
+    double sb;
+  };
+  Residual dependence_residual(int i) {
+    const double nk = normal(kstar_, i);
+    double sum = 0.0;
+    double sum_abs = 0.0;
+    for (int p = 1; p <= q_; ++p) {
+      const double t = v(p) * normal(L(p), i);
+      sum += t;
+      sum_abs += std::fabs(t);
+    }
+    return {nk - sum, std::fabs(nk) + sum_abs};
   }
 
   // No primal step can reach k*: only a dual step that drops a constraint,

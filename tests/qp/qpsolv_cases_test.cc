@@ -57,8 +57,8 @@ std::vector<double> by_columns(const std::vector<double>& rows, int r, int c) {
   return out;
 }
 
-std::vector<StoredCase> load_cases() {
-  std::ifstream file(std::string(HELIXOR_TEST_DATA) + "/qp/cases.txt");
+std::vector<StoredCase> load_cases(const std::string& name) {
+  std::ifstream file(std::string(HELIXOR_TEST_DATA) + "/qp/" + name);
   std::vector<StoredCase> cases;
   std::string line;
   StoredCase current;
@@ -164,7 +164,7 @@ void check_case(const StoredCase& c, bool factor) {
 }
 
 TEST(QpsolvCasesTest, EveryStoredCaseIsSolvedOrFoundInconsistent) {
-  const std::vector<StoredCase> cases = load_cases();
+  const std::vector<StoredCase> cases = load_cases("cases.txt");
   ASSERT_EQ(cases.size(), 99u);
   int factor_cases = 0;
   for (const StoredCase& c : cases) {
@@ -175,6 +175,17 @@ TEST(QpsolvCasesTest, EveryStoredCaseIsSolvedOrFoundInconsistent) {
     }
   }
   EXPECT_EQ(factor_cases, 8);
+}
+
+// Degenerate problems with exact integer constraint data on which rounding
+// in the iterate can lead the algorithm astray.
+TEST(QpsolvCasesTest, RegressionCases) {
+  const std::vector<StoredCase> cases = load_cases("regressions.txt");
+  ASSERT_EQ(cases.size(), 2u);
+  for (const StoredCase& c : cases) {
+    check_case(c, /*factor=*/false);
+    check_case(c, /*factor=*/true);
+  }
 }
 
 }  // namespace
