@@ -144,6 +144,9 @@ class Schema {
              std::int32_t& NUSED);
   bool READA(std::int32_t ITYPE, std::string_view NAME, bool* A, std::int32_t NIMAX,
              std::int32_t& NUSED);
+  // CHARACTER vector: each element holds `length` characters.
+  bool READA(std::int32_t ITYPE, std::string_view NAME, char* A, int length, std::int32_t NIMAX,
+             std::int32_t& NUSED);
   bool RDDPA(std::string_view NAME, double* A, std::int32_t NIMAX, std::int32_t& NUSED);
 
   // Matrices (NIMAX rows, NJMAX columns, column by column); NI holds NJMAX

@@ -132,6 +132,12 @@ bool Schema::READA(std::int32_t ITYPE, std::string_view NAME, bool* A, std::int3
                    std::int32_t& NUSED) {
   return add(NAME, counted(make(ITYPE, NAME, ElementKind::kLogical, A, NIMAX, 1), &NUSED, nullptr));
 }
+bool Schema::READA(std::int32_t ITYPE, std::string_view NAME, char* A, int length,
+                   std::int32_t NIMAX, std::int32_t& NUSED) {
+  Variable v = counted(make(ITYPE, NAME, ElementKind::kCharacter, A, NIMAX, 1), &NUSED, nullptr);
+  v.length = length;
+  return add(NAME, v);
+}
 bool Schema::RDDPA(std::string_view NAME, double* A, std::int32_t NIMAX, std::int32_t& NUSED) {
   Variable v = counted(make(kTypeDouble, NAME, ElementKind::kDouble, A, NIMAX, 1), &NUSED, nullptr);
   v.dp_family = true;

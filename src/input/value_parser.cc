@@ -214,6 +214,7 @@ class Parser {
   std::int32_t I_ = 1;
   std::int32_t J_ = 1;
   std::int32_t start_row_ = 1;
+  std::int32_t max_j_ = 1;  // highest column a value was stored in
   bool countfrom_ = true;
   int tok_begin_ = 0;
 
@@ -694,6 +695,7 @@ void Parser::NIIW() {
   std::int32_t& ni = v_.NI[J_ - 1];
   ni = countfrom_ ? I_ : std::max(ni, I_);
   I_ += 1;
+  max_j_ = std::max(max_j_, J_);
 }
 
 // Checks the store position (I, J) before a value or a repeated copy is
@@ -883,7 +885,9 @@ void Parser::finish() {
     error(std::min(c_.ICOL, c_.LAST + 1),
           Line(head("***ERROR.. ")).a("...CLOSING PARENTHESIS MISSING ABOVE").str());
   }
-  *v_.NJ = std::max(*v_.NJ, std::min(J_, v_.NJMAX));
+  // Columns filled before a subscript moved back to an earlier column stay
+  // counted.
+  *v_.NJ = std::max({*v_.NJ, std::min(J_, v_.NJMAX), max_j_});
   if (countfrom_ && I_ == 1 && !(c_.SEQ || c_.CHOICE > 0)) v_.NI[J_ - 1] = 0;
 }
 

@@ -48,6 +48,9 @@ struct TestVariables {
   float RM[2 * 2] = {};
   std::int32_t NRM[2] = {0, 0};
   std::int32_t NJRM = 0;
+  char CM[2 * 2 * 3] = {};
+  std::int32_t NCM[2] = {0, 0};
+  std::int32_t NJCM = 0;
   std::int32_t N2 = 0;  // "N" of group TWO
 
   Schema schema;
@@ -69,6 +72,7 @@ struct TestVariables {
     schema.READD(kTypeInteger, "IM", IM, 2, 3, NIM, NJIM);
     schema.READD(kTypeLogical, "LM", LM, 2, 2, NLM, NJLM);
     schema.READD(kTypeReal, "RM", RM, 2, 2, NRM, NJRM);
+    schema.READD(kTypeCharacter, "CM", CM, 3, 2, 2, NCM, NJCM);
     schema.READV(kTypeInteger, "N", N2);
     schema.READC("EMPTY");
   }

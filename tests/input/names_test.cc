@@ -254,6 +254,7 @@ TEST(Listings, SizeLines) {
             "  IM                (    2,    3)        INTEGER         \n"
             "  LM                (    2,    2)        LOGICAL         \n"
             "  RM                (    2,    2)        REAL            \n"
+            "  CM                (    2,    2)        CHARACTER       \n"
             "  N                                      INTEGER         \n"
             "                END\n"
             "\n"
@@ -271,7 +272,7 @@ TEST(Listings, MenuListsGroupsAndTheCurrentGroup) {
             "   TWO                 MENU:           \n"
             "\n"
             "   DM                  IM                  LM                  RM              \n"
-            "   N               \n"
+            "   CM                  N               \n"
             "\n"
             "Ready for keyboard input (CAPS):\n"
             "\n");

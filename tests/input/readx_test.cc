@@ -152,9 +152,9 @@ TEST(ReadxDefinitions, EveryGroupAndVariableInOrder) {
   DefinitionsModes modes;
   auto r = run_input(t, "", "", &modes);
   EXPECT_EQ(r.outcome, InputOutcome::kQuit);
-  const std::vector<std::string> want = {"ONE", "N",  "IV", "R",     "RA",  "L",  "LA",
-                                         "C",   "CA", "D",  "DA",    "TWO", "DM", "IM",
-                                         "LM",  "RM", "N",  "EMPTY", "done"};
+  const std::vector<std::string> want = {"ONE", "N",  "IV", "R",  "RA",    "L",   "LA",
+                                         "C",   "CA", "D",  "DA", "TWO",   "DM",  "IM",
+                                         "LM",  "RM", "CM", "N",  "EMPTY", "done"};
   EXPECT_EQ(modes.written, want);
   EXPECT_EQ(modes.menus, 2);
 }

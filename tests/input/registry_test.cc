@@ -28,6 +28,8 @@ TEST(Schema, MalformedDeclarationsAreRefused) {
   EXPECT_FALSE(s.READV(kTypeInteger, "SEVENTEEN_CHARSXX", n));
   EXPECT_FALSE(s.READA(kTypeInteger, "A", a, 0, n));
   EXPECT_FALSE(s.READD(kTypeInteger, "A", a, 3, 1, nullptr, n));
+  char text[6] = {};
+  EXPECT_FALSE(s.READA(kTypeCharacter, "T", text, 0, 2, n));  // no characters per element
   EXPECT_TRUE(s.RDDPV("D", d));
   ASSERT_EQ(s.variables().size(), 2u);
   EXPECT_EQ(s.variables()[1].group, 2);

@@ -159,6 +159,14 @@ const ParseCase kCases[] = {
      EXPECT_FALSE(t.LM[1]);
      EXPECT_EQ(t.NJLM, 2);
    }},
+  // The column filled by the repeat stays counted after the subscript.
+  {"text matrix: a repeat across columns, then a subscript", "TWO", "CM= 2**\"XY\" (2,1) \"ZZZZ\"", "", 0,
+   [](const TestVariables& t) {
+     EXPECT_EQ(text(t.CM, 9), "XY ZZZXY ");
+     EXPECT_EQ(t.NCM[0], 2);
+     EXPECT_EQ(t.NCM[1], 1);
+     EXPECT_EQ(t.NJCM, 2);
+   }},
   {"across columns needs two dimensions", "ONE", "DA= 2**3",
    diag(8, "***ERROR.. " + name16("DA") + "...ILLEGAL OPERATION * AT COLUMN  8 ABOVE"), 1,
    [](const TestVariables& t) {
