@@ -601,7 +601,7 @@ void Readx::control_variable(Reserved which) {
     }
     case Reserved::kWrite:
     case Reserved::kEcho: {
-      if (!valid_unit(which, value, 0)) return;
+      if (!valid_unit(which, value, 1)) return;
       if (value == c_.IUNIT || value == io.IIN) {
         units.write(c_.EUNIT, " ");
         units.write(c_.EUNIT, " *** ERROR.. illegal to write on input file");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "input/commander.h"
@@ -126,7 +129,7 @@ TEST(ControlVariables, ValuesAndChecks) {
        " INPCMDR active file units: INPUT= 1   OUTPUT= 2   ECHO= 2\n \n"},
       {"ECHO=1\n", 1, " *** ERROR.. illegal to write on input file\n"},
       {"ECHO=100\n", 1,
-       " \n *** ERROR.. ECHO= 100 is not a unit number from 0 to 99\n"
+       " \n *** ERROR.. ECHO= 100 is not a unit number from 1 to 99\n"
        " INPCMDR active file units: INPUT= 1   OUTPUT= 2   ECHO= 2\n \n"},
       {"READ=0\n", 1, " *** ERROR.. READ=   0 is not a unit number from 1 to 99\n"},
       {"READ=2\n", 1, " *** ERROR.. illegal to read from an output file\n"},
@@ -168,8 +171,14 @@ TEST(ControlVariables, ReadFromTheKeyboard) {
 
 TEST(ControlVariables, WriteMovesTheEchoFromTheNextRecord) {
   TestVariables t;
-  auto r = run_input(t, "WRITE=0\nONE\nN= 1\nEOF\n");
-  EXPECT_EQ(r.output, " WRITE=0\n");
+  const std::string file = ::testing::TempDir() + "fort.9";
+  std::remove(file.c_str());
+  auto r = run_input(t, "WRITE=9\nONE\nN= 1\nEOF\n");
+  EXPECT_EQ(r.output, " WRITE=9\n");
+  std::ifstream in(file);
+  std::stringstream written;
+  written << in.rdbuf();
+  EXPECT_EQ(written.str(), " ONE\n N= 1\n EOF\n");
   EXPECT_EQ(t.N, 1);
 }
 
