@@ -1,0 +1,112 @@
+// A catalogue of bad inputs, each run as the real program with standard input
+// at its end: the program's message, the error counted where it counts, no
+// crash, OUTPUT complete up to the end of the run, and the exit status.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <random>
+#include <string_view>
+#include <string>
+
+#include "driver/program_runner.h"
+
+namespace helixor {
+namespace {
+
+using testing::ProgramRunner;
+
+constexpr const char* kRpm = "DESVAR\nRPMREF= 2600.\n";
+
+enum class Where { kOutput, kConsole };
+
+struct BadInput {
+  const char* name;
+  std::string input;
+  int status;
+  Where where;
+  std::string message;  // must appear in the text that where names
+  bool run_ends_normally;  // OUTPUT closes with the elapsed time
+};
+
+// The records of an INPUT file, one after another. (Built by appending:
+// chains of operator+ on literals trip a false restrict warning of g++ 12.)
+std::string records(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
+std::string binary_file() {
+  std::mt19937 generator(20261220);
+  std::string bytes(20000, '\0');
+  for (char& c : bytes) c = static_cast<char>(generator() & 0xff);
+  return bytes;
+}
+
+class BadInputRun : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputRun, IsReportedAndEndsCleanly) {
+  const BadInput& c = GetParam();
+  ProgramRunner program("bad_input");
+  program.write_file("INPUT", c.input);
+  EXPECT_EQ(program.run(), c.status) << c.name;
+  std::string output = program.file("OUTPUT");
+  std::string console = program.file("console.txt");
+  const std::string& text = c.where == Where::kOutput ? output : console;
+  EXPECT_NE(text.find(c.message), std::string::npos)
+      << c.name << ": missing '" << c.message << "'\nOUTPUT:\n" << output;
+  if (c.run_ends_normally) {
+    EXPECT_NE(output.find("\nELAPSED TIME="), std::string::npos) << c.name;
+  }
+  if (c.status == 2 && c.input.size() > 1) {
+    EXPECT_NE(output.find(" INPUT ERRORS: RUN TERMINATED ***"), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(program.file("stderr.txt").find("runtime error"), std::string::npos) << c.name;
+  EXPECT_EQ(program.file("stderr.txt").find("Sanitizer"), std::string::npos) << c.name;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
+    BadInput{"unknown_name", records({"T\nCONTROL\nFOO= 1\n", kRpm, "EOF\n"}), 2, Where::kOutput,
+             " ***Error.. FOO             ...misspelled or not a group input", true},
+    BadInput{"misspelled_command", records({"T\nCONTROL\nRUNN\n", kRpm, "EOF\n"}), 2, Where::kOutput,
+             " ***Error.. RUNN            ...misspelled or not a group input", true},
+    BadInput{"value_of_wrong_type", records({"T\nCONTROL\nNPAYOFF= ABC\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***  1 INPUT ERRORS: RUN TERMINATED ***", true},
+    BadInput{"too_many_values", records({"T\nCONTROL\nIOPT= 1 2 3 4 1 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, "...TOTAL DIMENSION    4 EXCEEDED.", true},
+    BadInput{"repeat_without_count", records({"T\nTABLES\nHPTAB= *5\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, "REPEAT COUNT MISSING BEFORE *", true},
+    BadInput{"subscript_past_the_end", records({"T\nTABLES\nHPTAB(25)= 1\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, "...TOTAL DIMENSION   20 EXCEEDED.", true},
+    BadInput{"unbalanced_parenthesis", records({"T\nTABLES\nHPTAB= (1 2\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, "PARENTHESIS MISSING OR TOO MANY SUBSCRIPTS", true},
+    BadInput{"option_flag_seven", records({"T\nCONTROL\nIOPT= 7 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ERROR...   IOPT=  7 IS AN INVALID OPTION FLAG", true},
+    BadInput{"design_variable_outside_limits",
+             "T\nCONTROL\nIOPT= 2 NPAYOFF= 1\nDESVAR\nDIAM= 90. RPMREF= 2600.\nEOF\n", 1, Where::kConsole,
+             "***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: XL=  40.0000     XU=  80.0000", false},
+    BadInput{"tables_of_different_lengths", records({"T\nTABLES\nRPMTAB= 1000 2000 3000\n", kRpm, "EOF\n"}), 0,
+             Where::kConsole, "***ERROR: # OF HPTAB VALUES NE RPMTAB", true},
+    BadInput{"rpm_table_not_ascending",
+             records({"T\nTABLES\nRPMTAB= 800 1300 1300 2000 2200 2400 2600 2800\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " INPUT ERRORS: RUN TERMINATED ***", true},
+    BadInput{"reference_rpm_missing", "T\nCONTROL\nNPAYOFF= 1\nEOF\n", 2, Where::kOutput,
+             "RPMREF=", true},
+    BadInput{"negative_diameter", records({"T\n", kRpm, "DIAM= -52.\nEOF\n"}), 2, Where::kOutput,
+             "DIAM=", true},
+    BadInput{"merit_code_out_of_range", records({"T\nCONTROL\nIOPT= 3 NPAYOFF= 4\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, "NPAYOFF=", true},
+    BadInput{"title_only", "JUST A TITLE\n", 0, Where::kConsole, "INPUT COMMANDER MAIN MENU", true},
+    BadInput{"binary_file", binary_file(), 2, Where::kOutput, " INPUT ERRORS: RUN TERMINATED ***", true},
+    BadInput{"one_enormous_line", records({std::string(2000000, 'T'), "\n"}), 0, Where::kOutput,
+             records({" ", std::string(80, 'T'), "\n"}), true},
+    BadInput{"enormous_record_after_the_title",
+             records({"T\nDESVAR\n", std::string(200000, '1'), "\nRPMREF= 2600.\nEOF\n"}), 2, Where::kOutput,
+             " INPUT ERRORS: RUN TERMINATED ***", true},
+    BadInput{"empty_file", "", 2, Where::kOutput, " *** INPUT FILE NOT ASSIGNED ***", true}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace
+}  // namespace helixor
