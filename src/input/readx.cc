@@ -229,7 +229,7 @@ class Readx {
   void check_lrecrd();
   void not_recognised();
   void control_variable(Reserved which);
-  bool valid_unit(Reserved which, std::int32_t unit, int lowest);
+  bool valid_unit(std::int32_t unit);
   void help();
   bool at_console() const { return c_.EUNIT == Units::kConsole && c_.IUNIT == Units::kKeyboard; }
 
@@ -520,22 +520,19 @@ void Readx::not_recognised() {
   c_.FOUND = true;
 }
 
-bool Readx::valid_unit(Reserved which, std::int32_t unit, int lowest) {
-  if (unit >= lowest && unit <= Units::kMaxUnit) return true;
+bool Readx::valid_unit(std::int32_t unit) {
+  if (unit >= 1 && unit <= Units::kMaxUnit) return true;
   Units& units = c_.units();
   units.write(c_.EUNIT, " ");
   units.write(c_.EUNIT, Line(" *** ERROR.. ")
                             .a(c_.NAME16.trimmed())
                             .a("=")
                             .i(unit, 4)
-                            .a(" is not a unit number from ")
-                            .i(lowest, 1)
-                            .a(" to 99")
+                            .a(" is not a unit number from 1 to 99")
                             .str());
   units.write(c_.EUNIT, active_units(c_));
   units.write(c_.EUNIT, " ");
   c_.NERREC += 1;
-  (void)which;
   return false;
 }
 
@@ -574,7 +571,7 @@ void Readx::control_variable(Reserved which) {
   switch (which) {
     case Reserved::kRead: {
       if (value == Units::kConsole) value = Units::kKeyboard;
-      if (!valid_unit(which, value, 1)) return;
+      if (!valid_unit(value)) return;
       const bool written =
           value != Units::kKeyboard &&
           (value == Units::kOutput || value == Units::kDefinitions || value == c_.OUNIT ||
@@ -601,7 +598,7 @@ void Readx::control_variable(Reserved which) {
     }
     case Reserved::kWrite:
     case Reserved::kEcho: {
-      if (!valid_unit(which, value, 1)) return;
+      if (!valid_unit(value)) return;
       if (value == c_.IUNIT || value == io.IIN) {
         units.write(c_.EUNIT, " ");
         units.write(c_.EUNIT, " *** ERROR.. illegal to write on input file");

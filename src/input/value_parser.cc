@@ -166,7 +166,6 @@ class Parser {
   void number(int col, int cls);
   void store_text(int col, int last);
   void store_logical(int col);
-  bool begin_store(int col);
   void stored(double numeric, bool is_number);
   void NIIW();
   bool SUBCK(int col);
@@ -325,7 +324,7 @@ void Parser::act(Cell cell, int col, int cls) {
       }
       [[fallthrough]];
     case Act::kBegin:
-      if (paren_ != Paren::kSubscript && !begin_store(col)) return;
+      if (paren_ != Paren::kSubscript && !SUBCK(col)) return;
       tok_begin_ = col;
       state_ = cell.next;
       c_.ICOL++;
@@ -682,8 +681,6 @@ void Parser::store_logical(int col) {
   stored(0.0, false);
   if (repeat_pending_ && paren_ != Paren::kGroup) complete_repeat(col);
 }
-
-bool Parser::begin_store(int col) { return SUBCK(col); }
 
 void Parser::stored(double numeric, bool is_number) {
   NIIW();
