@@ -167,6 +167,33 @@ const ParseCase kCases[] = {
      EXPECT_EQ(t.NCM[1], 1);
      EXPECT_EQ(t.NJCM, 2);
    }},
+  {"a closing parenthesis after a completed repeat is taken with it", "ONE", "DA= 3*5)", "", 0,
+   [](const TestVariables& t) {
+     EXPECT_EQ(t.NDA, 3);
+     EXPECT_EQ(t.DA[2], 5.0);
+   }},
+  {"repeats do not nest", "ONE", "DA= 2*(1*3)",
+   diag(10, "***ERROR.. " + name16("DA") + "...ILLEGAL OPERATION * AT COLUMN 10 ABOVE"), 1,
+   [](const TestVariables& t) {
+     const double want[] = {1, 3, 1, 3};
+     EXPECT_EQ(t.NDA, 4);
+     for (int k = 0; k < 4; ++k) EXPECT_EQ(t.DA[k], want[k]) << k;
+   }},
+  {"an asterisk right after a completed repeat", "ONE", "DA= 2*5*3",
+   diag(9, "***ERROR.. " + name16("DA") + "...ILLEGAL OPERATION * AT COLUMN  9 ABOVE"), 1,
+   [](const TestVariables& t) {
+     EXPECT_EQ(t.NDA, 3);
+     EXPECT_EQ(t.DA[1], 5.0);
+     EXPECT_EQ(t.DA[2], 3.0);
+   }},
+  {"a parenthesis opened inside a repeat group", "ONE", "DA= 2*(1 (3) 7)",
+   diag(11, "***ERROR.. " + name16("DA") + "...CLOSING PARENTHESIS MISSING ABOVE") +
+   diag(16, "***ERROR.. " + name16("DA") + "...ILLEGAL OPERATION ) AT COLUMN 16 ABOVE"), 2,
+   [](const TestVariables& t) {
+     EXPECT_EQ(t.NDA, 3);
+     EXPECT_EQ(t.DA[1], 1.0);
+     EXPECT_EQ(t.DA[2], 7.0);
+   }},
   {"across columns needs two dimensions", "ONE", "DA= 2**3",
    diag(8, "***ERROR.. " + name16("DA") + "...ILLEGAL OPERATION * AT COLUMN  8 ABOVE"), 1,
    [](const TestVariables& t) {
