@@ -263,7 +263,9 @@ void PPINP(Model& model, std::int32_t& IERR) {
   p.DREF = p.DIAM;
   p.DROOT = p.STA(1) * p.DIAM;
 
-  if (s.counts.NSTA > 0) blade_geometry(model);
+  // Without a positive diameter (an input error already counted) the blade
+  // geometry has no meaning, and its figures would print as infinities.
+  if (s.counts.NSTA > 0 && p.DIAM > 0.0) blade_geometry(model);
 
   SINTAB(0.75, p.STA.data(), p.TOC.data(), mem.toc_xlast, mem.toc_frac, mem.toc_klo, p.NSTAT,
          p.TOC75, mem.toc_nout);

@@ -55,6 +55,9 @@ TEST_P(BadInputRun, IsReportedAndEndsCleanly) {
   const std::string& text = c.where == Where::kOutput ? output : console;
   EXPECT_NE(text.find(c.message), std::string::npos)
       << c.name << ": missing '" << c.message << "'\nOUTPUT:\n" << output;
+  // A failed input never shows up as a non-finite figure.
+  EXPECT_EQ(output.find("NaN"), std::string::npos) << c.name;
+  EXPECT_EQ(output.find("Inf"), std::string::npos) << c.name;
   if (c.run_ends_normally) {
     EXPECT_NE(output.find("\nELAPSED TIME="), std::string::npos) << c.name;
   }
@@ -95,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
              "RPMREF=", true},
     BadInput{"negative_diameter", records({"T\n", kRpm, "DIAM= -52.\nEOF\n"}), 2, Where::kOutput,
              "DIAM=", true},
+    BadInput{"zero_diameter", records({"T\n", kRpm, "DIAM= 0.\nEOF\n"}), 2, Where::kOutput,
+             "DIAM=", true},
+    BadInput{"zero_drag_area", records({"T\n", kRpm, "ADRAG= 0.\nEOF\n"}), 2, Where::kOutput,
+             "ADRAG=", true},
+    BadInput{"altitude_beyond_the_atmosphere", records({"T\n", kRpm, "ALT= 200000.\nEOF\n"}), 2,
+             Where::kOutput, "ALT=", true},
     BadInput{"merit_code_out_of_range", records({"T\nCONTROL\nIOPT= 3 NPAYOFF= 4\n", kRpm, "EOF\n"}), 2,
              Where::kOutput, "NPAYOFF=", true},
     BadInput{"title_only", "JUST A TITLE\n", 0, Where::kConsole, "INPUT COMMANDER MAIN MENU", true},
