@@ -18,30 +18,10 @@
 #include "state/design_state.h"
 #include "support/units.h"
 
+#include "allocation_counter.h"
+
 namespace {
 
-// Heap allocations of the whole program; the benchmark reads the difference
-// across its timed loop.
-std::int64_t g_allocations = 0;
-
-// Allocation and release go through out-of-line helpers, so that the
-// compiler does not pair an inlined malloc with a delete expression.
-[[gnu::noinline]] void* acquire(std::size_t size) {
-  ++g_allocations;
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return acquire(size); }
-void* operator new[](std::size_t size) { return acquire(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 namespace helixor {
 namespace {
@@ -85,7 +65,7 @@ void BM_SilentModelEvaluation(benchmark::State& state) {
   std::int32_t M = 0, NEC = 0, N = 0;
   const double x1 = opt.X(1);
 
-  const std::int64_t before = g_allocations;
+  const std::int64_t before = helixor::bench::heap_allocations();
   std::int64_t evaluations = 0;
   for (auto _ : state) {
     // Alternate between the point and a finite-difference neighbour, as
@@ -95,7 +75,7 @@ void BM_SilentModelEvaluation(benchmark::State& state) {
     benchmark::DoNotOptimize(opt.F);
     ++evaluations;
   }
-  const std::int64_t allocations = g_allocations - before;
+  const std::int64_t allocations = helixor::bench::heap_allocations() - before;
   state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["allocations_per_eval"] =
       evaluations > 0 ? static_cast<double>(allocations) / static_cast<double>(evaluations) : 0.0;
@@ -114,13 +94,13 @@ void BM_OperatingPoint(benchmark::State& state) {
   prepare_tourer(model);
   s.io.PRFLAG = 0;
   const std::span<const double> X(s.opt.X.v);
-  const std::int64_t before = g_allocations;
+  const std::int64_t before = helixor::bench::heap_allocations();
   double f = 0.0;
   for (auto _ : state) {
     PPDES(model, X, f);
     benchmark::DoNotOptimize(f);
   }
-  state.counters["allocations"] = static_cast<double>(g_allocations - before);
+  state.counters["allocations"] = static_cast<double>(helixor::bench::heap_allocations() - before);
 }
 BENCHMARK(BM_OperatingPoint);
 

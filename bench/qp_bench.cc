@@ -15,26 +15,7 @@
 #include "qp/qpsolv.h"
 #include "support/units.h"
 
-namespace {
-
-std::int64_t g_allocations = 0;
-
-[[gnu::noinline]] void* acquire(std::size_t size) {
-  ++g_allocations;
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return acquire(size); }
-void* operator new[](std::size_t size) { return acquire(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+#include "allocation_counter.h"
 
 namespace helixor {
 namespace {
@@ -108,7 +89,7 @@ void solve_loop(benchmark::State& state, int n, int m, int active_rows, bool fac
   Units units(keyboard, console, /*terminal=*/false);
   int ifail = -1;
   int solves = 0;
-  const std::int64_t before = g_allocations;
+  const std::int64_t before = helixor::bench::heap_allocations();
   for (auto _ : state) {
     iwar[0] = factor ? 0 : 1;
     QPSOLV(units, m, 0, m, n, n, m + 2 * n, matrix.data(), p.d.data(), p.a.data(), p.b.data(),
@@ -118,7 +99,7 @@ void solve_loop(benchmark::State& state, int n, int m, int active_rows, bool fac
     benchmark::ClobberMemory();
     ++solves;
   }
-  const std::int64_t allocations = g_allocations - before;
+  const std::int64_t allocations = helixor::bench::heap_allocations() - before;
   state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["result_code"] = ifail;
   int active = 0;

@@ -1,8 +1,10 @@
-// A whole run in-process: input reading and preparation, the optimisation of
-// the four-variable example and the final report, with every unit bound to
-// memory.
+// Whole runs in-process: input reading and preparation, the optimisation of a
+// four-variable example and the final report, with INPUT, OUTPUT and the
+// console bound to memory. The tourer asks for airfoil coordinates, so its
+// run also writes the blade drawings (to a scratch directory).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -11,7 +13,16 @@
 
 namespace {
 
-constexpr const char* kFourVariables =
+constexpr const char* kSpeedFourVariables =
+    "DEFAULT AIRCRAFT - ALL FOUR VARIABLES FOR TOP SPEED, BLADES CHOSEN\n"
+    "CONTROL\n"
+    "IOPT= 1 2 3 4   NPAYOFF= 2\n"
+    "DESVAR\n"
+    "ADRAG= 1.75  ALT= 8500.\n"
+    "DIAM= 56.  PITCH= 48.  RPMREF= 2600.\n"
+    "EOF\n";
+
+constexpr const char* kTourerFourVariables =
     "TWO-SEAT TOURER - ALL FOUR VARIABLES FOR CAFE SCORE\n"
     "CONTROL\n"
     "IOPT= 1 2 3 4   NPAYOFF= 1\n"
@@ -20,14 +31,16 @@ constexpr const char* kFourVariables =
     "DIAM= 62.  PITCH= 60.  RPMREF= 2650.  TDMAX= .015\n"
     "EOF\n";
 
-void BM_WholeOptimisation(benchmark::State& state) {
+void whole_run(benchmark::State& state, const char* input_text) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "helixor_run_bench";
+  std::filesystem::create_directories(dir);
   int evaluations = 0;
   for (auto _ : state) {
     std::istringstream keyboard;
     std::ostringstream console;
-    std::istringstream input(kFourVariables);
+    std::istringstream input(input_text);
     std::ostringstream output;
-    helixor::Units units(keyboard, console, false);
+    helixor::Units units(keyboard, console, false, dir.string());
     units.attach_input(helixor::Units::kInput, input);
     units.attach_output(helixor::Units::kOutput, output);
     helixor::RunSummary summary;
@@ -36,7 +49,15 @@ void BM_WholeOptimisation(benchmark::State& state) {
     evaluations = summary.evaluations;
   }
   state.counters["evaluations"] = evaluations;
+  std::filesystem::remove_all(dir);
 }
+
+void BM_WholeOptimisation(benchmark::State& state) { whole_run(state, kSpeedFourVariables); }
 BENCHMARK(BM_WholeOptimisation)->Unit(benchmark::kMillisecond);
+
+void BM_WholeOptimisationWithCoordinatesAndDrawings(benchmark::State& state) {
+  whole_run(state, kTourerFourVariables);
+}
+BENCHMARK(BM_WholeOptimisationWithCoordinatesAndDrawings)->Unit(benchmark::kMillisecond);
 
 }  // namespace

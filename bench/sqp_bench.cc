@@ -11,25 +11,7 @@
 
 #include "optimiser/sqp.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Out of line, so that the compiler does not pair an inlined malloc with a
-// delete expression.
-[[gnu::noinline]] void* acquire(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-
-void* operator new(std::size_t size) { return acquire(size); }
-void* operator new[](std::size_t size) { return acquire(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+#include "allocation_counter.h"
 
 namespace helixor {
 namespace {
@@ -87,9 +69,9 @@ void solve_repeatedly(benchmark::State& state, const double (&x0)[N], double low
     double x[N];
     for (int i = 0; i < N; ++i) x[i] = x0[i];
     SqpSettings settings;
-    const long before = allocations.load();
+    const long before = helixor::bench::heap_allocations();
     const SqpResult r = solver.solve(units, problem, x, xl, xu, settings);
-    allocated += allocations.load() - before;
+    allocated += helixor::bench::heap_allocations() - before;
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(x);
     ++solves;
