@@ -20,9 +20,6 @@
 
 #include "allocation_counter.h"
 
-namespace {
-
-
 namespace helixor {
 namespace {
 
