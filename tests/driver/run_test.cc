@@ -38,6 +38,15 @@ TEST(ProgramRunTest, OutputThatCannotBeCreatedExitsOne) {
   EXPECT_NE(program.file("stderr.txt").find("OUTPUT"), std::string::npos);
 }
 
+TEST(ProgramRunTest, OutputLostOnAFullDiskExitsOne) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ProgramRunner program("full_disk");
+  std::filesystem::create_symlink("/dev/full", program.dir() / "OUTPUT");
+  program.write_file("INPUT", "TITLE\nDESVAR\nRPMREF= 2600.\nEOF\n");
+  EXPECT_EQ(program.run(), 1);
+  EXPECT_NE(program.file("stderr.txt").find("writing the file OUTPUT failed"), std::string::npos);
+}
+
 TEST(ProgramRunTest, TitleIsCutOrPaddedToEightyCharacters) {
   struct Case {
     std::string title;
