@@ -27,32 +27,37 @@ namespace {
 
 constexpr std::string_view kProgramTitle = "HELIXOR (TM) AIRCRAFT CRUISE PROGRAM";
 
-// Hundredths of a second since local midnight.
-std::int32_t clock_hundredths() {
+// The local time of day, with its hundredths of a second.
+struct LocalTime {
+  std::tm tm{};
+  int hundredths = 0;
+};
+
+LocalTime local_time() {
   auto now = std::chrono::system_clock::now();
   std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  auto since_epoch = now.time_since_epoch();
-  auto centis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count() % 1000 / 10;
-  return static_cast<std::int32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
-                                   centis);
+  LocalTime local;
+  localtime_r(&t, &local.tm);
+  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  local.hundredths = static_cast<int>(millis.count() % 1000 / 10);
+  return local;
+}
+
+// Hundredths of a second since local midnight (a run that passes midnight
+// is not corrected for).
+std::int32_t clock_hundredths() {
+  LocalTime now = local_time();
+  return (now.tm.tm_hour * 3600 + now.tm.tm_min * 60 + now.tm.tm_sec) * 100 + now.hundredths;
 }
 
 // The date as MM/DD/YY and the time of day as HH:MM:SS.hh.
 void stamp_run(RunLabel& label) {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
+  LocalTime now = local_time();
   char date[16];
   char time[16];
-  std::strftime(date, sizeof date, "%m/%d/%y", &local);
-  auto centis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch())
-                    .count() % 1000 / 10;
-  std::snprintf(time, sizeof time, "%02d:%02d:%02d.%02d", local.tm_hour, local.tm_min,
-                local.tm_sec, static_cast<int>(centis));
+  std::strftime(date, sizeof date, "%m/%d/%y", &now.tm);
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d.%02d", now.tm.tm_hour, now.tm.tm_min,
+                now.tm.tm_sec, now.hundredths);
   label.DATSTR = std::string(date).substr(0, 8);
   label.TIMSTR = std::string(time).substr(0, 11);
 }
@@ -143,6 +148,58 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
   return InputResult::kPrepared;
 }
 
+// Writes a message line, after an empty line, to OUTPUT and the console.
+void report_on_both(Units& units, const IoControl& io, std::string_view message) {
+  units.write(io.IOUT, "");
+  units.write(io.IOUT, message);
+  if (io.ICON > 0) {
+    units.write(io.ICON, "");
+    units.write(io.ICON, message);
+  }
+}
+
+// Everything between the title and the closing: input, then the evaluation
+// or the optimisation of the design. Returns the exit status and leaves the
+// console lines about the drawing files in drawing_notes.
+int input_and_evaluation(DesignState& state, Units& units, RunSummary* summary,
+                         std::vector<std::string>& drawing_notes) {
+  IoControl& io = state.io;
+  Model model(state, units);
+  Commander commander(units, io);
+  std::int32_t errors = 0;
+  InputResult input = prepare_inputs(model, commander, errors);
+  if (input == InputResult::kPrepared) {
+    COPYRT(units, io.IOUT, kProgramTitle);
+    COPYRT(units, io.ICON, kProgramTitle);
+  }
+  units.close(io.IIN);
+  if (errors > 0) {
+    report_on_both(units, io, Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***"));
+    return kExitInputErrors;
+  }
+  if (input == InputResult::kQuit) return kExitOk;
+
+  state.opt.ACC = std::sqrt(state.opt.EPS);
+  state.opt.full_matrix = state.dv.NXX <= 20;
+  state.run.NRUN = 0;
+  bool optimised = state.settings.MAXIT * state.run.NIOPT > 0;
+  if (optimised) {
+    optimise(model);
+  } else {
+    evaluate_design(model);
+  }
+  // The final design, reported with its airfoil coordinates, is also drawn
+  // for the workshop.
+  if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
+    drawing_notes = summary_lines(write_blade_files(blade_drawing(model), units.directory()));
+  }
+  if (summary != nullptr) {
+    summary->evaluations = state.run.NRUN;
+    summary->optimised = optimised;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int run(Units& units, RunSummary* summary) {
@@ -166,56 +223,13 @@ int run(Units& units, RunSummary* summary) {
   std::vector<std::string> drawing_notes;
   std::string title;
   ReadStatus title_status = input_opened ? units.read(io.IIN, title) : ReadStatus::kEnd;
-  if (title_status != ReadStatus::kOk) {
-    units.write(io.IOUT, "");
-    units.write(io.IOUT, " *** INPUT FILE NOT ASSIGNED ***");
-    if (io.ICON > 0) {
-      units.write(io.ICON, "");
-      units.write(io.ICON, " *** INPUT FILE NOT ASSIGNED ***");
-    }
-    status = kExitInputErrors;
-  } else {
+  if (title_status == ReadStatus::kOk) {
     state.label.TITLE = fixed_length(title, 80);
     units.write(io.IOUT, Line(" ").a(state.label.TITLE).str());
-
-    Model model(state, units);
-    Commander commander(units, io);
-    std::int32_t errors = 0;
-    InputResult input = prepare_inputs(model, commander, errors);
-    if (input == InputResult::kPrepared) {
-      COPYRT(units, io.IOUT, kProgramTitle);
-      COPYRT(units, io.ICON, kProgramTitle);
-    }
-    units.close(io.IIN);
-    if (input == InputResult::kPrepared && errors <= 0) {
-      state.opt.ACC = std::sqrt(state.opt.EPS);
-      state.opt.full_matrix = state.dv.NXX <= 20;
-      state.run.NRUN = 0;
-      bool optimised = state.settings.MAXIT * state.run.NIOPT > 0;
-      if (optimised) {
-        optimise(model);
-      } else {
-        evaluate_design(model);
-      }
-      // The final design, reported with its airfoil coordinates, is also
-      // drawn for the workshop.
-      if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
-        drawing_notes = summary_lines(write_blade_files(blade_drawing(model), units.directory()));
-      }
-      if (summary != nullptr) {
-        summary->evaluations = state.run.NRUN;
-        summary->optimised = optimised;
-      }
-    } else if (errors > 0) {
-      Line message = Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***");
-      units.write(io.IOUT, "");
-      units.write(io.IOUT, message);
-      if (io.ICON > 0) {
-        units.write(io.ICON, "");
-        units.write(io.ICON, message);
-      }
-      status = kExitInputErrors;
-    }
+    status = input_and_evaluation(state, units, summary, drawing_notes);
+  } else {
+    report_on_both(units, io, " *** INPUT FILE NOT ASSIGNED ***");
+    status = kExitInputErrors;
   }
 
   // Closing: elapsed time on every path, the pause and the closing screens.
