@@ -11,14 +11,13 @@
 #include <span>
 #include <sstream>
 
+#include "allocation_counter.h"
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/objective.h"
 #include "model/operating_point.h"
 #include "state/design_state.h"
 #include "support/units.h"
-
-#include "allocation_counter.h"
 
 namespace helixor {
 namespace {

@@ -12,10 +12,9 @@
 #include <sstream>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "qp/qpsolv.h"
 #include "support/units.h"
-
-#include "allocation_counter.h"
 
 namespace helixor {
 namespace {

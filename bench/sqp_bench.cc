@@ -9,9 +9,8 @@
 #include <new>
 #include <sstream>
 
-#include "optimiser/sqp.h"
-
 #include "allocation_counter.h"
+#include "optimiser/sqp.h"
 
 namespace helixor {
 namespace {

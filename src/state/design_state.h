@@ -90,14 +90,14 @@ struct DesignLimits {
 };
 
 struct PropellerData {
-  double AFB = 0.0;      // activity factor per blade
-  double DIAM = 52.0;    // propeller diameter, inches
-  double ADRAG = 1.75;   // equivalent flat-plate drag area, sq ft
-  std::int32_t NB = 0;   // number of blades (0 = chosen automatically)
-  double PITCH = 42.0;   // pitch at 75% radius, inches
-  double RHOAIR = 0.0;   // air density, slug/ft^3
-  double TIPM = 0.0;     // helical tip Mach number
-  double TPMACH = 0.0;   // tip Mach limit (off while 0)
+  double AFB = 0.0;     // activity factor per blade
+  double DIAM = 52.0;   // propeller diameter, inches
+  double ADRAG = 1.75;  // equivalent flat-plate drag area, sq ft
+  std::int32_t NB = 0;  // number of blades (0 = chosen automatically)
+  double PITCH = 42.0;  // pitch at 75% radius, inches
+  double RHOAIR = 0.0;  // air density, slug/ft^3
+  double TIPM = 0.0;    // helical tip Mach number
+  double TPMACH = 0.0;  // tip Mach limit (off while 0)
   std::int32_t NALPHA = 20;
   // clang-format off
   Array1<double, 20> ALPHAT{{-4.0, 0.0, 4.0, 8.0, 10.0, 12.0, 14.0, 16.0, 18.0, 20.0,
@@ -116,11 +116,11 @@ struct PropellerData {
   double SIGCRT = 0.0;  // density ratio at the critical altitude
   double ALTCRT = 0.0;  // critical altitude of the engine, ft
   Array1<double, 17> CHORD{{4.5, 4.5, 5.0, 5.18, 5.03, 4.63, 3.94, 2.97, 1.8}};
-  Array1<double, 17> STA{{0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
-                          1.0, 1.0, 1.0}};
+  Array1<double, 17> STA{
+      {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
   std::int32_t NSTAT = 9;
-  Array1<double, 17> SHAPE{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
-                            1.0, 1.0, 1.0}};
+  Array1<double, 17> SHAPE{
+      {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
   std::int32_t NVEL = 0;
   Array1<double, 30> VELTAB{};
   Array1<double, 30> HPVTAB{};
@@ -129,8 +129,7 @@ struct PropellerData {
   double AFIN = 0.0;     // total activity factor as entered
   double AFTOT = 0.0;    // total activity factor (design variable 1)
   double VELREF = 0.0;   // reference velocity, mph (off while 0)
-  Array1<double, 17> TOC{{0.5365, 0.3194, 0.2405, 0.1963, 0.1776, 0.1651, 0.1686, 0.1565,
-                          0.1244}};
+  Array1<double, 17> TOC{{0.5365, 0.3194, 0.2405, 0.1963, 0.1776, 0.1651, 0.1686, 0.1565, 0.1244}};
   double TOC75 = 0.0;  // thickness ratio at the 75% station
   double DREF = 0.0;   // DIAM at input preparation
   double DROOT = 0.0;  // STA(1) * DREF
@@ -241,7 +240,7 @@ struct InflowAngles {
 // The list of freed design variables and their mapping into the unit box.
 struct DesignVariables {
   static constexpr int kCapacity = 25;
-  std::int32_t NXX = 0;          // variables loaded so far (the problem dimension N)
+  std::int32_t NXX = 0;  // variables loaded so far (the problem dimension N)
   std::int32_t unload_position = 0;
   Array1<std::string, 25> name{};  // 7 characters each, blank-padded
   Array1<double, 25> lower{};

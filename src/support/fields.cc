@@ -53,8 +53,8 @@ void append_special(std::string& out, double value, int w) {
 
 // Digits of |value| with d decimals; the point is kept even when d = 0.
 std::string_view fixed_body(char* buffer, double magnitude, int d) {
-  auto result = std::to_chars(buffer, buffer + kBufferSize - 1, magnitude,
-                              std::chars_format::fixed, d);
+  auto result =
+      std::to_chars(buffer, buffer + kBufferSize - 1, magnitude, std::chars_format::fixed, d);
   char* end = result.ptr;
   if (d == 0) *end++ = '.';
   return std::string_view(buffer, static_cast<std::size_t>(end - buffer));

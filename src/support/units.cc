@@ -18,16 +18,23 @@ bool is_file_unit(int unit) {
 }  // namespace
 
 Units::Units(std::istream& keyboard, std::ostream& console, bool terminal, std::string directory)
-    : keyboard_(keyboard), console_(console), terminal_(terminal), directory_(std::move(directory)) {}
+    : keyboard_(keyboard),
+      console_(console),
+      terminal_(terminal),
+      directory_(std::move(directory)) {}
 
 Units::~Units() { close_all(); }
 
 std::string Units::file_name(int unit) {
   switch (unit) {
-    case kInput: return "INPUT";
-    case kOutput: return "OUTPUT";
-    case kDefinitions: return "INPUT.DEF";
-    default: return "fort." + std::to_string(unit);
+    case kInput:
+      return "INPUT";
+    case kOutput:
+      return "OUTPUT";
+    case kDefinitions:
+      return "INPUT.DEF";
+    default:
+      return "fort." + std::to_string(unit);
   }
 }
 

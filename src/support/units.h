@@ -48,8 +48,7 @@ class Units {
   // keyboard and console are the program's standard streams in a real run and
   // string streams in tests. terminal says whether the console is a terminal
   // (only then are ANSI sequences sent). Files are opened in directory.
-  Units(std::istream& keyboard, std::ostream& console, bool terminal,
-        std::string directory = ".");
+  Units(std::istream& keyboard, std::ostream& console, bool terminal, std::string directory = ".");
   ~Units();
   Units(const Units&) = delete;
   Units& operator=(const Units&) = delete;

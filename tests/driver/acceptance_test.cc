@@ -60,7 +60,8 @@ int find_line(const std::vector<std::string>& lines, const std::string& prefix, 
 }
 
 // True when expected stands in lines as a consecutive block.
-bool contains_block(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+bool contains_block(const std::vector<std::string>& lines,
+                    const std::vector<std::string>& expected) {
   if (expected.empty()) return true;
   for (std::size_t i = 0; i + expected.size() <= lines.size(); ++i) {
     if (std::equal(expected.begin(), expected.end(), lines.begin() + static_cast<long>(i))) {
@@ -95,7 +96,8 @@ class ExampleRun : public ::testing::TestWithParam<Example> {};
 TEST_P(ExampleRun, WritesEverySectionInOrder) {
   const Example& example = GetParam();
   ProgramRunner program(std::string("example_") + example.name);
-  program.write_file("INPUT", read_file(std::string(HELIXOR_EXAMPLES) + "/" + example.name + "/INPUT"));
+  program.write_file("INPUT",
+                     read_file(std::string(HELIXOR_EXAMPLES) + "/" + example.name + "/INPUT"));
   ASSERT_EQ(program.run(), 0) << program.file("console.txt");
   auto out = program.lines("OUTPUT");
   std::string console = program.file("console.txt");
@@ -127,7 +129,8 @@ TEST_P(ExampleRun, WritesEverySectionInOrder) {
   // The final constraint values are satisfied within their printed digits.
   int table = find_line(out, "    NAME  TYPE     ACTIVE");
   ASSERT_GE(table, 0);
-  for (int i = table + 2; i < static_cast<int>(out.size()) && !out[static_cast<std::size_t>(i)].empty(); ++i) {
+  for (int i = table + 2;
+       i < static_cast<int>(out.size()) && !out[static_cast<std::size_t>(i)].empty(); ++i) {
     const std::string& row = out[static_cast<std::size_t>(i)];
     double g = std::strtod(row.c_str() + 14, nullptr);
     EXPECT_GE(g, -0.5e-3 * std::max(1.0, std::abs(g))) << example.name << ": " << row;

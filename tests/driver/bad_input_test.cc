@@ -5,8 +5,8 @@
 
 #include <initializer_list>
 #include <random>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "driver/program_runner.h"
 
@@ -24,7 +24,7 @@ struct BadInput {
   std::string input;
   int status;
   Where where;
-  std::string message;  // must appear in the text that where names
+  std::string message;     // must appear in the text that where names
   bool run_ends_normally;  // OUTPUT closes with the elapsed time
 };
 
@@ -54,7 +54,8 @@ TEST_P(BadInputRun, IsReportedAndEndsCleanly) {
   std::string console = program.file("console.txt");
   const std::string& text = c.where == Where::kOutput ? output : console;
   EXPECT_NE(text.find(c.message), std::string::npos)
-      << c.name << ": missing '" << c.message << "'\nOUTPUT:\n" << output;
+      << c.name << ": missing '" << c.message << "'\nOUTPUT:\n"
+      << output;
   // A failed input never shows up as a non-finite figure.
   EXPECT_EQ(output.find("NaN"), std::string::npos) << c.name;
   EXPECT_EQ(output.find("Inf"), std::string::npos) << c.name;

@@ -18,8 +18,7 @@ TEST(ProgramRunTest, MissingInputIsReportedAndExitsTwo) {
   EXPECT_EQ(output.substr(0, output.find("ELAPSED")), "\n *** INPUT FILE NOT ASSIGNED ***\n");
   EXPECT_NE(output.find("ELAPSED TIME="), std::string::npos);
   EXPECT_NE(output.find(" SEC\n"), std::string::npos);
-  EXPECT_NE(program.file("console.txt").find("*** INPUT FILE NOT ASSIGNED ***"),
-            std::string::npos);
+  EXPECT_NE(program.file("console.txt").find("*** INPUT FILE NOT ASSIGNED ***"), std::string::npos);
 }
 
 TEST(ProgramRunTest, EmptyInputIsReportedAndExitsTwo) {
@@ -94,8 +93,8 @@ TEST(ProgramRunTest, BladeDrawingsOnlyForAFinalDesignWithCoordinates) {
     EXPECT_EQ(program.run(), c.status) << c.name;
     EXPECT_EQ(std::filesystem::exists(program.dir() / "BLADE.PDF"), c.drawings) << c.name;
     EXPECT_EQ(std::filesystem::exists(program.dir() / "BLADE.CSV"), c.drawings) << c.name;
-    bool noted = program.file("console.txt").find("BLADE DRAWINGS WRITTEN: BLADE.PDF") !=
-                 std::string::npos;
+    bool noted =
+        program.file("console.txt").find("BLADE DRAWINGS WRITTEN: BLADE.PDF") != std::string::npos;
     EXPECT_EQ(noted, c.drawings) << c.name;
     if (c.drawings) {
       // The CSV's station rows carry the chords the report printed.

@@ -29,12 +29,23 @@ TEST(FieldsTest, ReproducesEveryReferenceVector) {
     int d = dot == std::string::npos ? 0 : std::atoi(desc.substr(dot + 1).c_str());
     std::string got;
     switch (kind) {
-      case 'I': got = format_i(std::strtoll(value.c_str(), nullptr, 10), w); break;
-      case 'L': got = format_l(value == ".TRUE." || value == "T" || value == "1", w); break;
-      case 'F': got = format_f(std::strtod(value.c_str(), nullptr), w, d); break;
-      case 'E': got = format_e(std::strtod(value.c_str(), nullptr), w, d); break;
-      case 'G': got = format_g(std::strtod(value.c_str(), nullptr), w, d); break;
-      default: FAIL() << "unknown descriptor " << desc;
+      case 'I':
+        got = format_i(std::strtoll(value.c_str(), nullptr, 10), w);
+        break;
+      case 'L':
+        got = format_l(value == ".TRUE." || value == "T" || value == "1", w);
+        break;
+      case 'F':
+        got = format_f(std::strtod(value.c_str(), nullptr), w, d);
+        break;
+      case 'E':
+        got = format_e(std::strtod(value.c_str(), nullptr), w, d);
+        break;
+      case 'G':
+        got = format_g(std::strtod(value.c_str(), nullptr), w, d);
+        break;
+      default:
+        FAIL() << "unknown descriptor " << desc;
     }
     ++checked;
     if (got != expected) {
@@ -48,8 +59,14 @@ TEST(FieldsTest, ReproducesEveryReferenceVector) {
 }
 
 TEST(FieldsTest, LineBuildsLayoutInOrder) {
-  std::string line =
-      Line().a(" ***WARNING... ").left("TALPHA", 7).a(" ARRAY").i(1000000, 6).a("|").a("AB", 5).str();
+  std::string line = Line()
+                         .a(" ***WARNING... ")
+                         .left("TALPHA", 7)
+                         .a(" ARRAY")
+                         .i(1000000, 6)
+                         .a("|")
+                         .a("AB", 5)
+                         .str();
   EXPECT_EQ(line, " ***WARNING... TALPHA  ARRAY******|   AB");
   EXPECT_EQ(Line().free_i(5).free_r(1.0).str(), "           5    0.100000000000000E+01");
   EXPECT_EQ(Line().a("ABCDEFGH", 3).left("XYZW", 2).x(2).str(), "ABCXY  ");
