@@ -200,6 +200,10 @@ class Parser {
   void illegal(int col);
   void numerr(int col);
   void point_error(int col);
+  // Reports the character at col with the text before and after it, then
+  // resumes scanning after it in the base state.
+  void character_error(int col, std::string_view marker, std::string_view what,
+                       std::string_view tail);
   void total_exceeded(int col);
 
   Commander& c_;
@@ -902,41 +906,32 @@ void Parser::unrecognized(int col) {
                  .str());
 }
 
-void Parser::illegal(int col) {
-  error(col, Line(head("***ERROR.. "))
-                 .a("...ILLEGAL OPERATION ")
+void Parser::character_error(int col, std::string_view marker, std::string_view what,
+                             std::string_view tail) {
+  error(col, Line(head(marker))
+                 .a(what)
                  .a(std::string(1, ch(col)))
                  .a(" AT COLUMN")
                  .i(col, 3)
-                 .a(" ABOVE")
+                 .a(tail)
                  .str());
   go_base();
   c_.ICOL++;
+}
+
+void Parser::illegal(int col) {
+  character_error(col, "***ERROR.. ", "...ILLEGAL OPERATION ", " ABOVE");
 }
 
 void Parser::numerr(int col) {
-  error(col,
-        Line(head("***ERROR.. "))
-            .a(v_.dp_family ? "...BLANK OR ILLEGAL CHARACTER " : "...blank or illegal character ")
-            .a(std::string(1, ch(col)))
-            .a(" AT COLUMN")
-            .i(col, 3)
-            .a(" IN A NUMBER ABOVE")
-            .str());
-  go_base();
-  c_.ICOL++;
+  character_error(
+      col, "***ERROR.. ",
+      v_.dp_family ? "...BLANK OR ILLEGAL CHARACTER " : "...blank or illegal character ",
+      " IN A NUMBER ABOVE");
 }
 
 void Parser::point_error(int col) {
-  error(col, Line(head("**ERROR.. "))
-                 .a("...EXTRA DECIMAL POINT ")
-                 .a(std::string(1, ch(col)))
-                 .a(" AT COLUMN")
-                 .i(col, 3)
-                 .a(" ABOVE")
-                 .str());
-  go_base();
-  c_.ICOL++;
+  character_error(col, "**ERROR.. ", "...EXTRA DECIMAL POINT ", " ABOVE");
 }
 
 void Parser::total_exceeded(int col) {
