@@ -81,8 +81,8 @@ void F(Model& model, double J, double RPM, double& THRUST) {
   op.ETA = b.CP != 0.0 ? b.CT * J / b.CP : 0.0;
 
   op.CMPF = compressibility_factor(op.VTIP, p.TOC75);
-  const double SF = size_factor(p);
-  op.ETA = op.CMPF * SF * op.ETA;
+  op.SF = size_factor(p);
+  op.ETA = op.CMPF * op.SF * op.ETA;
 
   // Thrust from the uncorrected CT: the corrections act on the efficiency.
   THRUST = b.CT * p.RHOAIR * squared(squared(b.DFT)) * squared(op.RPS);

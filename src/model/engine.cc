@@ -30,11 +30,18 @@ void HP(Model& model, double SIGMA, double RPM, double& HPAV, double& THP, doubl
   }
   HPAV = hp;
 
+  // Thrust horsepower: the useful power, thrust times flight speed.
+  THP = s.engine_state.THRUST * s.blade.VFPS / 550.0;
+
+  // Horsepower required: the shaft power the blade element absorbs by its
+  // power coefficient, raised by the compressibility and size losses that
+  // the chart applied to the efficiency. It equals THP / ETA whenever the
+  // propeller advances and stays finite at the static point, J = 0.
   const double RPS = s.point.RPS;
   const double DFT = s.blade.DFT;
   const double DFT2 = DFT * DFT;
-  THP = s.blade.CP * p.RHOAIR * (RPS * RPS * RPS) * (DFT2 * DFT2 * DFT) / 550.0;
-  HPREQ = THP / s.point.ETA;
+  HPREQ = s.blade.CP * p.RHOAIR * (RPS * RPS * RPS) * (DFT2 * DFT2 * DFT) / 550.0 /
+          (s.point.CMPF * s.point.SF);
 }
 
 double sfc_at(Model& model, double RPM) {

@@ -62,12 +62,15 @@ int first_rpm_out_of_order(const EngineTables& e) {
   return 0;
 }
 
-bool rpm_is_design_variable(const RunControl& run) {
+// True when the IOPT list frees the design variable of this code.
+bool frees_design_variable(const RunControl& run, int code) {
   for (int k = 1; k <= std::min(run.NIOPT, 4); ++k) {
-    if (run.IOPT(k) == 4) return true;
+    if (run.IOPT(k) == code) return true;
   }
   return false;
 }
+
+bool rpm_is_design_variable(const RunControl& run) { return frees_design_variable(run, 4); }
 
 // Inputs for which the model would divide by zero, raise a negative number
 // to a fractional power or search a table that is not one. Each is an input
@@ -276,7 +279,10 @@ void PPINP(Model& model, std::int32_t& IERR) {
 
   atmosphere(s);
 
-  if (p.AFTOT < s.limits.aftot_lower) {
+  // A free activity factor below its lower limit starts the optimiser from
+  // the middle of its range. A fixed one is the user's blade and stands:
+  // replacing it would analyse a different propeller.
+  if (frees_design_variable(s.run, 1) && p.AFTOT < s.limits.aftot_lower) {
     p.AFTOT = (s.limits.aftot_lower + s.limits.aftot_upper) / 2.0;
   }
 

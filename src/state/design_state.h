@@ -73,6 +73,7 @@ struct OperatingPoint {
   double RPS = 0.0;     // propeller revolutions per second
   double ETA = 0.0;     // efficiency after the corrections
   double CMPF = 0.0;    // compressibility loss factor (0.4 to 1)
+  double SF = 0.0;      // size factor
   double VTIP = 0.0;    // helical tip speed, ft/s
 };
 

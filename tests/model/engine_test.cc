@@ -19,8 +19,12 @@ class EngineTest : public testing::ModelFixture {
     s_.blade.DFT = 52.0 / 12.0;
     s_.point.RPS = 2600.0 / 60.0;
     s_.point.ETA = 0.8;
+    s_.point.CMPF = 1.0;
+    s_.point.SF = 1.0;
     s_.prop.RHOAIR = 0.002;
     s_.point.VMPH = 100.0;
+    s_.blade.VFPS = 100.0 * 88.0 / 60.0;
+    s_.engine_state.THRUST = 60.0;
   }
 
   void run_hp(double sigma, double rpm) { HP(model_, sigma, rpm, hpav_, thp_, hpreq_); }
@@ -56,13 +60,41 @@ TEST_F(EngineTest, AltitudeCorrectionAndTheTurboRule) {
   EXPECT_NEAR(hpav_, 95.2 * (std::pow(0.6, 1.117) - 0.06) / (0.7 - 0.06), 1e-12);
 }
 
-TEST_F(EngineTest, AbsorbedPowerAndPowerRequired) {
-  run_hp(1.0, 2600.0);
+// Thrust horsepower is thrust times speed; the power required is the shaft
+// power of the power coefficient, raised by the two loss factors and never
+// divided by the efficiency a second time.
+TEST_F(EngineTest, ThrustPowerAndPowerRequired) {
   const double rps = 2600.0 / 60.0;
   const double dft = 52.0 / 12.0;
-  const double thp = 0.03 * 0.002 * std::pow(rps, 3) * std::pow(dft, 5) / 550.0;
-  EXPECT_NEAR(thp_, thp, 1e-12 * thp);
-  EXPECT_NEAR(hpreq_, thp_ / 0.8, 1e-15);
+  const double shaft = 0.03 * 0.002 * std::pow(rps, 3) * std::pow(dft, 5) / 550.0;
+  struct Case {
+    const char* what;
+    double cmpf, sf;
+  };
+  const Case cases[] = {
+      {"no losses", 1.0, 1.0},
+      {"compressibility loss", 0.88, 1.0},
+      {"size loss", 1.0, 1.005 - 1.0 / 30.0},
+      {"both", 0.88, 0.9},
+  };
+  for (const Case& c : cases) {
+    s_.point.CMPF = c.cmpf;
+    s_.point.SF = c.sf;
+    run_hp(1.0, 2600.0);
+    EXPECT_NEAR(thp_, 60.0 * (100.0 * 88.0 / 60.0) / 550.0, 1e-12) << c.what;
+    EXPECT_NEAR(hpreq_, shaft / (c.cmpf * c.sf), 1e-12 * shaft) << c.what;
+  }
+}
+
+// At the static point (no speed) the propeller does no useful work but
+// still absorbs power: THP is 0 and HPREQ finite.
+TEST_F(EngineTest, StaticPointAbsorbsPowerWithoutThrustPower) {
+  s_.blade.VFPS = 0.0;
+  s_.point.ETA = 0.0;
+  run_hp(1.0, 2600.0);
+  EXPECT_EQ(thp_, 0.0);
+  EXPECT_TRUE(std::isfinite(hpreq_));
+  EXPECT_GT(hpreq_, 0.0);
 }
 
 TEST_F(EngineTest, VelocityFactorScalesThePowerAvailable) {

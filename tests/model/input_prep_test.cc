@@ -86,6 +86,48 @@ TEST_F(InputPrepTest, SmallTotalActivityFactorIsReplacedBeforeLoading) {
   EXPECT_EQ(output_.str().find("COMPUTED AF="), std::string::npos);
 }
 
+// An 80 in propeller with the initial chords has a total activity factor
+// just below the lower limit (two blades of about 69). Only a free activity
+// factor is moved to the middle of its range; a fixed one is the user's
+// blade and stands.
+TEST_F(InputPrepTest, ActivityFactorBelowItsLimitIsResetOnlyWhenFree) {
+  struct Case {
+    const char* what;
+    std::vector<int> iopt;
+    bool reset;
+  };
+  const Case cases[] = {
+      {"analysis", {}, false},
+      {"diameter and pitch free", {2, 3}, false},
+      {"activity factor free", {1}, true},
+      {"activity factor free after pitch", {3, 1}, true},
+  };
+  for (const Case& c : cases) {
+    DesignState s;
+    s.limits = s_.limits;
+    s.prop.RPMREF = 2600.0;
+    s.prop.DIAM = 80.0;
+    s.run.NPAYOFF = 1;
+    s.run.NIOPT = static_cast<std::int32_t>(c.iopt.size());
+    for (std::size_t k = 0; k < c.iopt.size(); ++k) {
+      s.run.IOPT(static_cast<int>(k) + 1) = c.iopt[k];
+    }
+    std::ostringstream console;
+    std::ostringstream output;
+    std::istringstream keyboard("");
+    Units units(keyboard, console, false, ::testing::TempDir());
+    units.attach_output(2, output);
+    Model model(s, units);
+    std::int32_t errors = 0;
+    PPINP(model, errors);
+    ASSERT_EQ(errors, 0) << c.what;
+    const double computed = 2.0 * s.prop.AFB;
+    ASSERT_LT(computed, 140.0) << c.what;
+    EXPECT_NEAR(computed, 2.0 * 106.14907923053396 * 52.0 / 80.0, 1e-9) << c.what;
+    EXPECT_EQ(s.prop.AFTOT, c.reset ? 620.0 : computed) << c.what;
+  }
+}
+
 TEST_F(InputPrepTest, DesignVariablesAreLoadedInListOrder) {
   s_.prop.RPMREF = 2600.0;
   s_.run.NPAYOFF = 2;

@@ -329,7 +329,7 @@ TEST_F(EvaluationTest, DefaultAnalysisMatchesReference) {
   EXPECT_NEAR(state_.payoff.PAYREF, json_number(ref, "PAYREF"), tight);
   EXPECT_DOUBLE_EQ(state_.payoff.PSCALE, json_number(ref, "PSCALE"));
   EXPECT_NEAR(state_.opt.G(1), 292.3394717964403, 1e-9);
-  EXPECT_NEAR(state_.opt.G(2), 781.8461558450741, 1e-9);
+  EXPECT_NEAR(state_.opt.G(2), 814.3544444115706, 1e-9);
 }
 
 // The initial design of a run with one design variable: the report on

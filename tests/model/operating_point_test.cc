@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "model/model_fixture.h"
@@ -121,6 +123,88 @@ TEST_F(OperatingPointTest, PitchForMpgInitialDesignAgreesWithTheReference) {
   double f = 0.0;
   PPDES(model_, x_of(s_), f);
   expect_printed_digits_agree("pitch-for-mpg", s_, model_.memory);
+}
+
+// The figure printed after a report label, as a reader of OUTPUT sees it.
+double printed(const std::string& report, const std::string& label) {
+  const std::size_t at = report.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  if (at == std::string::npos) return 0.0;
+  return std::strtod(report.c_str() + at + label.size(), nullptr);
+}
+
+// A designer's check of the printed report: thrust times speed is the thrust
+// horsepower, thrust horsepower over horsepower required is the efficiency,
+// and the shaft power of CP, less the loss factors, is the horsepower
+// required. Each relation holds to the rounding of six printed digits.
+TEST_F(OperatingPointTest, PrintedPowersAgreeWithAHandCheck) {
+  struct Case {
+    const char* what;
+    double rpm;
+    bool unit_size_factor;  // reference diameter moved so that SF = 1
+  };
+  const Case cases[] = {
+      {"default analysis", 2600.0, false},
+      {"compressibility loss", 4300.0, false},
+      {"no losses", 2600.0, true},
+  };
+  for (const Case& c : cases) {
+    DesignState s;
+    s.limits = s_.limits;
+    s.run.NPAYOFF = 1;
+    s.prop.RPMREF = c.rpm;
+    std::ostringstream console;
+    std::ostringstream output;
+    std::istringstream keyboard("");
+    Units units(keyboard, console, false, ::testing::TempDir());
+    units.attach_output(2, output);
+    Model model(s, units);
+    std::int32_t errors = 0;
+    PPINP(model, errors);
+    ASSERT_EQ(errors, 0);
+    double sf = 1.005 - 1.0 / 30.0;  // at the diameter the inputs were prepared with
+    if (c.unit_size_factor) {
+      // 30^-XS = 0.005 makes the size factor exactly 1.005 - 0.005.
+      const double xs = std::log(200.0) / std::log(30.0);
+      s.prop.DREF = s.prop.DROOT + (s.prop.DIAM - s.prop.DROOT) / xs;
+      sf = 1.0;
+    }
+    output.str("");
+    s.io.PRFLAG = 2;
+    double f = 0.0;
+    PPDES(model, x_of(s), f);
+    const std::string report = output.str();
+
+    const double thrust = printed(report, "THRUST, POUNDS =");
+    const double vmph = printed(report, "VELOCITY, MPH  =");
+    const double thp = printed(report, "THRUST HP      =");
+    const double hpreq = printed(report, "HP REQUIRED    =");
+    const double eta = printed(report, "EFFICIENCY, ETA      =");
+    const double cp = printed(report, "POWER COEF, CP       =");
+    const double cmpf = printed(report, "COMPRESS LOSS FACTOR =");
+    const double rho = printed(report, "DENSITY, SLUGS =");
+    const double rps = printed(report, "PROPELLER RPM  =") / 60.0;
+    const double dft = printed(report, "DIAMETER, INCHES     =") / 12.0;
+    if (c.rpm > 3000.0) {
+      EXPECT_LT(cmpf, 1.0) << c.what;
+    }
+    if (c.unit_size_factor) {
+      ASSERT_EQ(cmpf, 1.0) << c.what;
+      EXPECT_NEAR(s.point.SF, 1.0, 1e-15) << c.what;
+    }
+
+    const double rel = 5e-5;
+    EXPECT_NEAR(thrust * (vmph * 88.0 / 60.0) / 550.0, thp, rel * thp) << c.what;
+    EXPECT_NEAR(thp / hpreq, eta, rel * eta) << c.what;
+    const double shaft = cp * rho * std::pow(rps, 3) * std::pow(dft, 5) / 550.0;
+    EXPECT_NEAR(shaft / (cmpf * sf), hpreq, rel * hpreq) << c.what;
+    // Momentum theory bounds the efficiency of any propeller carrying this
+    // thrust at this speed: the ideal efficiency of its actuator disc.
+    const double v = vmph * 88.0 / 60.0;
+    const double area = s.math.PI * dft * dft / 4.0;
+    const double ideal = 2.0 / (1.0 + std::sqrt(1.0 + 2.0 * thrust / (rho * area * v * v)));
+    EXPECT_LT(eta, ideal) << c.what;
+  }
 }
 
 TEST_F(OperatingPointTest, SilentEvaluationSkipsTheChordMatchAndTheCafeScore) {
