@@ -62,6 +62,12 @@ void stamp_run(RunLabel& label) {
   label.TIMSTR = std::string(time).substr(0, 11);
 }
 
+// The line that closes OUTPUT on every path of the run, a stop included.
+std::string elapsed_time_line(std::int32_t start_clock) {
+  const double elapsed = static_cast<double>(clock_hundredths() - start_clock);
+  return Line("ELAPSED TIME=").f(elapsed / 100.0, 8, 3).a(" SEC").str();
+}
+
 std::string fixed_length(std::string_view text, std::size_t length) {
   std::string s(text.substr(0, length));
   s.resize(length, ' ');
@@ -217,6 +223,8 @@ int run(Units& units, RunSummary* summary) {
     units.close_all();
     return kExitStopped;
   }
+  // A run stopped at once says why on OUTPUT and closes it as every run does.
+  units.set_stop_record(io.IOUT, [start_clock] { return elapsed_time_line(start_clock); });
   bool input_opened = units.is_open(io.IIN) || units.open(io.IIN, OpenMode::kRead);
 
   int status = kExitOk;
@@ -233,9 +241,7 @@ int run(Units& units, RunSummary* summary) {
   }
 
   // Closing: elapsed time on every path, the pause and the closing screens.
-  std::int32_t end_clock = clock_hundredths();
-  double elapsed = static_cast<double>(end_clock - start_clock);
-  units.write(io.IOUT, Line("ELAPSED TIME=").f(elapsed / 100.0, 8, 3).a(" SEC").str());
+  units.write(io.IOUT, elapsed_time_line(start_clock));
   units.pause();
   closing_screens(units, io.ICON);
   for (const std::string& note : drawing_notes) units.write(io.ICON, " " + note);

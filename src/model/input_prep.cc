@@ -83,18 +83,6 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
                 Line(" ***ERROR...").a(name, 7).a("=").g(value, 13, 6).a(" MUST BE POSITIVE").str(),
                 IERR);
   };
-  // Without rpm among the design variables the model runs at RPMREF: at 0
-  // thrust and drag both vanish, and a negative rpm gives a negative speed.
-  if (!(p.RPMREF > 0.0) && !rpm_is_design_variable(s.run)) {
-    input_error(model,
-                Line(" ***ERROR...")
-                    .a("RPMREF", 7)
-                    .a("=")
-                    .g(p.RPMREF, 13, 6)
-                    .a(" MUST BE POSITIVE UNLESS RPM IS A DESIGN VARIABLE (IOPT=4)")
-                    .str(),
-                IERR);
-  }
   if (!(p.DIAM > 0.0)) not_positive("DIAM", p.DIAM);
   if (!(p.ADRAG > 0.0)) not_positive("ADRAG", p.ADRAG);
   if (!(p.PITCH > 0.0)) not_positive("PITCH", p.PITCH);
@@ -207,13 +195,72 @@ void atmosphere(DesignState& s) {
   s.prop.VSOUND = std::sqrt(2403.0 * temperature_rankine(s.atmos.ALT));
 }
 
+// The starting design: the rpm to start from must be given, and a design
+// variable the optimiser is to move must start inside its limits. Both are
+// faults of the input, counted as input errors with the value and what it
+// must satisfy, so that the run ends after input with every fault listed.
+void check_starting_design(Model& model, std::int32_t& IERR) {
+  const DesignState& s = model.s;
+  const PropellerData& p = s.prop;
+  const DesignLimits& lim = s.limits;
+  // Every design, with rpm free or not, starts from RPMREF: at 0 thrust and
+  // drag both vanish, and a negative rpm gives a negative speed.
+  if (!(p.RPMREF > 0.0)) {
+    input_error(model,
+                Line(" ***ERROR...")
+                    .a("RPMREF", 7)
+                    .a("=")
+                    .g(p.RPMREF, 13, 6)
+                    .a(" MUST BE POSITIVE: GIVE THE ENGINE RPM TO START FROM")
+                    .str(),
+                IERR);
+  }
+  auto outside = [&](std::string_view name, double value, double lower, double upper) {
+    if (lower <= value && value <= upper) return;
+    input_error(model,
+                Line(" ***ERROR...")
+                    .a(name, 7)
+                    .a("=")
+                    .g(value, 13, 6)
+                    .a(" OUTSIDE LIMITS: XL=")
+                    .g(lower, 13, 6)
+                    .a(" XU=")
+                    .g(upper, 13, 6)
+                    .str(),
+                IERR);
+  };
+  // A value reported as not positive, or an rpm table that is no table,
+  // has its own message already.
+  if (frees_design_variable(s.run, 1)) {
+    outside("AFTOT", p.AFTOT, lim.aftot_lower, lim.aftot_upper);
+  }
+  if (frees_design_variable(s.run, 2) && p.DIAM > 0.0) {
+    outside("DIAM", p.DIAM, lim.diam_lower, lim.diam_upper);
+  }
+  if (frees_design_variable(s.run, 3) && p.PITCH > 0.0) {
+    outside("PITCH", p.PITCH, lim.pitch_lower, lim.pitch_upper);
+  }
+  const EngineTables& e = s.engine;
+  if (frees_design_variable(s.run, 4) && p.RPMREF > 0.0 && e.NRPM >= 2 &&
+      first_rpm_out_of_order(e) == 0) {
+    outside("RPMREF", p.RPMREF, e.RPMTAB(1), e.RPMTAB(std::min(e.NRPM, 20)));
+  }
+}
+
+// Hands the freed design variables to the optimiser's mapping. Once input
+// errors are counted the run ends after input, so nothing is loaded (a
+// start outside its limits would stop the run before the errors are
+// listed); invalid codes are still counted.
 void load_design_variables(Model& model, std::int32_t& IERR) {
   DesignState& s = model.s;
   Units& units = model.units;
   const DesignLimits& lim = s.limits;
   const std::span<double> x(s.opt.X.data(), static_cast<std::size_t>(s.opt.X.size()));
+  const bool load = IERR == 0;
   for (int k = 1; k <= std::min(s.run.NIOPT, 4); ++k) {
-    switch (s.run.IOPT(k)) {
+    const int code = s.run.IOPT(k);
+    if (!load && code >= 1 && code <= 4) continue;
+    switch (code) {
       case 1:
         LOADXB(s, units, "AFTOT", s.prop.AFTOT, lim.aftot_lower, lim.aftot_upper, x);
         break;
@@ -286,6 +333,7 @@ void PPINP(Model& model, std::int32_t& IERR) {
     p.AFTOT = (s.limits.aftot_lower + s.limits.aftot_upper) / 2.0;
   }
 
+  check_starting_design(model, IERR);
   load_design_variables(model, IERR);
 }
 

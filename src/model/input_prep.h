@@ -14,9 +14,10 @@ namespace helixor {
 // Prepares the inputs the design state holds (read by the input schema, or
 // set directly). IERR is the input error count: every input that would make
 // the model meaningless, and every invalid IOPT code, adds one, and the
-// caller ends the run when it is positive. Writes the computed activity
-// factor and the thickness ratio to OUTPUT. Stops the run when a design
-// variable lies outside its limits.
+// caller ends the run when it is positive. A missing RPMREF and a freed
+// design variable that starts outside its limits are input errors too; the
+// design variables are loaded only when no error was counted. Writes the
+// computed activity factor and the thickness ratio to OUTPUT.
 void PPINP(Model& model, std::int32_t& IERR);
 
 // Activity factor per blade of the current CHORD, STA, NSTAT and DIAM.

@@ -1,5 +1,7 @@
 #include "numerics/spline.h"
 
+#include <string>
+
 #include "support/fields.h"
 #include "support/run_stop.h"
 
@@ -8,8 +10,8 @@ namespace {
 
 // The message is free format: a leading blank, then the items.
 [[noreturn]] void stop_on_zero_interval(Units& units, int icon, const char* routine) {
-  units.write(icon, Line(" *** ERROR IN ").a(routine).a(", H=0").str());
-  stop_run(units);
+  const std::string message = Line(" *** ERROR IN ").a(routine).a(", H=0").str();
+  stop_run(units, icon, [&](int unit) { units.write(unit, message); });
 }
 
 // The cubic of the interval klo, klo + 1 evaluated at xv; outside the

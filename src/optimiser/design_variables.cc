@@ -53,42 +53,50 @@ void LOADXB(DesignState& s, Units& units, std::string_view name, double initial,
 
   dv.NXX += 1;
   if (dv.NXX > DesignVariables::kCapacity) {
-    units.write(console, "");
-    units.write(console, Line(" ***ERROR...NXX=")
-                             .i(dv.NXX, 3)
-                             .a(" EXCEEDS")
-                             .i(DesignVariables::kCapacity, 4)
-                             .a(" LIMIT")
-                             .str());
-    stop_run(units);
+    const std::string message = Line(" ***ERROR...NXX=")
+                                    .i(dv.NXX, 3)
+                                    .a(" EXCEEDS")
+                                    .i(DesignVariables::kCapacity, 4)
+                                    .a(" LIMIT")
+                                    .str();
+    stop_run(units, console, [&](int unit) {
+      units.write(unit, "");
+      units.write(unit, message);
+    });
   }
 
   if (!(upper > lower)) {
-    units.write(console, Line(" ***ERROR...")
-                             .a(name, kNameWidth)
-                             .a(" LIMITS MUST BE CORRECTLY SPECIFIED")
-                             .a(" IN LOADXB")
-                             .str());
-    units.write(
-        console,
-        Line().x(20).a("LOWER LIMIT=").g(lower, 12, 6).a("   UPPER LIMIT=").g(upper, 12, 6).str());
-    stop_run(units);
+    const std::string message = Line(" ***ERROR...")
+                                    .a(name, kNameWidth)
+                                    .a(" LIMITS MUST BE CORRECTLY SPECIFIED")
+                                    .a(" IN LOADXB")
+                                    .str();
+    const std::string limits =
+        Line().x(20).a("LOWER LIMIT=").g(lower, 12, 6).a("   UPPER LIMIT=").g(upper, 12, 6).str();
+    stop_run(units, console, [&](int unit) {
+      units.write(unit, message);
+      units.write(unit, limits);
+    });
   }
 
   // A value on a limit is accepted; NaN fails both comparisons and is
-  // accepted as the comparisons stand, so it is tested explicitly.
+  // accepted as the comparisons stand, so it is tested explicitly. Input
+  // preparation reports a start outside its limits as an input error, so
+  // this stop is the safety net for any other caller.
   if (initial < lower || initial > upper || std::isnan(initial)) {
-    units.write(console, "");
-    units.write(console, Line(" ***ERROR...")
-                             .a(name, kNameWidth)
-                             .a("=")
-                             .g(initial, 13, 6)
-                             .a(" OUTSIDE LIMITS: XL=")
-                             .g(lower, 13, 6)
-                             .a(" XU=")
-                             .g(upper, 13, 6)
-                             .str());
-    stop_run(units);
+    const std::string message = Line(" ***ERROR...")
+                                    .a(name, kNameWidth)
+                                    .a("=")
+                                    .g(initial, 13, 6)
+                                    .a(" OUTSIDE LIMITS: XL=")
+                                    .g(lower, 13, 6)
+                                    .a(" XU=")
+                                    .g(upper, 13, 6)
+                                    .str();
+    stop_run(units, console, [&](int unit) {
+      units.write(unit, "");
+      units.write(unit, message);
+    });
   }
 
   const int k = dv.NXX;

@@ -50,8 +50,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
       evaluate(problem, IPT < 0 ? kPrintNothing : kPrintStart, MMAX, NMAX, X, F, G, ACTIVE, sizes);
   const double S2 = evaluate(problem, kPrintNothing, MMAX, NMAX, X, F, G, ACTIVE, sizes);
   if (S2 != S1) {
-    print_check_code(units, console, S2, S1);
-    stop_run(units);
+    stop_run(units, console, [&](int unit) { print_check_code(units, unit, S2, S1); });
   }
   const int M = sizes.M;
   const int NEC = sizes.NEC;

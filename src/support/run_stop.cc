@@ -4,7 +4,14 @@
 
 namespace helixor {
 
-void stop_run(Units& units, int status) {
+void stop_run(Units& units, int console, const std::function<void(int unit)>& message, int status) {
+  const int record = units.stop_record_unit();
+  if (record != 0 && record != console) message(record);
+  message(console);
+  if (record != 0) {
+    const std::string closing = units.stop_record_closing();
+    if (!closing.empty()) units.write(record, closing);
+  }
   units.reset_colours();
   units.close_all();
   std::exit(status);

@@ -1,9 +1,14 @@
 // The one way the run is stopped at once (design-variable limits, two equal
-// spline abscissae, the optimiser's reproducibility check, an unreadable
-// input file): every file is flushed and closed, so OUTPUT keeps everything
-// written so far, and the program ends with the given status.
+// spline abscissae, the optimiser's reproducibility check): the message is
+// written to the console and to the run's record (OUTPUT, when the run has
+// named one), the record is closed with its closing line (the elapsed
+// time), every file is flushed and closed, so OUTPUT keeps everything
+// written so far and says why the run ended, and the program ends with the
+// given status.
 #ifndef HELIXOR_SUPPORT_RUN_STOP_H_
 #define HELIXOR_SUPPORT_RUN_STOP_H_
+
+#include <functional>
 
 #include "support/units.h"
 
@@ -16,7 +21,11 @@ enum ExitStatus : int {
   kExitInputErrors = 2,  // input errors, or INPUT missing or empty
 };
 
-[[noreturn]] void stop_run(Units& units, int status = kExitStopped);
+// Writes the stop's message with message(unit): to the run's record unit
+// first, then to console, then ends the record with its closing line, and
+// stops the program.
+[[noreturn]] void stop_run(Units& units, int console, const std::function<void(int unit)>& message,
+                           int status = kExitStopped);
 
 }  // namespace helixor
 

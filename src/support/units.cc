@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace helixor {
 namespace {
@@ -100,6 +101,15 @@ void Units::close(int unit) {
   }
   ch.in = nullptr;
   ch.out = nullptr;
+}
+
+void Units::set_stop_record(int unit, std::function<std::string()> closing_line) {
+  stop_record_unit_ = unit;
+  stop_record_closing_ = std::move(closing_line);
+}
+
+std::string Units::stop_record_closing() const {
+  return stop_record_closing_ ? stop_record_closing_() : std::string();
 }
 
 void Units::close_all() {

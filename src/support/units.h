@@ -18,6 +18,7 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -95,6 +96,14 @@ class Units {
   const std::string& directory() const { return directory_; }
   std::ostream& console() { return console_; }
 
+  // The run's record file (OUTPUT) and the line that closes it. A run
+  // stopped at once (see support/run_stop.h) writes its message there as
+  // well as on the console and ends the record with that line. Unit 0 (the
+  // default) means no record.
+  void set_stop_record(int unit, std::function<std::string()> closing_line);
+  int stop_record_unit() const { return stop_record_unit_; }
+  std::string stop_record_closing() const;
+
  private:
   struct Channel {
     std::unique_ptr<std::fstream> file;
@@ -114,6 +123,8 @@ class Units {
   bool console_line_open_ = false;
   bool keyboard_ended_ = false;
   std::array<Channel, kMaxUnit + 1> channels_;
+  int stop_record_unit_ = 0;
+  std::function<std::string()> stop_record_closing_;
 };
 
 }  // namespace helixor

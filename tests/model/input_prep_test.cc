@@ -195,8 +195,7 @@ struct InputErrorCase {
 TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
   const InputErrorCase cases[] = {
       {"RPMREF 0 without rpm as design variable", [](DesignState&) {},
-       " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE UNLESS RPM IS A DESIGN VARIABLE "
-       "(IOPT=4)"},
+       " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE: GIVE THE ENGINE RPM TO START FROM"},
       {"zero diameter", [](DesignState& s) { s.prop.DIAM = 0.0; },
        " ***ERROR...   DIAM=  0.00000     MUST BE POSITIVE"},
       {"negative drag area", [](DesignState& s) { s.prop.ADRAG = -1.0; },
@@ -260,13 +259,107 @@ TEST_F(InputPrepTest, RpmDesignVariableMayStartFromTheTable) {
   EXPECT_EQ(s_.opt.X(1), 0.0);
 }
 
-using InputPrepDeathTest = testing::ModelFixture;
-
-TEST_F(InputPrepDeathTest, ZeroRpmWithRpmAsDesignVariableStopsTheRun) {
-  s_.run.NPAYOFF = 1;
-  s_.run.NIOPT = 1;
-  s_.run.IOPT(1) = 4;
-  EXPECT_EXIT(prepare(), ::testing::ExitedWithCode(1), "");
+// A starting design the optimiser cannot start from is the input's fault:
+// one counted error each, with the value and its limits, and nothing is
+// loaded (the mapping would stop the run before the errors are listed).
+TEST_F(InputPrepTest, StartingDesignFaultsAreInputErrors) {
+  struct Case {
+    const char* what;
+    std::vector<int> iopt;
+    std::function<void(DesignState&)> set;
+    int errors;
+    const char* message;  // the one message, or "" for none
+  };
+  const char* const rpmref_missing =
+      " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE: GIVE THE ENGINE RPM TO START FROM";
+  const Case cases[] = {
+      {"RPMREF missing, analysis",
+       {},
+       [](DesignState& s) { s.prop.RPMREF = 0.0; },
+       1,
+       rpmref_missing},
+      {"RPMREF missing, rpm free",
+       {4},
+       [](DesignState& s) { s.prop.RPMREF = 0.0; },
+       1,
+       rpmref_missing},
+      {"RPMREF negative, rpm free",
+       {4},
+       [](DesignState& s) { s.prop.RPMREF = -100.0; },
+       1,
+       " ***ERROR... RPMREF= -100.000     MUST BE POSITIVE: GIVE THE ENGINE RPM TO START FROM"},
+      {"RPMREF above the rpm table, rpm free",
+       {4},
+       [](DesignState& s) { s.prop.RPMREF = 3000.0; },
+       1,
+       " ***ERROR... RPMREF=  3000.00     OUTSIDE LIMITS: XL=  800.000     XU=  2800.00    "},
+      {"RPMREF above the rpm table, rpm fixed",
+       {3},
+       [](DesignState& s) { s.prop.RPMREF = 3000.0; },
+       0,
+       ""},
+      {"diameter above its limit, free",
+       {2},
+       [](DesignState& s) { s.prop.DIAM = 90.0; },
+       1,
+       " ***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: XL=  40.0000     XU=  80.0000    "},
+      {"diameter above its limit, fixed", {3}, [](DesignState& s) { s.prop.DIAM = 90.0; }, 0, ""},
+      {"diameter on its limit, free", {2}, [](DesignState& s) { s.prop.DIAM = 40.0; }, 0, ""},
+      {"zero diameter, free",
+       {2},
+       [](DesignState& s) { s.prop.DIAM = 0.0; },
+       1,
+       " ***ERROR...   DIAM=  0.00000     MUST BE POSITIVE"},
+      {"pitch below its limit, free",
+       {2, 3},
+       [](DesignState& s) { s.prop.PITCH = 25.0; },
+       1,
+       " ***ERROR...  PITCH=  25.0000     OUTSIDE LIMITS: XL=  30.0000     XU=  120.000    "},
+      {"activity factor above its limit, free",
+       {1},
+       [](DesignState& s) {
+         s.prop.NB = 12;
+         s.prop.NNB = 1;
+       },
+       1,
+       " ***ERROR...  AFTOT=  1273.79     OUTSIDE LIMITS: XL=  140.000     XU=  1100.00    "},
+      {"two faults, both listed",
+       {2, 3},
+       [](DesignState& s) {
+         s.prop.DIAM = 90.0;
+         s.prop.PITCH = 130.0;
+       },
+       2,
+       " ***ERROR...  PITCH=  130.000     OUTSIDE LIMITS: XL=  30.0000     XU=  120.000    "},
+  };
+  for (const Case& c : cases) {
+    DesignState s;
+    s.limits = s_.limits;
+    s.prop.RPMREF = 2600.0;
+    s.run.NPAYOFF = 1;
+    s.run.NIOPT = static_cast<std::int32_t>(c.iopt.size());
+    for (std::size_t k = 0; k < c.iopt.size(); ++k) {
+      s.run.IOPT(static_cast<int>(k) + 1) = c.iopt[k];
+    }
+    c.set(s);
+    std::ostringstream console;
+    std::ostringstream output;
+    std::istringstream keyboard("");
+    Units units(keyboard, console, false, ::testing::TempDir());
+    units.attach_output(2, output);
+    Model model(s, units);
+    std::int32_t errors = 0;
+    PPINP(model, errors);
+    EXPECT_EQ(errors, c.errors) << c.what << "\n" << output.str();
+    if (c.errors > 0) {
+      const std::string line = std::string(c.message) + "\n";
+      EXPECT_NE(output.str().find(line), std::string::npos) << c.what << "\n" << output.str();
+      EXPECT_NE(console.str().find(std::string(c.message).substr(1)), std::string::npos) << c.what;
+      EXPECT_EQ(s.dv.NXX, 0) << c.what;
+    } else {
+      EXPECT_EQ(s.dv.NXX, static_cast<int>(c.iopt.size())) << c.what;
+    }
+  }
 }
 
 TEST(AfbldTest, TrapezoidsTakenAtTheirCentroids) {
