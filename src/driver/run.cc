@@ -14,6 +14,7 @@
 #include "input/commander.h"
 #include "input/copyright.h"
 #include "input/schema.h"
+#include "model/design_notes.h"
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/objective.h"
@@ -133,16 +134,17 @@ class PropellerProblem final : public NlpProblem {
 
 // Optimises the freed design variables from the starting design; the model
 // prints the initial and the final design as the optimiser's print flag says.
-void optimise(Model& model) {
+// Returns the optimiser's outcome: how it ended (IFAIL) and its counters.
+SqpResult optimise(Model& model) {
   DesignState& s = model.s;
   OptimiserArrays& o = s.opt;
   PropellerProblem problem(model);
-  SQPSOL(model.units, s.io.ICON, problem, OptimiserArrays::kMMAX, OptimiserArrays::kNMAX,
-         OptimiserArrays::kMNN2, o.X.data(), o.F, o.G.data(), o.DF.data(), o.DG.data(), o.U.data(),
-         o.XL.data(), o.XU.data(), o.B.data(), o.D.data(), o.ACC, o.SCBOU, o.MAXFUN,
-         s.settings.MAXIT, s.settings.IPT, o.MODE, o.W.data(), OptimiserArrays::kLWA, o.IW.data(),
-         OptimiserArrays::kLKWA, o.ACTIVE.data(), OptimiserArrays::kLAC, o.augmented_lagrangian,
-         o.full_matrix);
+  return SQPSOL(model.units, s.io.ICON, problem, OptimiserArrays::kMMAX, OptimiserArrays::kNMAX,
+                OptimiserArrays::kMNN2, o.X.data(), o.F, o.G.data(), o.DF.data(), o.DG.data(),
+                o.U.data(), o.XL.data(), o.XU.data(), o.B.data(), o.D.data(), o.ACC, o.SCBOU,
+                o.MAXFUN, s.settings.MAXIT, s.settings.IPT, o.MODE, o.W.data(),
+                OptimiserArrays::kLWA, o.IW.data(), OptimiserArrays::kLKWA, o.ACTIVE.data(),
+                OptimiserArrays::kLAC, o.augmented_lagrangian, o.full_matrix);
 }
 
 enum class InputResult { kPrepared, kQuit };
@@ -189,11 +191,16 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary* summary,
   state.opt.full_matrix = state.dv.NXX <= 20;
   state.run.NRUN = 0;
   bool optimised = state.settings.MAXIT * state.run.NIOPT > 0;
+  SqpResult outcome;
   if (optimised) {
-    optimise(model);
+    outcome = optimise(model);
   } else {
     evaluate_design(model);
   }
+  // What the user should know about the design reported: limits reached,
+  // constraints violated, an optimisation that did not converge.
+  const std::vector<DesignNote> notes = design_notes(state, optimised ? &outcome : nullptr);
+  write_design_notes(units, io, notes);
   // The final design, reported with its airfoil coordinates, is also drawn
   // for the workshop.
   if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
@@ -202,6 +209,9 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary* summary,
   if (summary != nullptr) {
     summary->evaluations = state.run.NRUN;
     summary->optimised = optimised;
+    for (const DesignNote& note : notes) {
+      for (const std::string& line : note_lines(note)) summary->notes.push_back(line.substr(1));
+    }
   }
   return kExitOk;
 }

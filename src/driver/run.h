@@ -4,6 +4,9 @@
 #ifndef HELIXOR_DRIVER_RUN_H_
 #define HELIXOR_DRIVER_RUN_H_
 
+#include <string>
+#include <vector>
+
 #include "support/units.h"
 
 namespace helixor {
@@ -19,6 +22,9 @@ int run_program();
 struct RunSummary {
   int evaluations = 0;  // model evaluations, gradient evaluations included
   bool optimised = false;
+  // The notes on the reported design, one string per printed line without
+  // its leading blank (empty when there is nothing to note).
+  std::vector<std::string> notes;
 };
 
 int run(Units& units, RunSummary* summary = nullptr);

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/program_runner.h"
 
@@ -124,6 +125,93 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
              " INPUT ERRORS: RUN TERMINATED ***", true},
     BadInput{"empty_file", "", 2, Where::kOutput, " *** INPUT FILE NOT ASSIGNED ***", true}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// Runs whose outcome the user must be able to read from OUTPUT: what it
+// holds, what it must not hold, and the exit status.
+struct ProgramCase {
+  const char* name;
+  std::string input;
+  int status;
+  std::vector<std::string> on_output;   // each must appear on OUTPUT
+  std::vector<std::string> not_output;  // none may appear on OUTPUT
+};
+
+class ProgramRun : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramRun, OutputSaysWhatHappened) {
+  const ProgramCase& c = GetParam();
+  ProgramRunner program("program_run");
+  program.write_file("INPUT", c.input);
+  EXPECT_EQ(program.run(), c.status) << c.name;
+  const std::string output = program.file("OUTPUT");
+  const std::string console = program.file("console.txt");
+  for (const std::string& text : c.on_output) {
+    EXPECT_NE(output.find(text), std::string::npos)
+        << c.name << ": missing '" << text << "'\nOUTPUT:\n"
+        << output;
+  }
+  for (const std::string& text : c.not_output) {
+    EXPECT_EQ(output.find(text), std::string::npos) << c.name << ": unexpected '" << text << "'";
+  }
+  // Whatever the outcome, OUTPUT closes as every run does, and every line
+  // OUTPUT says about the outcome is on the console as well.
+  EXPECT_NE(output.find("\nELAPSED TIME="), std::string::npos) << c.name;
+  for (const std::string& text : c.on_output) {
+    if (text.rfind(" ***", 0) == 0) {
+      EXPECT_NE(console.find(text.substr(1)), std::string::npos) << c.name << ": " << text;
+    }
+  }
+}
+
+// The lines that open every note, none of which a sound design shows.
+const std::vector<std::string> kEveryNote = {" *** NOTE: ", " *** WARNING: "};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
+    // An 80 in blade with the initial chords: two blades of about 69.
+    ProgramCase{"fixed_activity_factor_below_its_limit_stands",
+                "T\nDESVAR\nDIAM= 80. RPMREF= 2600.\nEOF\n", 0,
+                {" TOTAL ACTIVITY FACTOR=  137.994"}, {"620.000"}},
+    ProgramCase{"free_activity_factor_below_its_limit_starts_mid_range",
+                "T\nCONTROL\nIOPT= 1 NPAYOFF= 1\nDESVAR\nDIAM= 80. RPMREF= 2600.\nEOF\n", 0,
+                {" TOTAL ACTIVITY FACTOR=  620.000", " AFTOT      620.000"}, {}},
+    ProgramCase{"reference_rpm_missing_is_one_input_error",
+                "T\nCONTROL\nNPAYOFF= 1\nEOF\n", 2,
+                {" ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE: GIVE THE ENGINE RPM TO START FROM",
+                 " ***  1 INPUT ERRORS: RUN TERMINATED ***"}, {" PROPELLER DESIGN"}},
+    ProgramCase{"reference_rpm_missing_with_rpm_free_is_one_input_error",
+                "T\nCONTROL\nIOPT= 4 NPAYOFF= 1\nEOF\n", 2,
+                {" ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE: GIVE THE ENGINE RPM TO START FROM",
+                 " ***  1 INPUT ERRORS: RUN TERMINATED ***"}, {"OUTSIDE LIMITS", " PROPELLER DESIGN"}},
+    ProgramCase{"free_start_outside_its_limits_is_an_input_error",
+                "T\nCONTROL\nIOPT= 2 3 NPAYOFF= 1\nDESVAR\nDIAM= 90. RPMREF= 2600.\nEOF\n", 2,
+                {" ***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: XL=  40.0000     XU=  80.0000",
+                 " ***  1 INPUT ERRORS: RUN TERMINATED ***"}, {" PROPELLER DESIGN"}},
+    ProgramCase{"fixed_start_outside_the_limits_is_analysed",
+                "T\nDESVAR\nDIAM= 84. PITCH= 44. RPMREF= 2000.\nEOF\n", 0,
+                {" DIAMETER, INCHES     =  84.0000"}, {"OUTSIDE LIMITS", "INPUT ERRORS"}},
+    ProgramCase{"mpg_optimum_limited_by_the_smallest_propeller_and_rpm",
+                "T\nCONTROL\nIOPT= 2 4 NPAYOFF= 3\nDESVAR\nRPMREF= 2600.\nEOF\n", 0,
+                {" *** NOTE: DIAM ended at its lower limit, 40.0000 in:",
+                 " *** NOTE: RPM ended at its lower limit, 800.000 rpm:",
+                 " *** NOTE: The final diameter, 40.0000 in, differs from the starting DIAM,"}, {}},
+    ProgramCase{"analysis_short_of_power",
+                "T\nDESVAR\nRPMREF= 2600.\nTABLES\nHPTAB= 5 8 10 12 14 16 17 18\nEOF\n", 0,
+                {" *** WARNING: The engine cannot hold this level-flight point at RPMREF="},
+                {"violates the constraint"}},
+    ProgramCase{"analysis_beyond_the_blade_activity_limit",
+                "T\nDESVAR\nDIAM= 36. NB= 2 RPMREF= 2600.\nEOF\n", 0,
+                {" *** WARNING: The design violates the constraint AFBMAX: 153.326 where it must"}, {}},
+    ProgramCase{"tip_mach_above_0_85",
+                "T\nDESVAR\nDIAM= 80. RPMREF= 2800.\nEOF\n", 0,
+                {" *** WARNING: The helical tip Mach number is 0.920769:"}, {" *** NOTE: "}},
+    ProgramCase{"converged_run_inside_its_limits_has_no_notes",
+                "T\nCONTROL\nIOPT= 3 NPAYOFF= 2\nDESVAR\nRPMREF= 2600.\nEOF\n", 0,
+                {" >>>> OPTIMIZED DESIGN:"}, kEveryNote},
+    ProgramCase{"sound_analysis_has_no_notes", "T\nDESVAR\nRPMREF= 2600.\nEOF\n", 0,
+                {" PROPELLER DESIGN"}, kEveryNote}),
+    [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The program's start-up and closing paths, run as a process.
+#include "driver/run.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "driver/program_runner.h"
+#include "support/units.h"
 
 namespace helixor {
 namespace {
@@ -101,6 +106,57 @@ TEST(ProgramRunTest, BladeDrawingsOnlyForAFinalDesignWithCoordinates) {
       std::string csv = program.file("BLADE.CSV");
       EXPECT_EQ(csv.rfind("station,fraction,radius_in,chord_in", 0), 0u) << c.name;
     }
+  }
+}
+
+// The run hands on the notes it printed, line for line, for callers that
+// report the result in another form; a run without notes hands on none.
+TEST(ProgramRunTest, SummaryListsTheNotesAsPrinted) {
+  struct Case {
+    const char* name;
+    const char* input;
+    std::vector<std::string> first_lines;  // of the notes, without the leading blank
+  };
+  const Case cases[] = {
+      {"mpg optimum at its limits",
+       "T\nCONTROL\nIOPT= 2 4 NPAYOFF= 3\nDESVAR\nRPMREF= 2600.\nEOF\n",
+       {"*** NOTE: DIAM ended", "*** NOTE: RPM ended", "*** NOTE: The final diameter"}},
+      {"sound analysis", "T\nDESVAR\nRPMREF= 2600.\nEOF\n", {}},
+  };
+  for (const auto& c : cases) {
+    testing::ProgramRunner program("summary_notes");
+    std::istringstream keyboard;
+    std::ostringstream console;
+    std::istringstream input(c.input);
+    std::ostringstream output;
+    Units units(keyboard, console, false, program.dir().string());
+    units.attach_input(Units::kInput, input);
+    units.attach_output(Units::kOutput, output);
+    RunSummary summary;
+    ASSERT_EQ(run(units, &summary), 0) << c.name;
+
+    // Every line of the summary stands on OUTPUT with its leading blank, in
+    // the same order, and the notes open where the summary says.
+    const std::string text = output.str();
+    std::size_t at = 0;
+    std::vector<std::string> firsts;
+    for (const std::string& line : summary.notes) {
+      const std::size_t found = text.find("\n " + line + "\n", at);
+      ASSERT_NE(found, std::string::npos) << c.name << ": " << line;
+      at = found + 1;
+      if (line.rfind("*** ", 0) == 0) firsts.push_back(line);
+    }
+    ASSERT_EQ(firsts.size(), c.first_lines.size()) << c.name;
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+      EXPECT_EQ(firsts[i].rfind(c.first_lines[i], 0), 0u) << c.name << ": " << firsts[i];
+    }
+    // Nothing of a note is left out of the summary.
+    std::size_t printed = 0;
+    for (std::size_t p = text.find("\n *** NOTE: "); p != std::string::npos;
+         p = text.find("\n *** NOTE: ", p + 1)) {
+      ++printed;
+    }
+    EXPECT_EQ(printed, c.first_lines.size()) << c.name;
   }
 }
 

@@ -1,0 +1,281 @@
+#include "model/design_notes.h"
+
+#include <cmath>
+#include <cstddef>
+#include <sstream>
+
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+constexpr std::string_view kNotePrefix = " *** NOTE: ";
+constexpr std::string_view kWarningPrefix = " *** WARNING: ";
+// The longest record a note writes: 78 characters show on the console
+// beside the carriage-control blank.
+constexpr std::size_t kRecordWidth = 79;
+
+std::string_view prefix_of(NoteKind kind) {
+  return kind == NoteKind::kWarning ? kWarningPrefix : kNotePrefix;
+}
+
+std::string trimmed(std::string text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// A figure as the report prints it (six significant digits), without the
+// blanks of its field.
+std::string figure(double value) { return trimmed(Line().g(value, 13, 6).str()); }
+std::string constraint_figure(double value) { return trimmed(Line().g(value, 13, 4).str()); }
+std::string percent(double fraction) { return trimmed(Line().f(100.0 * fraction, 8, 1).str()); }
+
+// Breaks a paragraph into lines that fit beside the prefix.
+std::vector<std::string> wrapped(std::string_view text, NoteKind kind) {
+  const std::size_t width = kRecordWidth - prefix_of(kind).size();
+  std::vector<std::string> lines;
+  std::istringstream words{std::string(text)};
+  std::string line;
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+DesignNote note(NoteKind kind, const std::string& text) { return {kind, wrapped(text, kind)}; }
+
+std::string_view unit_of(std::string_view variable) {
+  if (variable == "DIAM" || variable == "PITCH") return " in";
+  if (variable == "RPM") return " rpm";
+  return "";
+}
+
+// A design variable that ended on a limit: the merit function would still
+// improve beyond it, so the limit and not the balance of power decided it.
+void variables_at_limits(const DesignState& s, std::vector<DesignNote>& notes) {
+  const DesignVariables& dv = s.dv;
+  std::vector<std::string> seen;  // a code given twice loads one variable twice
+  for (int k = 1; k <= dv.NXX && k <= s.opt.X.size(); ++k) {
+    const std::string name = trimmed(dv.name(k));
+    bool repeated = false;
+    for (const std::string& other : seen) repeated = repeated || other == name;
+    if (repeated) continue;
+    seen.push_back(name);
+    const double lower = dv.lower(k);
+    const double upper = dv.upper(k);
+    const double value = (upper - lower) * s.opt.X(k) + lower;
+    const double tolerance = kAtLimitFraction * (upper - lower);
+    const bool at_lower = std::abs(value - lower) <= tolerance;
+    const bool at_upper = std::abs(value - upper) <= tolerance;
+    if (!at_lower && !at_upper) continue;
+    std::string text = name + " ended at its " + (at_lower ? "lower" : "upper") + " limit, " +
+                       figure(at_lower ? lower : upper) + std::string(unit_of(name)) +
+                       ": the optimum lies beyond the limit, so the limit and not the balance "
+                       "of power decided this variable.";
+    if (s.run.NPAYOFF == 3 && at_lower && name != "AFTOT") {
+      text +=
+          " With parasite drag alone, the MPG merit keeps rising towards the smallest "
+          "propeller and the lowest rpm.";
+    }
+    if (name == "RPM") {
+      text +=
+          " The rpm limits are the ends of RPMTAB; extend the table only as far as the "
+          "engine may run.";
+    } else {
+      text +=
+          " Take the design as the best within the limit, or fix the variable (leave its "
+          "code out of IOPT) at a value you choose, or choose another merit (NPAYOFF).";
+    }
+    notes.push_back(note(NoteKind::kNote, text));
+  }
+}
+
+std::string_view bound_word(int type) {
+  if (type > 0) return "at most";
+  if (type < 0) return "at least";
+  return "equal to";
+}
+
+std::string_view remedy(std::string_view row) {
+  if (row == "AFBMAX") return " Give more blades (NB), or free AFTOT (IOPT 1).";
+  if (row == "HPREQ") {
+    return " The engine cannot turn this propeller at this point: free the diameter, pitch or "
+           "rpm, or check the engine tables and ADRAG.";
+  }
+  if (row == "TPMACH") return " Consider a smaller diameter or a lower rpm, or free them.";
+  if (row == "VELREF") return " Check the measured VELREF, ALT, ADRAG and the engine tables.";
+  return " Relax the limit or free more design variables.";
+}
+
+// Rows violated by more than one printed unit. An analysed design that
+// needs more power than the engine gives has a note of its own.
+void violated_constraints(const DesignState& s, bool analysed, std::vector<DesignNote>& notes) {
+  for (const ConstraintRow& row : constraint_rows(s)) {
+    const double g = row.g();
+    const bool violated = row.type == 0 ? std::abs(g) > kViolatedBy : g < -kViolatedBy;
+    if (!violated || (analysed && row.name == "HPREQ")) continue;
+    std::string text = "The design violates the constraint " + std::string(row.name) + ": " +
+                       figure(row.value) + " where it must be " +
+                       std::string(bound_word(row.type)) + " " + figure(row.limit) +
+                       " (constraint value " + constraint_figure(g) + ", satisfied at 0 or above).";
+    text += remedy(row.name);
+    notes.push_back(note(NoteKind::kWarning, text));
+  }
+}
+
+std::string optimiser_outcome(const SqpResult& r, const DesignState& s) {
+  switch (r.status()) {
+    case SqpStatus::kMaxIterations:
+      return "reached its iteration limit (MAXIT= " + std::to_string(s.settings.MAXIT) + ")";
+    case SqpStatus::kNotDescent:
+      return "found no step that improves the merit function although its penalties reached "
+             "their limit";
+    case SqpStatus::kBfgsUnderflow:
+      return "lost its curvature estimate (a pivot of the quasi-Newton matrix vanished)";
+    case SqpStatus::kLineSearchFailed:
+      return "needed more than MAXFUN= " + std::to_string(s.opt.MAXFUN) +
+             " evaluations in one line search";
+    case SqpStatus::kWorkAreaTooShort:
+      return "could not start: a work area is too short";
+    case SqpStatus::kWrongDimensions:
+      return "could not start: the problem exceeds its capacities";
+    case SqpStatus::kDbdUnderflow:
+      return "met a vanishing curvature at a point that violates the constraints";
+    case SqpStatus::kSubproblemFailed:
+      return "could not solve a quadratic subproblem (code " + std::to_string(r.subproblem_code()) +
+             ")";
+    case SqpStatus::kConverged:
+      break;
+  }
+  return "ended";
+}
+
+void unconverged(const DesignState& s, const SqpResult& r, std::vector<DesignNote>& notes) {
+  if (r.IFAIL == 0) return;
+  const bool started =
+      r.status() != SqpStatus::kWorkAreaTooShort && r.status() != SqpStatus::kWrongDimensions;
+  std::string text = "The optimiser did not converge (IFAIL= " + std::to_string(r.IFAIL) +
+                     "): it " + optimiser_outcome(r, s) + ".";
+  if (started) {
+    text +=
+        " The design shown is the last accepted point, not an optimum. Run again starting "
+        "from its values, or change the limits or the inputs.";
+  } else {
+    text += " Nothing was optimised: the design shown is the starting design.";
+  }
+  notes.push_back(note(NoteKind::kWarning, text));
+}
+
+void short_of_power(const DesignState& s, std::vector<DesignNote>& notes) {
+  if (!(s.atmos.HPREQ > s.atmos.HPAV)) return;
+  const std::string text =
+      "The engine cannot hold this level-flight point at RPMREF= " + figure(s.prop.RPMREF) +
+      ": the propeller needs " + figure(s.atmos.HPREQ) + " hp and the engine gives " +
+      figure(s.atmos.HPAV) +
+      " hp. The figures describe a point the aircraft cannot fly. Give a lower RPMREF, a "
+      "smaller diameter or pitch, or free design variables (IOPT) so that the optimiser "
+      "balances the power.";
+  notes.push_back(note(NoteKind::kWarning, text));
+}
+
+void high_tip_mach(const DesignState& s, std::vector<DesignNote>& notes) {
+  if (!(s.prop.TIPM >= kHighTipMach)) return;
+  const std::string text = "The helical tip Mach number is " + figure(s.prop.TIPM) + ": from " +
+                           figure(kHighTipMach) +
+                           " on, compressibility losses and noise rise steeply. Consider a "
+                           "smaller diameter or a lower rpm.";
+  notes.push_back(note(NoteKind::kWarning, text));
+}
+
+// The size factor compares the diameter with the starting one: a design
+// far from its start is best checked from its own diameter.
+void diameter_moved(const DesignState& s, std::vector<DesignNote>& notes) {
+  const double start = s.prop.DREF;
+  if (!(start > 0.0)) return;
+  const double change = std::abs(s.prop.DIAM - start) / start;
+  if (!(change > kDiameterMoved)) return;
+  const std::string text =
+      "The final diameter, " + figure(s.prop.DIAM) + " in, differs from the starting DIAM, " +
+      figure(start) + " in, by " + percent(change) +
+      "%. The size factor compares the diameter with the starting one, so the same propeller "
+      "analysed from its own diameter shows a few per cent more power required. Run again with "
+      "DIAM= " +
+      figure(s.prop.DIAM) + " to confirm the design.";
+  notes.push_back(note(NoteKind::kNote, text));
+}
+
+}  // namespace
+
+double ConstraintRow::g() const {
+  double G = value - limit;
+  if (scale != 0.0) G = G / std::abs(scale);
+  if (type > 0) G = -G;
+  return G;
+}
+
+std::vector<ConstraintRow> constraint_rows(const DesignState& s) {
+  const double gfrac = s.payoff.GFRAC;
+  const bool statics = !s.payoff.NOSTAT;
+  std::vector<ConstraintRow> rows;
+  if (s.prop.VELREF > 0.0) {
+    rows.push_back({"VELREF", s.point.VMPH, s.prop.VELREF, gfrac * s.prop.VELREF, 0});
+  }
+  rows.push_back({"AFBMAX", s.prop.AFB, s.limits.AFBMAX, gfrac * s.limits.AFBMAX, 1});
+  rows.push_back({"HPREQ", s.atmos.HPREQ, s.atmos.HPAV, gfrac * s.atmos.HPAV, 1});
+  if (s.prop.TPMACH > 0.0) {
+    rows.push_back({"TPMACH", s.prop.TIPM, s.prop.TPMACH, gfrac * s.prop.TPMACH, 1});
+  }
+  if (statics && s.limits.HPRRQD > 0.0) {
+    rows.push_back({"HPRRQD", s.statics.HPS, s.limits.HPRRQD, gfrac * s.limits.HPRRQD, -1});
+  }
+  if (statics && s.limits.THRRQD > 0.0) {
+    rows.push_back({"THRRQD", s.engine_state.THRUST, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1});
+  }
+  if (statics && s.limits.RPMRRQ > 0.0) {
+    rows.push_back({"RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1});
+  }
+  return rows;
+}
+
+std::vector<DesignNote> design_notes(const DesignState& s, const SqpResult* optimiser) {
+  std::vector<DesignNote> notes;
+  const bool analysed = optimiser == nullptr;
+  if (!analysed) variables_at_limits(s, notes);
+  violated_constraints(s, analysed, notes);
+  if (!analysed) unconverged(s, *optimiser, notes);
+  if (analysed) short_of_power(s, notes);
+  high_tip_mach(s, notes);
+  if (!analysed) diameter_moved(s, notes);
+  return notes;
+}
+
+std::vector<std::string> note_lines(const DesignNote& note) {
+  std::vector<std::string> lines;
+  const std::string_view prefix = prefix_of(note.kind);
+  for (std::size_t i = 0; i < note.lines.size(); ++i) {
+    std::string line = i == 0 ? std::string(prefix) : std::string(prefix.size(), ' ');
+    lines.push_back(line + note.lines[i]);
+  }
+  return lines;
+}
+
+void write_design_notes(Units& units, const IoControl& io, const std::vector<DesignNote>& notes) {
+  const int targets[2] = {io.IOUT, io.ICON};
+  const int copies = io.IOUT == io.ICON ? 1 : 2;
+  for (int copy = 0; copy < copies; ++copy) {
+    for (const DesignNote& note : notes) {
+      units.write(targets[copy], "");
+      for (const std::string& line : note_lines(note)) units.write(targets[copy], line);
+    }
+  }
+}
+
+}  // namespace helixor

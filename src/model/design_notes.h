@@ -1,0 +1,73 @@
+// Notes on the reported design: what a builder should know before trusting
+// its figures. After the final design of a run (or the single design of an
+// analysis) the program says when a design variable ended at one of its
+// limits, a constraint is violated, the optimiser stopped short of
+// convergence, the engine cannot hold an analysed level-flight point, the
+// tip Mach number is high, or the diameter moved so far from its start that
+// the size factor deserves a second run. The notes are computed as data, so
+// that the driver can both print them and hand them on.
+#ifndef HELIXOR_MODEL_DESIGN_NOTES_H_
+#define HELIXOR_MODEL_DESIGN_NOTES_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "optimiser/sqp.h"
+#include "state/design_state.h"
+#include "support/units.h"
+
+namespace helixor {
+
+enum class NoteKind {
+  kNote,     // the result is sound but limited: read it with this in mind
+  kWarning,  // the result does not do what was asked of it
+};
+
+// One note: its kind and its text, already broken into lines that fit the
+// screen beside the " *** NOTE: " or " *** WARNING: " prefix.
+struct DesignNote {
+  NoteKind kind = NoteKind::kNote;
+  std::vector<std::string> lines;
+};
+
+// A constraint row as the optimiser's problem loads it: the value, its
+// limit, the scale of one printed unit and the type (0 equality, 1 upper
+// bound, -1 lower bound).
+struct ConstraintRow {
+  std::string_view name;
+  double value = 0.0;
+  double limit = 0.0;
+  double scale = 0.0;
+  int type = 0;
+
+  // The printed constraint value: the deviation from the limit in units of
+  // the scale, positive (or 0 for an equality) when satisfied.
+  double g() const;
+};
+
+// The constraint rows of the current design in the order the problem loads
+// them (equalities first), every row computed.
+std::vector<ConstraintRow> constraint_rows(const DesignState& s);
+
+// Tolerances of the notes.
+inline constexpr double kAtLimitFraction = 1e-6;  // of a design variable's range
+inline constexpr double kViolatedBy = 1.0;        // printed units (0.1% with GFRAC 0.001)
+inline constexpr double kHighTipMach = 0.85;
+inline constexpr double kDiameterMoved = 0.20;  // fraction of the starting diameter
+
+// The notes on the design the state holds. optimiser is the outcome of the
+// optimisation that produced it, or nullptr for a run that analysed its
+// starting design without optimising.
+std::vector<DesignNote> design_notes(const DesignState& s, const SqpResult* optimiser);
+
+// The printed lines of a note, each with its leading blank: the first after
+// the kind's prefix, the others indented beneath it.
+std::vector<std::string> note_lines(const DesignNote& note);
+
+// Writes each note, after an empty line, to OUTPUT and then to the console.
+void write_design_notes(Units& units, const IoControl& io, const std::vector<DesignNote>& notes);
+
+}  // namespace helixor
+
+#endif  // HELIXOR_MODEL_DESIGN_NOTES_H_

@@ -1,0 +1,222 @@
+#include "model/design_notes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/model_fixture.h"
+#include "model/objective.h"
+
+namespace helixor {
+namespace {
+
+// The default analysis, evaluated: a consistent design state that the
+// cases below push over one threshold at a time.
+class DesignNotesTest : public testing::ModelFixture {
+ protected:
+  void SetUp() override {
+    s_.prop.RPMREF = 2600.0;
+    s_.run.NPAYOFF = 1;
+    ASSERT_EQ(prepare(), 0);
+    evaluate_design(model_);
+    output_.str("");
+    console_.str("");
+  }
+};
+
+// The first line of each note, for comparison with what a case expects.
+std::vector<std::string> first_lines(const std::vector<DesignNote>& notes) {
+  std::vector<std::string> lines;
+  for (const DesignNote& note : notes) lines.push_back(note_lines(note).front());
+  return lines;
+}
+
+// One pitch variable loaded as input preparation loads it, at X.
+void pitch_free_at(DesignState& s, double x) {
+  s.dv.NXX = 1;
+  s.dv.name(1) = "PITCH  ";
+  s.dv.lower(1) = 30.0;
+  s.dv.upper(1) = 120.0;
+  s.opt.X(1) = x;
+  s.prop.PITCH = 30.0 + 90.0 * x;
+}
+
+TEST_F(DesignNotesTest, EachNoteAppearsExactlyBeyondItsThreshold) {
+  struct Case {
+    const char* what;
+    bool optimised;
+    int IFAIL;
+    std::function<void(DesignState&)> set;
+    std::vector<std::string> expected;  // the start of each note's first line
+  };
+  const double hpav = s_.atmos.HPAV;
+  const double afbmax = s_.limits.AFBMAX;
+  const Case cases[] = {
+      {"analysis as it stands", false, 0, [](DesignState&) {}, {}},
+      {"converged optimisation inside every limit",
+       true,
+       0,
+       [](DesignState& s) { pitch_free_at(s, 0.5); },
+       {}},
+      {"tip Mach 0.85",
+       false,
+       0,
+       [](DesignState& s) { s.prop.TIPM = 0.85; },
+       {" *** WARNING: The helical tip Mach number is 0.850000:"}},
+      {"tip Mach just below 0.85", false, 0, [](DesignState& s) { s.prop.TIPM = 0.8499; }, {}},
+      {"analysis short of power",
+       false,
+       0,
+       [hpav](DesignState& s) { s.atmos.HPREQ = hpav * 1.01; },
+       {" *** WARNING: The engine cannot hold this level-flight point at RPMREF="}},
+      {"analysis with power to spare",
+       false,
+       0,
+       [hpav](DesignState& s) { s.atmos.HPREQ = hpav * 0.99; },
+       {}},
+      {"optimised design 0.05% short of power",
+       true,
+       0,
+       [hpav](DesignState& s) { s.atmos.HPREQ = hpav * 1.0005; },
+       {}},
+      {"optimised design 0.2% short of power",
+       true,
+       0,
+       [hpav](DesignState& s) { s.atmos.HPREQ = hpav * 1.002; },
+       {" *** WARNING: The design violates the constraint HPREQ:"}},
+      {"blade activity factor 2% above its limit",
+       false,
+       0,
+       [afbmax](DesignState& s) { s.prop.AFB = afbmax * 1.02; },
+       {" *** WARNING: The design violates the constraint AFBMAX: 153.000 where it"}},
+      {"measured speed missed by 0.2%",
+       false,
+       0,
+       [](DesignState& s) { s.prop.VELREF = s.point.VMPH * 1.002; },
+       {" *** WARNING: The design violates the constraint VELREF:"}},
+      {"measured speed met within 0.05%",
+       false,
+       0,
+       [](DesignState& s) { s.prop.VELREF = s.point.VMPH * 1.0005; },
+       {}},
+      {"pitch on its lower limit",
+       true,
+       0,
+       [](DesignState& s) { pitch_free_at(s, 0.0); },
+       {" *** NOTE: PITCH ended at its lower limit, 30.0000 in:"}},
+      {"pitch within 1e-6 of its upper limit",
+       true,
+       0,
+       [](DesignState& s) { pitch_free_at(s, 1.0 - 0.5e-6); },
+       {" *** NOTE: PITCH ended at its upper limit, 120.000 in:"}},
+      {"pitch 2e-6 of its range from a limit",
+       true,
+       0,
+       [](DesignState& s) { pitch_free_at(s, 2e-6); },
+       {}},
+      {"pitch on a limit in an analysis",
+       false,
+       0,
+       [](DesignState& s) { pitch_free_at(s, 0.0); },
+       {}},
+      {"iteration limit reached",
+       true,
+       1,
+       [](DesignState& s) { pitch_free_at(s, 0.5); },
+       {" *** WARNING: The optimiser did not converge (IFAIL= 1): it reached its"}},
+      {"failed subproblem",
+       true,
+       12,
+       [](DesignState& s) { pitch_free_at(s, 0.5); },
+       {" *** WARNING: The optimiser did not converge (IFAIL= 12): it could not solve a"}},
+      {"diameter 21% above its start",
+       true,
+       0,
+       [](DesignState& s) { s.prop.DIAM = s.prop.DREF * 1.21; },
+       {" *** NOTE: The final diameter, 62.9200 in, differs from the starting DIAM,"}},
+      {"diameter 19% below its start",
+       true,
+       0,
+       [](DesignState& s) { s.prop.DIAM = s.prop.DREF * 0.81; },
+       {}},
+      {"everything at once, in order",
+       true,
+       1,
+       [hpav](DesignState& s) {
+         pitch_free_at(s, 1.0);
+         s.atmos.HPREQ = hpav * 1.1;
+         s.prop.TIPM = 0.9;
+         s.prop.DIAM = s.prop.DREF * 1.5;
+       },
+       {" *** NOTE: PITCH ended at its upper limit", " *** WARNING: The design violates the",
+        " *** WARNING: The optimiser did not converge", " *** WARNING: The helical tip Mach",
+        " *** NOTE: The final diameter"}},
+  };
+  for (const Case& c : cases) {
+    DesignState s = s_;
+    c.set(s);
+    SqpResult outcome;
+    outcome.IFAIL = c.IFAIL;
+    const std::vector<std::string> lines =
+        first_lines(design_notes(s, c.optimised ? &outcome : nullptr));
+    ASSERT_EQ(lines.size(), c.expected.size()) << c.what << (lines.empty() ? "" : ": " + lines[0]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind(c.expected[i], 0), 0u) << c.what << ": " << lines[i];
+    }
+  }
+}
+
+// The rows the notes judge are the rows the optimiser's problem loads: the
+// same order and the same constraint values as the printed table.
+TEST_F(DesignNotesTest, ConstraintRowsAgreeWithTheProblem) {
+  s_.prop.VELREF = 110.0;
+  s_.prop.TPMACH = 0.6;
+  s_.limits.THRRQD = 40.0;
+  evaluate_design(model_);
+  const std::vector<ConstraintRow> rows = constraint_rows(s_);
+  const std::vector<std::string> names = {"VELREF", "AFBMAX", "HPREQ", "TPMACH", "THRRQD"};
+  ASSERT_EQ(rows.size(), names.size());
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    EXPECT_EQ(rows[j].name, names[j]);
+    EXPECT_DOUBLE_EQ(rows[j].g(), s_.opt.G(static_cast<int>(j) + 1)) << names[j];
+  }
+  // The power row by hand: a thousandth-relative margin below HPAV.
+  EXPECT_NEAR(rows[2].g(), (s_.atmos.HPAV - s_.atmos.HPREQ) / (0.001 * s_.atmos.HPAV), 1e-9);
+}
+
+// Printed form: the prefix on the first line, the text indented beneath
+// it, no record wider than the screen; OUTPUT first, then the console,
+// each note after an empty line.
+TEST_F(DesignNotesTest, NotesArePrintedOnOutputAndConsole) {
+  s_.prop.TIPM = 0.91;
+  s_.atmos.HPREQ = s_.atmos.HPAV * 1.2;
+  const std::vector<DesignNote> notes = design_notes(s_, nullptr);
+  ASSERT_EQ(notes.size(), 2u);
+  std::string expected_output;
+  for (const DesignNote& note : notes) {
+    EXPECT_EQ(note.kind, NoteKind::kWarning);
+    const std::vector<std::string> lines = note_lines(note);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind(" *** WARNING: ", 0), 0u);
+    expected_output += "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_LE(lines[i].size(), 79u) << lines[i];
+      if (i > 0) {
+        EXPECT_EQ(lines[i].rfind(std::string(14, ' '), 0), 0u) << lines[i];
+        EXPECT_NE(lines[i][14], ' ') << lines[i];
+      }
+      expected_output += lines[i] + "\n";
+    }
+  }
+  write_design_notes(units_, s_.io, notes);
+  EXPECT_EQ(output_.str(), expected_output);
+  EXPECT_NE(console_.str().find("*** WARNING: The engine cannot hold"), std::string::npos);
+  EXPECT_NE(console_.str().find("*** WARNING: The helical tip Mach number is 0.910000"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace helixor
