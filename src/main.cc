@@ -1,3 +1,3 @@
-#include "driver/run.h"
+#include "driver/command_line.h"
 
-int main() { return helixor::run_program(); }
+int main(int argc, char** argv) { return helixor::main_program(argc, argv); }

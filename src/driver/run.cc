@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "drawing/blade_drawing.h"
 #include "driver/blade_files.h"
+#include "driver/result_file.h"
 #include "input/commander.h"
 #include "input/copyright.h"
 #include "input/schema.h"
@@ -63,10 +65,14 @@ void stamp_run(RunLabel& label) {
   label.TIMSTR = std::string(time).substr(0, 11);
 }
 
+// Seconds since the start reading of the clock.
+double elapsed_seconds(std::int32_t start_clock) {
+  return static_cast<double>(clock_hundredths() - start_clock) / 100.0;
+}
+
 // The line that closes OUTPUT on every path of the run, a stop included.
-std::string elapsed_time_line(std::int32_t start_clock) {
-  const double elapsed = static_cast<double>(clock_hundredths() - start_clock);
-  return Line("ELAPSED TIME=").f(elapsed / 100.0, 8, 3).a(" SEC").str();
+std::string elapsed_time_line(double seconds) {
+  return Line("ELAPSED TIME=").f(seconds, 8, 3).a(" SEC").str();
 }
 
 std::string fixed_length(std::string_view text, std::size_t length) {
@@ -150,8 +156,11 @@ SqpResult optimise(Model& model) {
 enum class InputResult { kPrepared, kQuit };
 
 // Reads the inputs through the program's schema, then prepares them.
-InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& errors) {
-  if (DEMOIN(model.s, commander, errors) == SchemaOutcome::kQuit) return InputResult::kQuit;
+InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& errors,
+                           RunRecord& record) {
+  SchemaOutcome outcome = DEMOIN(model.s, commander, errors);
+  record.inputs = read_inputs(model.s);
+  if (outcome == SchemaOutcome::kQuit) return InputResult::kQuit;
   PPINP(model, errors);
   return InputResult::kPrepared;
 }
@@ -166,26 +175,79 @@ void report_on_both(Units& units, const IoControl& io, std::string_view message)
   }
 }
 
+// The commander was left without a run. In batch mode the keyboard is ended
+// from the start, so this is never the user's choice: INPUT did not ask for
+// the run, which is an input fault a script must see.
+int end_without_run(Units& units, const IoControl& io, RunRecord& record) {
+  if (!units.batch()) {
+    record.outcome = RunOutcome::kQuit;
+    return kExitOk;
+  }
+  std::string message = " *** INPUT ENDED WITHOUT RUN OR EOF: NOTHING WAS RUN ***";
+  report_on_both(units, io, message);
+  record.outcome = RunOutcome::kNoRunRequested;
+  record.messages = {message.substr(1)};
+  return kExitInputErrors;
+}
+
+// Completes the record with the files written and writes RESULT.JSON; a
+// file that cannot be written is reported on the console.
+void finish_record(Units& units, RunRecord& record) {
+  std::vector<RecordedFile> files;
+  for (const std::string& name : units.files_written()) {
+    bool lost = name == Units::file_name(Units::kOutput) && units.write_failed(Units::kOutput);
+    files.push_back({name, !lost, lost ? "writing the file failed" : ""});
+  }
+  files.insert(files.end(), record.files.begin(), record.files.end());
+  record.files = std::move(files);
+  WriteResult result = write_result_file(record, units.directory());
+  if (result.status != WriteStatus::kWritten) units.write(Units::kConsole, " " + result.message);
+}
+
+// The run's record starts with its label; an earlier run's RESULT.JSON goes,
+// so that a run that cannot write its own never leaves a stale one. A run
+// stopped at once records its message and status on the way out.
+void start_record(Units& units, const DesignState& state, RunRecord& record) {
+  std::remove((units.directory() + "/" + std::string(kResultFileName)).c_str());
+  record.date = state.label.DATSTR;
+  record.time = state.label.TIMSTR;
+  units.set_stop_action([&units, &record](int status) {
+    record.exit_status = status;
+    record.outcome = RunOutcome::kStopped;
+    for (std::string line : units.recent_console_records()) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      record.messages.push_back(std::move(line));
+    }
+    finish_record(units, record);
+  });
+}
+
 // Everything between the title and the closing: input, then the evaluation
 // or the optimisation of the design. Returns the exit status and leaves the
 // console lines about the drawing files in drawing_notes.
-int input_and_evaluation(DesignState& state, Units& units, RunSummary* summary,
-                         std::vector<std::string>& drawing_notes) {
+int input_and_evaluation(DesignState& state, Units& units, RunSummary& summary,
+                         std::vector<std::string>& drawing_notes, RunRecord& record) {
   IoControl& io = state.io;
   Model model(state, units);
+  DesignCapture capture(record);
+  model.observer = &capture;
   Commander commander(units, io);
   std::int32_t errors = 0;
-  InputResult input = prepare_inputs(model, commander, errors);
+  InputResult input = prepare_inputs(model, commander, errors, record);
   if (input == InputResult::kPrepared) {
     COPYRT(units, io.IOUT, kProgramTitle);
     COPYRT(units, io.ICON, kProgramTitle);
   }
   units.close(io.IIN);
+  record.input_errors = errors;
   if (errors > 0) {
-    report_on_both(units, io, Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***"));
+    std::string message = Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***").str();
+    report_on_both(units, io, message);
+    record.outcome = RunOutcome::kInputErrors;
+    record.messages = {message.substr(1)};
     return kExitInputErrors;
   }
-  if (input == InputResult::kQuit) return kExitOk;
+  if (input == InputResult::kQuit) return end_without_run(units, io, record);
 
   state.opt.ACC = std::sqrt(state.opt.EPS);
   state.opt.full_matrix = state.dv.NXX <= 20;
@@ -194,8 +256,11 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary* summary,
   SqpResult outcome;
   if (optimised) {
     outcome = optimise(model);
+    record.optimiser = outcome;
+    record.outcome = RunOutcome::kOptimised;
   } else {
     evaluate_design(model);
+    record.outcome = RunOutcome::kAnalysed;
   }
   // What the user should know about the design reported: limits reached,
   // constraints violated, an optimisation that did not converge.
@@ -204,14 +269,18 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary* summary,
   // The final design, reported with its airfoil coordinates, is also drawn
   // for the workshop.
   if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
-    drawing_notes = summary_lines(write_blade_files(blade_drawing(model), units.directory()));
-  }
-  if (summary != nullptr) {
-    summary->evaluations = state.run.NRUN;
-    summary->optimised = optimised;
-    for (const DesignNote& note : notes) {
-      for (const std::string& line : note_lines(note)) summary->notes.push_back(line.substr(1));
+    BladeFilesResult drawings = write_blade_files(blade_drawing(model), units.directory());
+    drawing_notes = summary_lines(drawings);
+    for (const auto& [name, result] :
+         {std::pair{"BLADE.PDF", &drawings.pdf}, std::pair{"BLADE.CSV", &drawings.csv}}) {
+      bool written = result->status == WriteStatus::kWritten;
+      record.files.push_back({name, written, written ? "" : result->message});
     }
+  }
+  summary.evaluations = state.run.NRUN;
+  summary.optimised = optimised;
+  for (const DesignNote& note : notes) {
+    for (const std::string& line : note_lines(note)) summary.notes.push_back(line.substr(1));
   }
   return kExitOk;
 }
@@ -221,20 +290,30 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary* summary,
 int run(Units& units, RunSummary* summary) {
   DesignState state;
   IoControl& io = state.io;
+  RunSummary own_summary;
+  RunSummary& done = summary != nullptr ? *summary : own_summary;
+  RunRecord record;
 
   // Start-up: colours, stamp, clock, files, title.
   units.set_colours();
   stamp_run(state.label);
   std::int32_t start_clock = clock_hundredths();
+  start_record(units, state, record);
   // Units already bound by the caller (in-process runs) are used as they are.
   if (!units.is_open(io.IOUT) && !units.open(io.IOUT, OpenMode::kWrite)) {
     units.reset_colours();
     std::cerr << "helixor: cannot create the file OUTPUT in this directory; nothing was run.\n";
     units.close_all();
+    units.set_stop_action(nullptr);
+    record.exit_status = kExitStopped;
+    record.outcome = RunOutcome::kStopped;
+    record.messages = {"cannot create the file OUTPUT"};
+    finish_record(units, record);
     return kExitStopped;
   }
   // A run stopped at once says why on OUTPUT and closes it as every run does.
-  units.set_stop_record(io.IOUT, [start_clock] { return elapsed_time_line(start_clock); });
+  units.set_stop_record(io.IOUT,
+                        [start_clock] { return elapsed_time_line(elapsed_seconds(start_clock)); });
   bool input_opened = units.is_open(io.IIN) || units.open(io.IIN, OpenMode::kRead);
 
   int status = kExitOk;
@@ -243,32 +322,49 @@ int run(Units& units, RunSummary* summary) {
   ReadStatus title_status = input_opened ? units.read(io.IIN, title) : ReadStatus::kEnd;
   if (title_status == ReadStatus::kOk) {
     state.label.TITLE = fixed_length(title, 80);
+    record.title = title.substr(0, 80);
+    record.title.erase(record.title.find_last_not_of(' ') + 1);
     units.write(io.IOUT, Line(" ").a(state.label.TITLE).str());
-    status = input_and_evaluation(state, units, summary, drawing_notes);
+    status = input_and_evaluation(state, units, done, drawing_notes, record);
   } else {
     report_on_both(units, io, " *** INPUT FILE NOT ASSIGNED ***");
+    record.outcome = RunOutcome::kInputMissing;
+    record.messages = {"*** INPUT FILE NOT ASSIGNED ***"};
     status = kExitInputErrors;
   }
 
   // Closing: elapsed time on every path, the pause and the closing screens.
-  units.write(io.IOUT, elapsed_time_line(start_clock));
+  const double elapsed = elapsed_seconds(start_clock);
+  units.write(io.IOUT, elapsed_time_line(elapsed));
+  record.elapsed_seconds = elapsed;
   units.pause();
-  closing_screens(units, io.ICON);
+  if (!units.batch()) closing_screens(units, io.ICON);
   for (const std::string& note : drawing_notes) units.write(io.ICON, " " + note);
   bool output_lost = units.write_failed(io.IOUT);
   units.close(io.IOUT);
   output_lost = output_lost || units.write_failed(io.IOUT);
+  if (output_lost) status = kExitStopped;
+
+  // The record of the run, its notes and its final status.
+  units.set_stop_action(nullptr);
+  record.exit_status = status;
+  record.model_evaluations = state.run.NRUN;
+  record.notes = done.notes;
+  if (output_lost) record.messages.push_back("writing the file OUTPUT failed");
+  finish_record(units, record);
+
   units.reset_colours();
   units.close_all();
   if (output_lost) {
     std::cerr << "helixor: writing the file OUTPUT failed; its contents are incomplete.\n";
-    return kExitStopped;
   }
   return status;
 }
 
-int run_program() {
-  Units units(std::cin, std::cout, isatty(STDOUT_FILENO) != 0);
+int run_program(const CommandLine& options) {
+  bool terminal = isatty(STDOUT_FILENO) != 0;
+  Units units(std::cin, std::cout, terminal, options.directory);
+  if (options.batch) units.set_batch();
   return run(units);
 }
 

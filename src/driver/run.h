@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "driver/command_line.h"
 #include "support/units.h"
 
 namespace helixor {
 
-// Runs the program on the real console and the files of the current
-// directory. Returns the exit status (see support/run_stop.h).
-int run_program();
+// Runs the program on the real console and the files of the options'
+// directory, in batch mode when they say so. Returns the exit status (see
+// support/run_stop.h).
+int run_program(const CommandLine& options = {});
 
 // The same on caller-supplied units (test seam). A unit the caller has
 // already bound to a stream (attach_input, attach_output) is used as it is;
-// the other files are those of the units' directory.
+// the other files are those of the units' directory, RESULT.JSON included.
 // What a run did, for callers that measure it.
 struct RunSummary {
   int evaluations = 0;  // model evaluations, gradient evaluations included

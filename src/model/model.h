@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "model/printed_design.h"
 #include "numerics/root_finder.h"
 #include "state/design_state.h"
 #include "support/units.h"
@@ -50,9 +51,16 @@ struct ModelMemory {
 struct Model {
   Model(DesignState& state, Units& io) : s(state), units(io) {}
 
+  // True while a printed evaluation is recorded for the observer.
+  bool recording() const { return observer != nullptr && s.io.PRFLAG > 0; }
+
   DesignState& s;
   Units& units;
   ModelMemory memory;
+  // Told of every printed design (none: nothing is recorded).
+  DesignObserver* observer = nullptr;
+  // The printed design being recorded.
+  PrintedDesign printed;
 };
 
 }  // namespace helixor

@@ -126,34 +126,54 @@ void write_constraint_heading(Model& model) {
 
 // Loads the constraint rows in their fixed order, equalities first; each
 // row's value is its thousandth-relative deviation from its limit.
+// Loads one constraint row with LOADG and, while the model is recording,
+// keeps the row as the constraint table prints it.
+void load_row(Model& model, std::string_view name, double value, double limit, double scale,
+              std::int32_t type, std::span<const bool> ACTIVE, std::int32_t& J,
+              std::span<double> G) {
+  LOADG(model.s, model.units, name, value, limit, scale, type, ACTIVE, J, G);
+  if (!model.recording()) return;
+  PrintedDesign& d = model.printed;
+  if (d.constraint_count >= PrintedDesign::kMaxConstraints) return;
+  const auto row = static_cast<std::size_t>(J - 1);
+  const bool in_range = J >= 1 && row < G.size() && row < ACTIVE.size();
+  PrintedConstraint& c = d.constraints[static_cast<std::size_t>(d.constraint_count++)];
+  c.name = name;
+  c.type = type;
+  c.active = in_range && ACTIVE[row];
+  c.value = value;
+  c.limit = limit;
+  c.scale = scale;
+  c.G = in_range ? G[row] : 0.0;
+}
+
 void load_constraints(Model& model, std::int32_t& M, std::int32_t& NEC, std::span<double> G,
                       std::span<const bool> ACTIVE) {
   DesignState& s = model.s;
-  Units& units = model.units;
   const double gfrac = s.payoff.GFRAC;
   const bool statics = !s.payoff.NOSTAT;
   NEC = 0;
   if (s.prop.VELREF > 0.0) {
-    LOADG(s, units, "VELREF", s.point.VMPH, s.prop.VELREF, gfrac * s.prop.VELREF, 0, ACTIVE, NEC,
-          G);
+    load_row(model, "VELREF", s.point.VMPH, s.prop.VELREF, gfrac * s.prop.VELREF, 0, ACTIVE, NEC,
+             G);
   }
   M = NEC;
-  LOADG(s, units, "AFBMAX", s.prop.AFB, s.limits.AFBMAX, gfrac * s.limits.AFBMAX, 1, ACTIVE, M, G);
-  LOADG(s, units, "HPREQ", s.atmos.HPREQ, s.atmos.HPAV, gfrac * s.atmos.HPAV, 1, ACTIVE, M, G);
+  load_row(model, "AFBMAX", s.prop.AFB, s.limits.AFBMAX, gfrac * s.limits.AFBMAX, 1, ACTIVE, M, G);
+  load_row(model, "HPREQ", s.atmos.HPREQ, s.atmos.HPAV, gfrac * s.atmos.HPAV, 1, ACTIVE, M, G);
   if (s.prop.TPMACH > 0.0) {
-    LOADG(s, units, "TPMACH", s.prop.TIPM, s.prop.TPMACH, gfrac * s.prop.TPMACH, 1, ACTIVE, M, G);
+    load_row(model, "TPMACH", s.prop.TIPM, s.prop.TPMACH, gfrac * s.prop.TPMACH, 1, ACTIVE, M, G);
   }
   if (statics && s.limits.HPRRQD > 0.0) {
-    LOADG(s, units, "HPRRQD", s.statics.HPS, s.limits.HPRRQD, gfrac * s.limits.HPRRQD, -1, ACTIVE,
-          M, G);
+    load_row(model, "HPRRQD", s.statics.HPS, s.limits.HPRRQD, gfrac * s.limits.HPRRQD, -1, ACTIVE,
+             M, G);
   }
   if (statics && s.limits.THRRQD > 0.0) {
-    LOADG(s, units, "THRRQD", s.engine_state.THRUST, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1,
-          ACTIVE, M, G);
+    load_row(model, "THRRQD", s.engine_state.THRUST, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1,
+             ACTIVE, M, G);
   }
   if (statics && s.limits.RPMRRQ > 0.0) {
-    LOADG(s, units, "RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1,
-          ACTIVE, M, G);
+    load_row(model, "RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1,
+             ACTIVE, M, G);
   }
 }
 
@@ -185,6 +205,23 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
       }
     }
   }
+}
+
+// A printed evaluation starts a fresh record; the report, the tables and
+// the payoff line fill it as they print.
+void start_record(Model& model) {
+  model.printed = PrintedDesign{};
+  model.printed.print_flag = model.s.io.PRFLAG;
+  model.printed.evaluation = model.s.run.NRUN;
+}
+
+void finish_record(Model& model, double F, std::int32_t M, std::int32_t NEC) {
+  PrintedDesign& d = model.printed;
+  d.payoff = F;
+  d.payoff_label = payoff_label(model.s.run.NPAYOFF);
+  d.M = M;
+  d.NEC = NEC;
+  model.observer->design_printed(d);
 }
 
 }  // namespace
@@ -246,6 +283,7 @@ void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, d
   s.run.NRUN = s.run.NRUN + 1;
   if (s.run.NRUN == s.io.NPRINT) s.io.PRFLAG = 2;
 
+  if (model.recording()) start_record(model);
   if (s.dv.NXX > 0) write_headers(model);
   PPDES(model, X, F);
   PSCL(F, s.payoff.PSCALE);
@@ -257,6 +295,7 @@ void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, d
            PrintUnits{model.units, s.io.IOUT, s.io.ICON, s.io.PRFLAG});
   }
   N = s.dv.NXX;
+  if (model.recording()) finish_record(model, F, M, NEC);
 }
 
 void evaluate_design(Model& model) {

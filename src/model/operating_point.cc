@@ -39,6 +39,21 @@ double* design_variable(DesignState& s, std::int32_t code) {
   }
 }
 
+void record_variable(Model& model, std::int32_t code, int position, double value) {
+  PrintedDesign& printed = model.printed;
+  const DesignVariables& dv = model.s.dv;
+  const int row = dv.unload_position;
+  if (printed.variable_count >= PrintedDesign::kMaxVariables || row < 1 || row > dv.NXX) return;
+  PrintedVariable& v = printed.variables[static_cast<std::size_t>(printed.variable_count++)];
+  v.name = dv.name(row);
+  v.initial = dv.initial(row);
+  v.value = value;
+  v.lower = dv.lower(row);
+  v.upper = dv.upper(row);
+  v.code = code;
+  v.position = position;
+}
+
 void unload_design_variables(Model& model, std::span<const double> x) {
   DesignState& s = model.s;
   for (int k = 1; k <= std::min(s.run.NIOPT, 4); ++k) {
@@ -46,6 +61,8 @@ void unload_design_variables(Model& model, std::span<const double> x) {
     double* field = design_variable(s, code);
     if (field == nullptr) continue;
     UNLDXX(s, model.units, x, *field, "IOPT", code, k, 0);
+    // The final design's table of variables, as UNLDXX printed its row.
+    if (model.recording() && s.io.PRFLAG >= 2) record_variable(model, code, k, *field);
   }
 }
 

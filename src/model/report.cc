@@ -185,6 +185,75 @@ void write_report(const Model& model, int unit, bool screens) {
   new_screen();
 }
 
+// The figures of the report as data, the same values the lines above print.
+void record_report(Model& model) {
+  const DesignState& s = model.s;
+  const ModelMemory& kept = model.memory;
+  const PropellerData& p = s.prop;
+  const BladeElement& b = s.blade;
+  const OperatingPoint& op = s.point;
+  const Atmosphere& a = s.atmos;
+  const AirfoilSection& af = s.airfoil;
+  const double rpm = s.engine_state.RPM;
+  PrintedDesign& d = model.printed;
+
+  d.blades = p.NB;
+  d.diameter = p.DIAM;
+  d.pitch = p.PITCH;
+  d.blade_activity_factor = p.AFB;
+  d.total_activity_factor = p.AFTOT;
+  d.advance_ratio = s.advance.ADVJ;
+  d.pitch_angle = b.BETA75 * s.math.RADDEG;
+  d.blade_alpha = b.ALPHAD;
+  d.CT = b.CT;
+  d.CP = b.CP;
+  d.efficiency = op.ETA;
+  d.compress_loss_factor = op.CMPF;
+  d.equivalent_chord = kept.CEQ;
+  d.speed_of_sound = p.VSOUND;
+  d.tip_speed = op.VTIP;
+  d.tip_mach = p.TIPM;
+
+  d.velocity = op.VMPH;
+  d.altitude = a.ALT;
+  d.density = p.RHOAIR;
+  d.thrust = s.engine_state.THRUST;
+  d.drag = p.DRAG;
+  d.thrust_hp = a.THP;
+  d.hp_required = a.HPREQ;
+  d.hp_available = a.HPAV;
+  d.propeller_rpm = rpm / p.GEAR;
+  d.engine_rpm = rpm;
+  d.reduction_factor = p.GEAR;
+  d.sfc = kept.SFC;
+  d.mpg = s.fuel.MPG;
+  d.fuel_flow = op.FUELPH;
+  d.fuel_gph = kept.FUELGPH;
+  d.cafe_score = kept.CAFE;
+
+  d.airfoil_printed = s.airfoil.TDMAX > 0.0 && s.io.PRFLAG == 2;
+  d.station_count = std::min(p.NSTAT, PrintedDesign::kMaxStations);
+  for (int i = 1; i <= d.station_count; ++i) {
+    const ReportedStation reported = reported_station(s, i);
+    PrintedStation& st = d.stations[static_cast<std::size_t>(i - 1)];
+    st.fraction = p.STA(i);
+    st.shape = p.SHAPE(i);
+    st.radius = reported.radius;
+    st.chord = p.CHORD(i);
+    st.chord_angle = reported.chord_angle;
+    st.thickness = reported.thickness;
+    if (!d.airfoil_printed) continue;
+    const double t = reported.thickness;
+    for (int k = 1; k <= kAirfoilPoints; ++k) {
+      st.x[static_cast<std::size_t>(k - 1)] = af.XC(k) * p.CHORD(i);
+      st.yu[static_cast<std::size_t>(k - 1)] = af.YU(k) * t;
+      st.yl[static_cast<std::size_t>(k - 1)] = af.YL(k) * t;
+    }
+    st.le_radius = af.RLEF * t;
+    st.te_thickness = 2.0 * af.TTEF * t;
+  }
+}
+
 }  // namespace
 
 ReportedStation reported_station(const DesignState& s, int i) {
@@ -203,6 +272,7 @@ ReportedStation reported_station(const DesignState& s, int i) {
 void report_design(Model& model) {
   const IoControl& io = model.s.io;
   if (io.PRFLAG < 1) return;
+  if (model.recording()) record_report(model);
   if (io.IOUT == io.ICON) {
     write_report(model, io.IOUT, /*screens=*/true);
     return;

@@ -15,7 +15,8 @@ namespace helixor {
 // station's coordinates, before the notes and at the end). When OUTPUT and
 // the console are one unit the report is written once, without the opening
 // pause. The airfoil coordinates are printed only when TDMAX > 0 and
-// PRFLAG = 2. Does nothing when PRFLAG < 1. Changes nothing in the state.
+// PRFLAG = 2. Does nothing when PRFLAG < 1. Changes nothing in the state;
+// while the model is recording, the printed figures go into model.printed.
 void report_design(Model& model);
 
 // The derived figures of blade station i (1..NSTAT) exactly as the station

@@ -12,6 +12,7 @@ void stop_run(Units& units, int console, const std::function<void(int unit)>& me
     const std::string closing = units.stop_record_closing();
     if (!closing.empty()) units.write(record, closing);
   }
+  units.run_stop_action(status);
   units.reset_colours();
   units.close_all();
   std::exit(status);

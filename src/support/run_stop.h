@@ -3,8 +3,8 @@
 // written to the console and to the run's record (OUTPUT, when the run has
 // named one), the record is closed with its closing line (the elapsed
 // time), every file is flushed and closed, so OUTPUT keeps everything
-// written so far and says why the run ended, and the program ends with the
-// given status.
+// written so far and says why the run ended, the units' stop action runs
+// (the run records its result), and the program ends with the given status.
 #ifndef HELIXOR_SUPPORT_RUN_STOP_H_
 #define HELIXOR_SUPPORT_RUN_STOP_H_
 

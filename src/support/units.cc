@@ -1,5 +1,6 @@
 #include "support/units.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <utility>
@@ -60,6 +61,10 @@ bool Units::open(int unit, OpenMode mode) {
   }
   if (!file->is_open()) return false;
   if (mode == OpenMode::kWrite) {
+    std::string name = file_name(unit);
+    if (std::find(files_written_.begin(), files_written_.end(), name) == files_written_.end()) {
+      files_written_.push_back(std::move(name));
+    }
     ch.out = file.get();
   } else {
     ch.in = file.get();
@@ -157,6 +162,7 @@ ReadStatus Units::read(int unit, std::string& record) {
     }
     if (!record.empty() && record.back() == '\r') record.pop_back();
     end_console_line_after_read();
+    recent_count_ = 0;
     return ReadStatus::kOk;
   }
   if (!is_file_unit(unit)) return ReadStatus::kError;
@@ -207,11 +213,46 @@ void Units::write_console(std::string_view record) {
   }
   console_ << body;
   console_line_open_ = true;
+  remember_console_record(control, body);
+}
+
+void Units::remember_console_record(char control, std::string_view body) {
+  bool blank = body.find_first_not_of(' ') == std::string_view::npos;
+  // An empty line, before the record or as the record, starts a new message.
+  if (blank || control == '0' || control == '1' || (control >= '2' && control <= '9')) {
+    recent_count_ = 0;
+  }
+  if (blank) return;
+  if (recent_count_ == kRecentRecords) {
+    std::rotate(recent_.begin(), recent_.begin() + 1, recent_.end());
+    recent_count_ -= 1;
+  }
+  recent_[static_cast<std::size_t>(recent_count_)].assign(body);
+  recent_count_ += 1;
+}
+
+std::vector<std::string> Units::recent_console_records() const {
+  return std::vector<std::string>(recent_.begin(), recent_.begin() + recent_count_);
+}
+
+void Units::set_batch() {
+  batch_ = true;
+  terminal_ = false;
+  keyboard_ended_ = true;
+}
+
+void Units::run_stop_action(int status) {
+  if (!stop_action_) return;
+  // The action runs once, even if it stops the run itself.
+  std::function<void(int)> action = std::move(stop_action_);
+  stop_action_ = nullptr;
+  action(status);
 }
 
 void Units::clear_screen() {
   if (console_line_open_) console_ << '\n';
   console_line_open_ = false;
+  recent_count_ = 0;
   if (terminal_) console_ << kClearScreen;
   console_.flush();
 }
@@ -228,6 +269,7 @@ void Units::reset_colours() {
 }
 
 void Units::pause() {
+  if (batch_) return;
   write_console(" Press Enter to Continue.");
   std::string ignored;
   read(kKeyboard, ignored);

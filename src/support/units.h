@@ -12,7 +12,8 @@
 //   '+' back to the start of the current line, '&' continue the current
 //   line, anything else a new line.
 // Screen clearing and colours are ANSI sequences, sent only when the console
-// is a terminal, so piped output stays plain text.
+// is a terminal, so piped output stays plain text. In batch use nothing is
+// read from the keyboard, no pause waits and no ANSI sequence is sent.
 #ifndef HELIXOR_SUPPORT_UNITS_H_
 #define HELIXOR_SUPPORT_UNITS_H_
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace helixor {
 
@@ -87,6 +89,27 @@ class Units {
   // keyboard input has ended.
   void pause();
 
+  // Batch use, for scripts: the keyboard counts as ended from the start
+  // (nothing is read from it), pauses neither prompt nor wait, and no ANSI
+  // sequence is sent, whatever the console is.
+  void set_batch();
+  bool batch() const { return batch_; }
+
+  // An action that stop_run performs before it closes the files (the run
+  // records its result there). An empty action clears it.
+  void set_stop_action(std::function<void(int status)> action) { stop_action_ = std::move(action); }
+  void run_stop_action(int status);
+
+  // The files written through the units so far (OUTPUT, INPUT.DEF, fort.N),
+  // each named once, in the order they were first opened for writing.
+  const std::vector<std::string>& files_written() const { return files_written_; }
+
+  // The console records written since the last empty line, new screen or
+  // keyboard read, without their carriage control (the last
+  // kRecentRecords of them): the message of a run that stops at once.
+  static constexpr int kRecentRecords = 8;
+  std::vector<std::string> recent_console_records() const;
+
   // True once a read from the keyboard has met the end of its input.
   bool keyboard_ended() const { return keyboard_ended_; }
   // True when a write to a file unit failed (disk full, file unwritable).
@@ -113,6 +136,7 @@ class Units {
   };
 
   void write_console(std::string_view record);
+  void remember_console_record(char control, std::string_view body);
   void end_console_line_after_read();
   Channel& channel(int unit) { return channels_[static_cast<std::size_t>(unit)]; }
 
@@ -122,6 +146,11 @@ class Units {
   std::string directory_;
   bool console_line_open_ = false;
   bool keyboard_ended_ = false;
+  bool batch_ = false;
+  std::function<void(int)> stop_action_;
+  std::vector<std::string> files_written_;
+  std::array<std::string, kRecentRecords> recent_{};
+  int recent_count_ = 0;
   std::array<Channel, kMaxUnit + 1> channels_;
   int stop_record_unit_ = 0;
   std::function<std::string()> stop_record_closing_;

@@ -1,0 +1,67 @@
+#include "driver/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "driver/run.h"
+#include "driver/version.h"
+#include "support/run_stop.h"
+
+namespace helixor {
+namespace {
+
+constexpr const char* kDescription =
+    "HELIXOR designs a fixed-pitch propeller for a light aircraft. It reads the file\n"
+    "INPUT of the working directory (or of DIR), writes OUTPUT and RESULT.JSON there,\n"
+    "and talks to you on the terminal.";
+
+constexpr const char* kFooter =
+    "Exit status:\n"
+    "  0  a design was evaluated and reported, or you quit in the menus\n"
+    "  1  the run was stopped by an error, or OUTPUT could not be written\n"
+    "  2  input errors, INPUT missing or empty, no run requested in batch mode,\n"
+    "     or a bad command line";
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::ostream& out,
+                                     std::ostream& err) {
+  ParsedCommandLine parsed;
+  CLI::App app(kDescription, "helixor");
+  app.footer(kFooter);
+  app.set_version_flag("--version", "helixor " + std::string(kProgramVersion));
+  app.add_flag("--batch", parsed.options.batch,
+               "For scripts: no pauses, no screen clearing or colours, no closing screens;\n"
+               "keyboard input counts as ended, so an INPUT that does not ask for the run\n"
+               "ends with status 2 and nothing run");
+  app.add_option("DIR", parsed.options.directory, "Run in DIR instead of the current directory")
+      ->check(CLI::ExistingDirectory)
+      ->type_name("");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    parsed.action = CommandLineAction::kExit;
+    parsed.exit_status = kExitOk;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << '\n';
+    parsed.action = CommandLineAction::kExit;
+    parsed.exit_status = kExitOk;
+  } catch (const CLI::ParseError& error) {
+    err << "helixor: " << error.what() << '\n' << "Run 'helixor --help' for the options.\n";
+    parsed.action = CommandLineAction::kExit;
+    parsed.exit_status = kExitInputErrors;
+  }
+  return parsed;
+}
+
+int main_program(int argc, const char* const* argv) {
+  ParsedCommandLine parsed = parse_command_line(argc, argv, std::cout, std::cerr);
+  if (parsed.action == CommandLineAction::kExit) return parsed.exit_status;
+  return run_program(parsed.options);
+}
+
+}  // namespace helixor

@@ -1,0 +1,367 @@
+#include "driver/result_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <utility>
+
+#include "drawing/file_commit.h"
+#include "driver/version.h"
+#include "input/commander.h"
+#include "input/schema.h"
+
+namespace helixor {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// A figure as a JSON number; null when it is not a finite number (JSON has
+// no infinity or NaN).
+json number(double value) { return std::isfinite(value) ? json(value) : json(nullptr); }
+
+std::string trimmed(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  std::size_t begin = text.find_first_not_of(' ');
+  if (end == std::string_view::npos) return "";
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+// ---- The inputs --------------------------------------------------------
+
+json element(const Variable& v, int k) {
+  switch (v.kind) {
+    case ElementKind::kInteger:
+      return v.int_at(k);
+    case ElementKind::kReal:
+      return number(static_cast<double>(v.real_at(k)));
+    case ElementKind::kLogical:
+      return v.logical_at(k);
+    case ElementKind::kDouble:
+      return number(v.double_at(k));
+    case ElementKind::kCharacter:
+      return trimmed(std::string_view(v.text_at(k), static_cast<std::size_t>(v.length)));
+  }
+  return nullptr;
+}
+
+// A scalar as its value; a list as the values in use; a table of several
+// columns as the columns in use, each with its values in use.
+json input_values(const Variable& v) {
+  if (v.scalar) return element(v, 1);
+  auto column = [&v](int j) {
+    json values = json::array();
+    const int used = std::min(v.NI[j - 1], v.NIMAX);
+    for (int i = 1; i <= used; ++i) values.push_back(element(v, (j - 1) * v.NIMAX + i));
+    return values;
+  };
+  if (v.NJMAX == 1) return column(1);
+  json columns = json::array();
+  for (int j = 1; j <= std::min(*v.NJ, v.NJMAX); ++j) columns.push_back(column(j));
+  return columns;
+}
+
+// ---- The blocks of a printed design, one function each -----------------
+
+json geometry(const PrintedDesign& d) {
+  return {
+      {"blades", d.blades},
+      {"diameter_in", number(d.diameter)},
+      {"pitch_in", number(d.pitch)},
+      {"blade_activity_factor", number(d.blade_activity_factor)},
+      {"total_activity_factor", number(d.total_activity_factor)},
+      {"advance_ratio", number(d.advance_ratio)},
+      {"pitch_angle_75_deg", number(d.pitch_angle)},
+      {"blade_alpha_75_deg", number(d.blade_alpha)},
+      {"thrust_coefficient", number(d.CT)},
+      {"power_coefficient", number(d.CP)},
+      {"efficiency", number(d.efficiency)},
+      {"compressibility_loss_factor", number(d.compress_loss_factor)},
+      {"equivalent_constant_chord_in", number(d.equivalent_chord)},
+      {"speed_of_sound_fps", number(d.speed_of_sound)},
+      {"tip_speed_fps", number(d.tip_speed)},
+      {"tip_mach_number", number(d.tip_mach)},
+  };
+}
+
+json performance(const PrintedDesign& d) {
+  return {
+      {"velocity_mph", number(d.velocity)},
+      {"altitude_ft", number(d.altitude)},
+      {"density_slug_per_ft3", number(d.density)},
+      {"thrust_lb", number(d.thrust)},
+      {"drag_lb", number(d.drag)},
+      {"thrust_hp", number(d.thrust_hp)},
+      {"hp_required", number(d.hp_required)},
+      {"hp_available", number(d.hp_available)},
+      {"propeller_rpm", number(d.propeller_rpm)},
+      {"engine_rpm", number(d.engine_rpm)},
+      {"reduction_factor", number(d.reduction_factor)},
+      {"sfc_lb_per_hp_h", number(d.sfc)},
+      {"miles_per_gallon", number(d.mpg)},
+      {"fuel_flow_lb_per_h", number(d.fuel_flow)},
+      {"fuel_flow_gal_per_h", number(d.fuel_gph)},
+      {"cafe_score", number(d.cafe_score)},
+  };
+}
+
+template <std::size_t N>
+json numbers(const std::array<double, N>& values) {
+  json list = json::array();
+  for (double v : values) list.push_back(number(v));
+  return list;
+}
+
+json stations(const PrintedDesign& d) {
+  json list = json::array();
+  for (int i = 0; i < d.station_count; ++i) {
+    const PrintedStation& st = d.stations[static_cast<std::size_t>(i)];
+    json station = {
+        {"fraction_of_radius", number(st.fraction)},
+        {"shape_factor", number(st.shape)},
+        {"radius_in", number(st.radius)},
+        {"chord_in", number(st.chord)},
+        {"chord_angle_deg", number(st.chord_angle)},
+    };
+    if (d.airfoil_printed) {
+      station["airfoil"] = {
+          {"thickness_in", number(st.thickness)},
+          {"x_in", numbers(st.x)},
+          {"yu_in", numbers(st.yu)},
+          {"yl_in", numbers(st.yl)},
+          {"leading_edge_radius_in", number(st.le_radius)},
+          {"trailing_edge_thickness_in", number(st.te_thickness)},
+      };
+    }
+    list.push_back(std::move(station));
+  }
+  return list;
+}
+
+json design_variables(const PrintedDesign& d) {
+  json list = json::array();
+  for (int i = 0; i < d.variable_count; ++i) {
+    const PrintedVariable& v = d.variables[static_cast<std::size_t>(i)];
+    list.push_back({
+        {"name", trimmed(v.name)},
+        {"initial", number(v.initial)},
+        {"optimised", number(v.value)},
+        {"lower_limit", number(v.lower)},
+        {"upper_limit", number(v.upper)},
+        {"iopt_code", v.code},
+        {"iopt_position", v.position},
+    });
+  }
+  return list;
+}
+
+json constraints(const PrintedDesign& d) {
+  json list = json::array();
+  for (int i = 0; i < d.constraint_count; ++i) {
+    const PrintedConstraint& c = d.constraints[static_cast<std::size_t>(i)];
+    list.push_back({
+        {"name", std::string(c.name)},
+        {"type", c.type},
+        {"active", c.active},
+        {"value", number(c.value)},
+        {"limit", number(c.limit)},
+        {"scale", number(c.scale)},
+        {"g", number(c.G)},
+    });
+  }
+  return list;
+}
+
+json payoff(const PrintedDesign& d) {
+  return {
+      {"value", number(d.payoff)},         {"label", trimmed(d.payoff_label)},
+      {"model_evaluations", d.evaluation}, {"constraints", d.M},
+      {"equality_constraints", d.NEC},
+  };
+}
+
+struct DesignBlock {
+  const char* key;
+  json (*write)(const PrintedDesign&);
+};
+
+// The blocks of a design in the order of the report. A block for another
+// part of the report (the static condition, once the model computes it) is
+// one more function and one more row.
+constexpr DesignBlock kDesignBlocks[] = {
+    {"geometry", geometry},       {"performance", performance},
+    {"stations", stations},       {"design_variables", design_variables},
+    {"constraints", constraints}, {"payoff", payoff},
+};
+
+json design(const std::optional<PrintedDesign>& d) {
+  if (!d) return nullptr;
+  json block = json::object();
+  for (const DesignBlock& b : kDesignBlocks) block[b.key] = b.write(*d);
+  return block;
+}
+
+// ---- The blocks of the run ---------------------------------------------
+
+std::string_view exit_meaning(int status) {
+  switch (status) {
+    case 0:
+      return "a design was evaluated and reported, or the user quit in the menus";
+    case 1:
+      return "the run was stopped by an error, or OUTPUT could not be written";
+    case 2:
+      return "the input had errors, INPUT was missing or empty, or it never asked for the run";
+    default:
+      return "the run was interrupted";
+  }
+}
+
+std::string_view optimiser_meaning(const SqpResult& r) {
+  switch (r.status()) {
+    case SqpStatus::kConverged:
+      return "converged";
+    case SqpStatus::kMaxIterations:
+      return "iteration limit reached";
+    case SqpStatus::kNotDescent:
+      return "no descent direction";
+    case SqpStatus::kBfgsUnderflow:
+      return "quasi-Newton matrix singular";
+    case SqpStatus::kLineSearchFailed:
+      return "line search failed";
+    case SqpStatus::kWorkAreaTooShort:
+      return "work area too short";
+    case SqpStatus::kWrongDimensions:
+      return "problem too large";
+    case SqpStatus::kDbdUnderflow:
+      return "step vanished at an infeasible point";
+    case SqpStatus::kSubproblemFailed:
+      return "quadratic subproblem failed";
+  }
+  return "";
+}
+
+json status_block(const RunRecord& r) {
+  return {
+      {"exit_status", r.exit_status},
+      {"exit_meaning", exit_meaning(r.exit_status)},
+      {"outcome", outcome_name(r.outcome)},
+      {"input_errors", r.input_errors},
+      {"messages", r.messages},
+  };
+}
+
+json run_label(const RunRecord& r) {
+  return {{"title", r.title}, {"date", r.date}, {"time", r.time}};
+}
+
+json inputs(const RunRecord& r) { return {{"inputs", r.inputs}}; }
+
+json designs(const RunRecord& r) {
+  return {{"initial_design", design(r.initial_design)}, {"final_design", design(r.final_design)}};
+}
+
+json optimiser(const RunRecord& r) {
+  json block = nullptr;
+  if (r.optimiser) {
+    const SqpResult& o = *r.optimiser;
+    block = {
+        {"code", o.IFAIL},
+        {"meaning", optimiser_meaning(o)},
+        {"iterations", o.ITER},
+        {"function_evaluations", o.NFUNC},
+        {"gradient_evaluations", o.NGRAD},
+        {"subproblems", o.NQL},
+        {"restarts", o.restarts},
+    };
+  }
+  return {{"optimiser", block}, {"model_evaluations", r.model_evaluations}};
+}
+
+json notes(const RunRecord& r) { return {{"notes", r.notes}}; }
+
+json files(const RunRecord& r) {
+  json list = json::array();
+  for (const RecordedFile& f : r.files) {
+    json file = {{"name", f.name}, {"written", f.written}};
+    if (!f.written) file["message"] = f.message;
+    list.push_back(std::move(file));
+  }
+  json elapsed = r.elapsed_seconds ? number(*r.elapsed_seconds) : json(nullptr);
+  return {{"files", list}, {"elapsed_s", elapsed}};
+}
+
+// The top-level blocks in the order of the file; each adds its keys.
+constexpr json (*kRunBlocks[])(const RunRecord&) = {
+    status_block, run_label, inputs, designs, optimiser, notes, files,
+};
+
+}  // namespace
+
+std::string_view outcome_name(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kNotStarted:
+      return "not_started";
+    case RunOutcome::kInputMissing:
+      return "input_missing";
+    case RunOutcome::kInputErrors:
+      return "input_errors";
+    case RunOutcome::kQuit:
+      return "quit";
+    case RunOutcome::kNoRunRequested:
+      return "no_run_requested";
+    case RunOutcome::kAnalysed:
+      return "analysed";
+    case RunOutcome::kOptimised:
+      return "optimised";
+    case RunOutcome::kStopped:
+      return "stopped";
+  }
+  return "";
+}
+
+void DesignCapture::design_printed(const PrintedDesign& design) {
+  if (design.print_flag == 1) {
+    if (!record_.initial_design) record_.initial_design = design;
+  } else if (design.print_flag >= 2) {
+    record_.final_design = design;
+  }
+}
+
+json read_inputs(DesignState& s) {
+  Schema schema;
+  json values = json::object();
+  if (!declare_program_inputs(schema, s)) return values;
+  for (const Variable& v : schema.variables()) {
+    values[std::string(v.NAME.trimmed())] = input_values(v);
+  }
+  return values;
+}
+
+json result_json(const RunRecord& record) {
+  json result = {
+      {"format", "HELIXOR RESULT"},
+      {"version", kResultFormatVersion},
+      {"program_version", std::string(kProgramVersion)},
+  };
+  for (auto block : kRunBlocks) result.update(block(record));
+  return result;
+}
+
+WriteResult write_result_file(const RunRecord& record, const std::string& directory) {
+  const std::string path = directory + "/" + std::string(kResultFileName);
+  // Bytes of INPUT that are not UTF-8 (a title, a text input) are replaced,
+  // not refused.
+  std::string text = result_json(record).dump(2, ' ', false, json::error_handler_t::replace);
+  text.push_back('\n');
+  bool complete = false;
+  {
+    std::ofstream file(temporary_path(path), std::ios::binary | std::ios::trunc);
+    if (file) {
+      file.write(text.data(), static_cast<std::streamsize>(text.size()));
+      file.close();
+      complete = !file.fail();
+    }
+  }
+  return commit_file(path, complete, std::string(kResultFileName) + " WRITTEN",
+                     "THE FILE COULD NOT BE WRITTEN");
+}
+
+}  // namespace helixor

@@ -1,0 +1,94 @@
+// RESULT.JSON: the machine-readable record of a run, written beside OUTPUT
+// at the end of every run (and, where it can be, of a run stopped at once).
+//
+// The run fills a RunRecord as it goes; write_result_file turns it into
+// JSON and writes it atomically. The key scheme (snake_case, units in the
+// key where they help, numbers at full precision, null for a figure that is
+// not a finite number) is described in the README.
+#ifndef HELIXOR_DRIVER_RESULT_FILE_H_
+#define HELIXOR_DRIVER_RESULT_FILE_H_
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/blade_figures.h"
+#include "model/printed_design.h"
+#include "optimiser/sqp.h"
+#include "state/design_state.h"
+
+namespace helixor {
+
+// Version of the RESULT.JSON layout; raised when a key changes meaning or
+// goes away (new keys do not raise it).
+inline constexpr int kResultFormatVersion = 1;
+
+inline constexpr std::string_view kResultFileName = "RESULT.JSON";
+
+// How the run ended.
+enum class RunOutcome {
+  kNotStarted,      // the run ended before its input was read
+  kInputMissing,    // INPUT missing or empty
+  kInputErrors,     // input errors were counted; nothing was evaluated
+  kQuit,            // the user quit in the input commander; nothing was evaluated
+  kNoRunRequested,  // batch: INPUT ended without asking for the run; nothing was evaluated
+  kAnalysed,        // the starting design was evaluated and reported
+  kOptimised,       // the optimiser ran; its final design was reported
+  kStopped,         // the run was stopped at once by an error
+};
+
+// The snake_case name of an outcome, as RESULT.JSON writes it.
+std::string_view outcome_name(RunOutcome outcome);
+
+// A file the run wrote or tried to write.
+struct RecordedFile {
+  std::string name;
+  bool written = true;
+  std::string message;  // why it was not written
+};
+
+struct RunRecord {
+  int exit_status = 0;
+  RunOutcome outcome = RunOutcome::kNotStarted;
+  int input_errors = 0;
+  std::vector<std::string> messages;  // the input-error line or the stop message
+  std::string title;                  // without its trailing blanks
+  std::string date;
+  std::string time;
+  nlohmann::ordered_json inputs = nlohmann::ordered_json::object();  // the inputs as read, by name
+  std::optional<PrintedDesign> initial_design;
+  std::optional<PrintedDesign> final_design;
+  std::optional<SqpResult> optimiser;
+  int model_evaluations = 0;
+  std::vector<std::string> notes;  // notes and warnings after the final design
+  std::vector<RecordedFile> files;
+  std::optional<double> elapsed_seconds;
+};
+
+// Keeps the printed designs of a run in its record: the first initial
+// design (print flag 1) and the last final one (print flag 2).
+class DesignCapture final : public DesignObserver {
+ public:
+  explicit DesignCapture(RunRecord& record) : record_(record) {}
+  void design_printed(const PrintedDesign& design) override;
+
+ private:
+  RunRecord& record_;
+};
+
+// The program's inputs as the state holds them, by name: a number for a
+// scalar, an array of the values in use for a list or table.
+nlohmann::ordered_json read_inputs(DesignState& s);
+
+// The record as JSON.
+nlohmann::ordered_json result_json(const RunRecord& record);
+
+// Writes RESULT.JSON into directory through a temporary file, so that the
+// file is either the complete new record or not there at all.
+WriteResult write_result_file(const RunRecord& record, const std::string& directory);
+
+}  // namespace helixor
+
+#endif  // HELIXOR_DRIVER_RESULT_FILE_H_
