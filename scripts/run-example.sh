@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds HELIXOR and runs it on one of the bundled examples in a scratch
-# directory, without waiting at its pauses, then shows the OUTPUT it wrote.
+# Installs what the build needs (scripts/install-deps.sh build), builds
+# HELIXOR and runs it in batch mode on one of the bundled examples in a
+# scratch directory, then shows the OUTPUT it wrote.
 #   scripts/run-example.sh [example]     (default: tourer-four-variables)
 # The examples are the folders of examples/.
 set -euo pipefail
@@ -10,13 +11,20 @@ if [ ! -f "examples/$example/INPUT" ]; then
   echo "no such example: $example (choose one of: $(ls examples | tr '\n' ' '))" >&2
   exit 2
 fi
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHELIXOR_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc 2>/dev/null || echo 2)" --target helixor >/dev/null
+scripts/install-deps.sh build
+mkdir -p build
+log=build/run-example.log
+if ! { cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHELIXOR_TESTS=OFF &&
+  cmake --build build/release -j"$(nproc 2>/dev/null || echo 2)" --target helixor; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "run-example.sh: the build failed (the log above is in $log)" >&2
+  exit 1
+fi
 scratch=scratch/$example
 rm -rf "$scratch" && mkdir -p "$scratch"
 cp "examples/$example/INPUT" "$scratch/"
 status=0
-(cd "$scratch" && ../../build/release/helixor </dev/null >console.txt) || status=$?
+build/release/helixor --batch "$scratch" </dev/null >"$scratch/console.txt" || status=$?
 cat "$scratch/OUTPUT"
 echo
-echo "HELIXOR exited with status $status; OUTPUT, the console text (console.txt) and any other files are in $scratch/"
+echo "HELIXOR exited with status $status; OUTPUT, RESULT.JSON, the console text (console.txt) and any other files are in $scratch/"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds HELIXOR and runs every test.
+# Installs what the build and the tests need (scripts/install-deps.sh test),
+# builds HELIXOR and runs every test.
 #   scripts/run-tests.sh                 Release build in build/release
 #   HELIXOR_SANITIZE=ON scripts/run-tests.sh
 #                                        AddressSanitizer + UBSan build in build/sanitize
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh test
 sanitize=${HELIXOR_SANITIZE:-OFF}
 if [ "$sanitize" = "ON" ]; then
   dir=build/sanitize
