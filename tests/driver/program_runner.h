@@ -36,10 +36,11 @@ class ProgramRunner {
 
   // Runs helixor; the console goes to console.txt, standard error to
   // stderr.txt. Returns the exit status (-1 when it did not exit normally).
-  int run(const std::string& keyboard = "") const {
+  // arguments are added to the command line as they stand (shell words).
+  int run(const std::string& keyboard = "", const std::string& arguments = "") const {
     write_file("keyboard.txt", keyboard);
     std::string command = "cd '" + dir_.string() + "' && timeout 60 '" + HELIXOR_EXECUTABLE +
-                          "' <keyboard.txt >console.txt 2>stderr.txt";
+                          "' " + arguments + " <keyboard.txt >console.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

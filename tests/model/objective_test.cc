@@ -11,6 +11,7 @@
 
 #include "model/input_prep.h"
 #include "model/model.h"
+#include "model/printed_design.h"
 #include "state/design_state.h"
 #include "support/units.h"
 
@@ -522,6 +523,101 @@ TEST_F(EvaluationTest, TableWarningsOnlyWhileSwitchedOn) {
       << out;
   EXPECT_GT(out.find("***WARNING..."), out.find(" PAYOFF="));
   EXPECT_EQ(state_.warnings.counters(TableWarnings::kRpmtab), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The printed design as data
+
+class Collector final : public DesignObserver {
+ public:
+  void design_printed(const PrintedDesign& design) override { designs.push_back(design); }
+  std::vector<PrintedDesign> designs;
+};
+
+// Only printed evaluations are recorded, each once, with its print flag and
+// evaluation number; without an observer nothing is recorded.
+TEST_F(EvaluationTest, OnlyPrintedEvaluationsAreRecorded) {
+  input_pitch_for_mpg();
+  prepare();
+  evaluate(1);
+  EXPECT_EQ(model_.printed.evaluation, 0) << "recorded without an observer";
+
+  Collector collector;
+  model_.observer = &collector;
+  evaluate(0);
+  EXPECT_TRUE(collector.designs.empty());
+  evaluate(1);
+  evaluate(0);
+  evaluate(2);
+  ASSERT_EQ(collector.designs.size(), 2u);
+  EXPECT_EQ(collector.designs[0].print_flag, 1);
+  EXPECT_EQ(collector.designs[0].evaluation, 3);
+  EXPECT_EQ(collector.designs[1].print_flag, 2);
+  EXPECT_EQ(collector.designs[1].evaluation, 5);
+  // The design-variable table belongs to the final design only.
+  EXPECT_EQ(collector.designs[0].variable_count, 0);
+  ASSERT_EQ(collector.designs[1].variable_count, 1);
+  const PrintedVariable& pitch = collector.designs[1].variables[0];
+  EXPECT_EQ(pitch.name, "PITCH  ");
+  EXPECT_EQ(pitch.code, 3);
+  EXPECT_EQ(pitch.position, 1);
+  EXPECT_EQ(pitch.initial, 42.0);
+  EXPECT_EQ(pitch.lower, 30.0);
+  EXPECT_EQ(pitch.upper, 120.0);
+  EXPECT_EQ(pitch.value, state_.prop.PITCH);
+}
+
+// The record holds the figures the evaluation left in the state, and each
+// constraint row its quantity, limit and value; the value is the limit's
+// thousandth-relative margin, computed here by hand.
+TEST_F(EvaluationTest, RecordHoldsTheEvaluatedFigures) {
+  input_default_analysis();
+  state_.airfoil.TDMAX = 0.015;
+  prepare();
+  Collector collector;
+  model_.observer = &collector;
+  evaluate_design(model_);
+  ASSERT_EQ(collector.designs.size(), 1u);
+  const PrintedDesign& d = collector.designs[0];
+  EXPECT_EQ(d.blades, state_.prop.NB);
+  EXPECT_EQ(d.diameter, state_.prop.DIAM);
+  EXPECT_EQ(d.velocity, state_.point.VMPH);
+  EXPECT_EQ(d.hp_required, state_.atmos.HPREQ);
+  EXPECT_EQ(d.hp_available, state_.atmos.HPAV);
+  EXPECT_EQ(d.thrust, state_.engine_state.THRUST);
+  EXPECT_EQ(d.mpg, state_.fuel.MPG);
+  EXPECT_EQ(d.cafe_score, model_.memory.CAFE);
+  EXPECT_EQ(d.pitch_angle, state_.blade.BETA75 * state_.math.RADDEG);
+  // Level flight: thrust equals drag at the operating point.
+  EXPECT_NEAR(d.thrust / d.drag, 1.0, 1e-6);
+
+  ASSERT_EQ(d.constraint_count, 2);
+  const PrintedConstraint& hpreq = d.constraints[1];
+  EXPECT_EQ(hpreq.name, "HPREQ");
+  EXPECT_EQ(hpreq.type, 1);
+  EXPECT_TRUE(hpreq.active);
+  EXPECT_EQ(hpreq.value, d.hp_required);
+  EXPECT_EQ(hpreq.limit, d.hp_available);
+  EXPECT_DOUBLE_EQ(hpreq.G, (d.hp_available - d.hp_required) / (0.001 * d.hp_available));
+  EXPECT_EQ(hpreq.G, state_.opt.G(2));
+  EXPECT_EQ(d.constraints[0].name, "AFBMAX");
+  EXPECT_EQ(d.constraints[0].G, state_.opt.G(1));
+  EXPECT_EQ(d.payoff, state_.opt.F);
+  EXPECT_EQ(d.M, 2);
+  EXPECT_EQ(d.NEC, 0);
+
+  // Stations and, with TDMAX given, their airfoil coordinates: the section
+  // table scaled by the chord along X and by the thickness across it.
+  ASSERT_EQ(d.station_count, state_.prop.NSTAT);
+  EXPECT_TRUE(d.airfoil_printed);
+  const PrintedStation& tip = d.stations[static_cast<std::size_t>(d.station_count - 1)];
+  EXPECT_EQ(tip.radius, state_.prop.DIAM / 2.0);
+  EXPECT_EQ(tip.chord, state_.prop.CHORD(state_.prop.NSTAT));
+  EXPECT_EQ(tip.x[12], tip.chord);
+  EXPECT_EQ(tip.yu[5], state_.airfoil.YU(6) * tip.thickness);
+  EXPECT_LE(tip.thickness, 0.015 * d.diameter);
+  EXPECT_NEAR(std::tan(tip.chord_angle * state_.math.DEGRAD),
+              d.pitch / (2.0 * state_.math.PI * tip.radius), 1e-12);
 }
 
 }  // namespace

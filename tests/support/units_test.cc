@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace helixor {
 namespace {
@@ -148,6 +150,92 @@ TEST(UnitsTest, InputFileIsNeverWritten) {
   units.attach_input(Units::kInput, input);
   units.write(Units::kInput, " OVERWRITE");
   EXPECT_TRUE(units.write_failed(Units::kInput));
+}
+
+// Batch use on a terminal: no ANSI sequence, no pause prompt, and the
+// keyboard is never read (its lines stay unread).
+TEST(UnitsTest, BatchSendsNoSequencesAndNeverReadsTheKeyboard) {
+  std::istringstream keyboard("typed\n");
+  std::ostringstream console;
+  Units units(keyboard, console, /*terminal=*/true);
+  units.set_batch();
+  units.set_colours();
+  units.write(Units::kConsole, " REPORT");
+  units.write(Units::kConsole, "1NEW PAGE");
+  units.pause();
+  units.clear_screen();
+  units.reset_colours();
+  std::string record = "x";
+  EXPECT_EQ(units.read(Units::kKeyboard, record), ReadStatus::kEnd);
+  EXPECT_EQ(record, "");
+  EXPECT_TRUE(units.keyboard_ended());
+  EXPECT_TRUE(units.batch());
+  EXPECT_EQ(console.str(), "REPORT\n\nNEW PAGE\n");
+  EXPECT_EQ(keyboard.tellg(), 0);
+}
+
+// The message of a run that stops at once: the console records after the
+// last empty line, new screen or keyboard read, the newest kRecentRecords.
+TEST(UnitsTest, RecentConsoleRecordsAreTheLastMessage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> records;
+    std::vector<std::string> recent;
+  };
+  std::vector<std::string> many;
+  for (int i = 1; i <= Units::kRecentRecords + 2; ++i) many.push_back(" L" + std::to_string(i));
+  std::vector<std::string> newest(many.end() - Units::kRecentRecords, many.end());
+  for (std::string& line : newest) line.erase(0, 1);
+  const Case cases[] = {
+      {"after an empty record", {" OLD", "", " ***ERROR...", " LIMITS"}, {"***ERROR...", "LIMITS"}},
+      {"after a blank record", {" OLD", "    ", " NEW"}, {"NEW"}},
+      {"a leading zero leaves an empty line", {" OLD", "0NEW"}, {"NEW"}},
+      {"a new page", {" OLD", "1NEW"}, {"NEW"}},
+      {"nothing written", {}, {}},
+      {"the newest only", many, newest},
+  };
+  for (const Case& c : cases) {
+    std::istringstream keyboard;
+    std::ostringstream console;
+    Units units(keyboard, console, false);
+    for (const std::string& r : c.records) units.write(Units::kConsole, r);
+    EXPECT_EQ(units.recent_console_records(), c.recent) << c.name;
+  }
+  std::istringstream keyboard("1\n");
+  std::ostringstream console;
+  Units units(keyboard, console, false);
+  units.write(Units::kConsole, " PROMPT");
+  std::string answer;
+  units.read(Units::kKeyboard, answer);
+  units.write(Units::kConsole, " AFTER");
+  EXPECT_EQ(units.recent_console_records(), std::vector<std::string>{"AFTER"});
+}
+
+// The stop action runs once, with the status it is given.
+TEST(UnitsTest, StopActionRunsOnce) {
+  std::istringstream keyboard;
+  std::ostringstream console;
+  Units units(keyboard, console, false);
+  units.run_stop_action(1);  // none set: nothing happens
+  std::vector<int> seen;
+  units.set_stop_action([&seen](int status) { seen.push_back(status); });
+  units.run_stop_action(1);
+  units.run_stop_action(2);
+  EXPECT_EQ(seen, std::vector<int>{1});
+}
+
+TEST_F(UnitsFileTest, FilesWrittenAreNamedOnceInOrder) {
+  std::istringstream keyboard;
+  std::ostringstream console;
+  Units units(keyboard, console, false, dir_.string());
+  ASSERT_TRUE(units.open(Units::kOutput, OpenMode::kWrite));
+  units.write(17, " SEVENTEEN");
+  units.close(17);
+  units.write(17, " AGAIN");
+  std::ofstream(dir_ / "INPUT") << "TITLE\n";
+  std::string record;
+  units.read(Units::kInput, record);
+  EXPECT_EQ(units.files_written(), (std::vector<std::string>{"OUTPUT", "fort.17"}));
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Runs HELIXOR over a list or a grid of input values and tabulates results.
+
+Each point is a copy of a base INPUT with the swept inputs set, run with
+``helixor --batch`` in a scratch directory of its own, several at a time;
+the table is read from the RESULT.JSON files the runs wrote.
+
+    scripts/sweep.py examples/pitch-for-mpg/INPUT --set ADRAG=1.2,1.4,1.6
+    scripts/sweep.py INPUT --set ADRAG=1.2:1.8:4 --set ALT=0,5000 \\
+        --show velocity_mph,diameter_in,final_design.payoff.value
+
+A value list is comma-separated, or START:STOP:COUNT for COUNT evenly spaced
+values. Several --set options make a grid (every combination). Inputs are
+named as in INPUT; one outside the program's own twelve is written
+GROUP.NAME (for example DESVAR.ADRAG). A result is a key of RESULT.JSON: a
+dotted path from the top, or a bare key looked up in the final design's
+blocks (geometry, performance, payoff) and then at the top level.
+
+Uses the Python standard library only.
+"""
+
+import argparse
+import concurrent.futures
+import itertools
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# The group of each of the program's inputs.
+GROUPS = {
+    "IOPT": "CONTROL",
+    "NPAYOFF": "CONTROL",
+    "ADRAG": "DESVAR",
+    "ALT": "DESVAR",
+    "DIAM": "DESVAR",
+    "NB": "DESVAR",
+    "PITCH": "DESVAR",
+    "RPMREF": "DESVAR",
+    "TDMAX": "DESVAR",
+    "HPTAB": "TABLES",
+    "RPMTAB": "TABLES",
+    "SFCTAB": "TABLES",
+}
+
+DEFAULT_SHOW = "exit_status,outcome,velocity_mph,diameter_in,pitch_in,engine_rpm,miles_per_gallon,cafe_score"
+
+# Characters that start a comment in INPUT.
+COMMENT = re.compile(r"[!@#%^|\\><?].*")
+
+
+def parse_values(text):
+    """A comma-separated list, or START:STOP:COUNT evenly spaced values."""
+    if ":" in text:
+        parts = text.split(":")
+        if len(parts) != 3:
+            raise ValueError("a range is START:STOP:COUNT, not %r" % text)
+        start, stop, count = float(parts[0]), float(parts[1]), int(parts[2])
+        if count < 1:
+            raise ValueError("a range needs a COUNT of at least 1: %r" % text)
+        if count == 1:
+            return ["%.12g" % start]
+        step = (stop - start) / (count - 1)
+        return ["%.12g" % (start + i * step) for i in range(count)]
+    values = [v.strip() for v in text.split(",")]
+    if not values or any(not v for v in values):
+        raise ValueError("an empty value in %r" % text)
+    return values
+
+
+def parse_setting(text):
+    """NAME=VALUES or GROUP.NAME=VALUES -> (group, name, values)."""
+    if "=" not in text:
+        raise ValueError("a setting is NAME=VALUES, not %r" % text)
+    name, values = text.split("=", 1)
+    name = name.strip()
+    if "." in name:
+        group, name = name.split(".", 1)
+    elif name in GROUPS:
+        group = GROUPS[name]
+    else:
+        raise ValueError("%s is not one of the program's inputs; write it as GROUP.%s" % (name, name))
+    return group, name, parse_values(values)
+
+
+def input_for_point(base, point):
+    """The base INPUT with the point's settings written just before the
+    command that starts the run (EOF or RUN), or at its end followed by EOF."""
+    lines = base.splitlines()
+    settings = []
+    for group, name, value in point:
+        settings += [group, "%s= %s" % (name, value)]
+    for i in range(1, len(lines)):
+        words = re.split(r"[\s,;:=]+", COMMENT.sub("", lines[i]).strip())
+        if "EOF" in words or "RUN" in words:
+            return "\n".join(lines[:i] + settings + lines[i:]) + "\n"
+    return "\n".join(lines + settings + ["EOF"]) + "\n"
+
+
+def lookup(result, key):
+    """A value of RESULT.JSON by dotted path or by bare key."""
+    if "." in key:
+        value = result
+        for part in key.split("."):
+            if isinstance(value, list):
+                value = value[int(part)] if part.isdigit() and int(part) < len(value) else None
+            elif isinstance(value, dict):
+                value = value.get(part)
+            else:
+                return None
+        return value
+    design = result.get("final_design") or {}
+    for block in ("geometry", "performance", "payoff"):
+        if key in (design.get(block) or {}):
+            return design[block][key]
+    return result.get(key)
+
+
+def run_point(helixor, directory, text):
+    """Runs one point; returns its RESULT.JSON (or a stand-in when there is none)."""
+    os.makedirs(directory, exist_ok=True)
+    with open(os.path.join(directory, "INPUT"), "w") as f:
+        f.write(text)
+    with open(os.path.join(directory, "console.txt"), "w") as console:
+        status = subprocess.run([helixor, "--batch", directory], stdin=subprocess.DEVNULL,
+                                stdout=console, stderr=subprocess.STDOUT).returncode
+    try:
+        with open(os.path.join(directory, "RESULT.JSON")) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {"exit_status": status, "outcome": "no RESULT.JSON"}
+
+
+def cell(value):
+    if value is None:
+        return "-"
+    if isinstance(value, float):
+        return "%.6g" % value
+    if isinstance(value, (list, dict)):
+        return json.dumps(value)
+    return str(value)
+
+
+def print_table(header, rows, out):
+    widths = [max(len(h), *(len(r[i]) for r in rows)) for i, h in enumerate(header)]
+    out.write("  ".join(h.rjust(w) for h, w in zip(header, widths)).rstrip() + "\n")
+    out.write("  ".join("-" * w for w in widths) + "\n")
+    for r in rows:
+        out.write("  ".join(c.rjust(w) for c, w in zip(r, widths)).rstrip() + "\n")
+
+
+def main(argv=None):
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(
+        description="Run HELIXOR over a list or grid of input values and tabulate RESULT.JSON.")
+    parser.add_argument("input", help="the base INPUT file")
+    parser.add_argument("--set", dest="settings", action="append", required=True,
+                        metavar="NAME=VALUES", help="an input and its values (repeat for a grid)")
+    parser.add_argument("--show", default=DEFAULT_SHOW,
+                        help="comma-separated RESULT.JSON keys to tabulate (default: %(default)s)")
+    parser.add_argument("--helixor", default=os.path.join(here, "..", "build", "release", "helixor"),
+                        help="the helixor program (default: the Release build)")
+    parser.add_argument("--jobs", "-j", type=int, default=os.cpu_count() or 2,
+                        help="runs at a time (default: the number of processors)")
+    parser.add_argument("--keep", metavar="DIR",
+                        help="keep each point's directory under DIR (default: removed at the end)")
+    args = parser.parse_args(argv)
+
+    try:
+        settings = [parse_setting(s) for s in args.settings]
+    except ValueError as error:
+        parser.error(str(error))
+    if not os.access(args.helixor, os.X_OK):
+        parser.error("cannot run %s (build it first, or give --helixor)" % args.helixor)
+    with open(args.input) as f:
+        base = f.read()
+    show = [k.strip() for k in args.show.split(",") if k.strip()]
+
+    points = [list(zip([(g, n) for g, n, _ in settings], combo))
+              for combo in itertools.product(*[values for _, _, values in settings])]
+    points = [[(g, n, v) for (g, n), v in p] for p in points]
+
+    root = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix="helixor-sweep-")
+    os.makedirs(root, exist_ok=True)
+    try:
+        directories = [os.path.join(root, "point-%03d" % (i + 1)) for i in range(len(points))]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            results = list(pool.map(
+                lambda pd: run_point(os.path.abspath(args.helixor), pd[1], input_for_point(base, pd[0])),
+                zip(points, directories)))
+    finally:
+        if not args.keep:
+            shutil.rmtree(root, ignore_errors=True)
+
+    header = [name for _, name, _ in settings] + show
+    rows = [[v for _, _, v in point] + [cell(lookup(result, key)) for key in show]
+            for point, result in zip(points, results)]
+    print_table(header, rows, sys.stdout)
+    return 0 if all(r.get("exit_status") == 0 for r in results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,72 @@
+// A silent evaluation (print flag 0) must not touch the heap, also while an
+// observer waits for printed designs. The replaced global allocation
+// functions count every allocation of this test program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <span>
+#include <sstream>
+
+#include "model/input_prep.h"
+#include "model/model.h"
+#include "model/objective.h"
+#include "model/printed_design.h"
+
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace helixor {
+namespace {
+
+class Recorder final : public DesignObserver {
+ public:
+  void design_printed(const PrintedDesign&) override { ++count; }
+  int count = 0;
+};
+
+TEST(ModelAllocation, SilentEvaluationWithAnObserverAllocatesNothing) {
+  std::istringstream keyboard("");
+  std::ostringstream console;
+  std::ostringstream output;
+  Units units(keyboard, console, false, ".");
+  units.attach_output(Units::kOutput, output);
+  DesignState s;
+  s.limits.diam_lower = 40.0;
+  s.limits.diam_upper = 80.0;
+  s.limits.pitch_lower = 30.0;
+  s.limits.pitch_upper = 120.0;
+  s.run.NIOPT = 4;
+  for (int k = 1; k <= 4; ++k) s.run.IOPT(k) = k;
+  s.run.NPAYOFF = 1;
+  s.prop.RPMREF = 2600.0;
+  Model model(s, units);
+  std::int32_t errors = 0;
+  PPINP(model, errors);
+  ASSERT_EQ(errors, 0);
+  Recorder recorder;
+  model.observer = &recorder;
+
+  OptimiserArrays& opt = s.opt;
+  std::int32_t M = 0, NEC = 0, N = 0;
+  s.io.PRFLAG = 0;
+  const long before = allocations;
+  for (int i = 0; i < 3; ++i) {
+    NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
+           std::span<const bool>(opt.ACTIVE.v));
+  }
+  EXPECT_EQ(allocations, before);
+  EXPECT_EQ(recorder.count, 0);
+}
+
+}  // namespace
+}  // namespace helixor

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""scripts/sweep.py: its INPUT editing and value lists, and a sweep over a
+three-point grid checked against each point's RESULT.JSON.
+
+    sweep_test.py HELIXOR SOURCE_DIR
+"""
+
+import importlib.util
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HELIXOR = None
+SOURCE = None
+
+
+def load_sweep():
+    spec = importlib.util.spec_from_file_location("sweep", os.path.join(SOURCE, "scripts", "sweep.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class SweepPartsTest(unittest.TestCase):
+    def test_values(self):
+        sweep = load_sweep()
+        cases = [
+            ("1.4,1.6,1.8", ["1.4", "1.6", "1.8"]),
+            ("7500", ["7500"]),
+            ("1:2:3", ["1", "1.5", "2"]),
+            ("1.2:1.6:3", ["1.2", "1.4", "1.6"]),
+            ("0:5000:1", ["0"]),
+        ]
+        for text, values in cases:
+            self.assertEqual(sweep.parse_values(text), values, text)
+        for bad in ("1,,2", "1:2", "1:2:0"):
+            with self.assertRaises(ValueError, msg=bad):
+                sweep.parse_values(bad)
+
+    def test_settings_name_their_group(self):
+        sweep = load_sweep()
+        self.assertEqual(sweep.parse_setting("ADRAG=1,2"), ("DESVAR", "ADRAG", ["1", "2"]))
+        self.assertEqual(sweep.parse_setting("IOPT=3"), ("CONTROL", "IOPT", ["3"]))
+        self.assertEqual(sweep.parse_setting("TABLES.NEWTAB=5"), ("TABLES", "NEWTAB", ["5"]))
+        with self.assertRaises(ValueError):
+            sweep.parse_setting("NEWTAB=5")
+
+    def test_settings_go_before_the_command_that_starts_the_run(self):
+        sweep = load_sweep()
+        point = [("DESVAR", "ADRAG", "1.4")]
+        cases = [
+            ("T\nDESVAR\nDIAM= 60.\nEOF\n", "T\nDESVAR\nDIAM= 60.\nDESVAR\nADRAG= 1.4\nEOF\n"),
+            ("T\nDESVAR\nDIAM= 60.  ! then EOF\nRUN\n", "T\nDESVAR\nDIAM= 60.  ! then EOF\nDESVAR\nADRAG= 1.4\nRUN\n"),
+            ("T\nDESVAR\nDIAM= 60.\n", "T\nDESVAR\nDIAM= 60.\nDESVAR\nADRAG= 1.4\nEOF\n"),
+            ("EOF TITLE\n", "EOF TITLE\nDESVAR\nADRAG= 1.4\nEOF\n"),
+        ]
+        for base, expected in cases:
+            self.assertEqual(sweep.input_for_point(base, point), expected, base)
+
+    def test_lookup(self):
+        sweep = load_sweep()
+        result = {"outcome": "optimised",
+                  "final_design": {"geometry": {"diameter_in": 60.0}, "performance": {"velocity_mph": 150.0},
+                                   "constraints": [{"g": 1.0}, {"g": 2.0}]}}
+        self.assertEqual(sweep.lookup(result, "diameter_in"), 60.0)
+        self.assertEqual(sweep.lookup(result, "velocity_mph"), 150.0)
+        self.assertEqual(sweep.lookup(result, "outcome"), "optimised")
+        self.assertEqual(sweep.lookup(result, "final_design.constraints.1.g"), 2.0)
+        self.assertIsNone(sweep.lookup(result, "final_design.constraints.5.g"))
+        self.assertIsNone(sweep.lookup({"final_design": None}, "velocity_mph"))
+
+
+class SweepRunTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="helixor-sweep-test-")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def sweep(self, *args, env=None):
+        return subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "sweep.py"),
+                               os.path.join(SOURCE, "examples", "pitch-for-mpg", "INPUT"),
+                               "--helixor", HELIXOR, *args],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=300, env=env)
+
+    def test_three_point_grid(self):
+        keep = os.path.join(self.dir, "points")
+        done = self.sweep("--set", "ADRAG=1.2:1.6:3", "--show", "outcome,velocity_mph,pitch_in,cafe_score",
+                          "-j", "3", "--keep", keep)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertEqual(lines[0].split(), ["ADRAG", "outcome", "velocity_mph", "pitch_in", "cafe_score"])
+        rows = [line.split() for line in lines[2:]]
+        self.assertEqual([r[0] for r in rows], ["1.2", "1.4", "1.6"])
+        velocities = []
+        for i, row in enumerate(rows):
+            point = os.path.join(keep, "point-%03d" % (i + 1))
+            with open(os.path.join(point, "INPUT")) as f:
+                self.assertIn("ADRAG= %s\nEOF" % row[0], f.read())
+            with open(os.path.join(point, "RESULT.JSON")) as f:
+                result = json.load(f)
+            self.assertEqual(result["inputs"]["ADRAG"], float(row[0]))
+            final = result["final_design"]
+            expected = [result["outcome"], "%.6g" % final["performance"]["velocity_mph"],
+                        "%.6g" % final["geometry"]["pitch_in"], "%.6g" % final["performance"]["cafe_score"]]
+            self.assertEqual(row[1:], expected)
+            velocities.append(final["performance"]["velocity_mph"])
+        # More drag on the same engine and propeller limits: slower.
+        self.assertGreater(velocities[0], velocities[1])
+        self.assertGreater(velocities[1], velocities[2])
+
+    def test_scratch_directories_are_removed(self):
+        env = dict(os.environ, TMPDIR=self.dir)
+        done = self.sweep("--set", "ADRAG=1.4", "--set", "ALT=0,5000", env=env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(len(done.stdout.splitlines()), 2 + 2)
+        self.assertEqual(os.listdir(self.dir), [])
+
+    def test_bad_setting_is_refused(self):
+        done = self.sweep("--set", "NOSUCH=1")
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("NOSUCH is not one of the program's inputs", done.stderr)
+
+
+if __name__ == "__main__":
+    HELIXOR, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
