@@ -39,8 +39,8 @@ class ProgramRunner {
   // arguments are added to the command line as they stand (shell words).
   int run(const std::string& keyboard = "", const std::string& arguments = "") const {
     write_file("keyboard.txt", keyboard);
-    std::string command = "cd '" + dir_.string() + "' && timeout 60 '" + HELIXOR_EXECUTABLE +
-                          "' " + arguments + " <keyboard.txt >console.txt 2>stderr.txt";
+    std::string command = "cd '" + dir_.string() + "' && timeout 60 '" + HELIXOR_EXECUTABLE + "' " +
+                          arguments + " <keyboard.txt >console.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
