@@ -364,4 +364,25 @@ WriteResult write_result_file(const RunRecord& record, const std::string& direct
                      "THE FILE COULD NOT BE WRITTEN");
 }
 
+void finish_record(Units& units, RunRecord& record) {
+  std::vector<RecordedFile> files;
+  for (const std::string& name : units.files_written()) {
+    bool lost = name == Units::file_name(Units::kOutput) && units.write_failed(Units::kOutput);
+    files.push_back({name, !lost, lost ? "writing the file failed" : ""});
+  }
+  files.insert(files.end(), record.files.begin(), record.files.end());
+  record.files = std::move(files);
+  WriteResult result = write_result_file(record, units.directory());
+  if (result.status != WriteStatus::kWritten) units.write(Units::kConsole, " " + result.message);
+}
+
+void record_stops(Units& units, RunRecord& record) {
+  units.set_stop_action([&units, &record](int status, const std::vector<std::string>& message) {
+    record.exit_status = status;
+    record.outcome = RunOutcome::kStopped;
+    record.messages = message;
+    finish_record(units, record);
+  });
+}
+
 }  // namespace helixor

@@ -18,6 +18,7 @@
 #include "model/printed_design.h"
 #include "optimiser/sqp.h"
 #include "state/design_state.h"
+#include "support/units.h"
 
 namespace helixor {
 
@@ -88,6 +89,17 @@ nlohmann::ordered_json result_json(const RunRecord& record);
 // Writes RESULT.JSON into directory through a temporary file, so that the
 // file is either the complete new record or not there at all.
 WriteResult write_result_file(const RunRecord& record, const std::string& directory);
+
+// Puts the files written through the units (OUTPUT marked not written when
+// writing it failed) before those already in the record, and writes
+// RESULT.JSON into the units' directory; a file that cannot be written is
+// reported on the console.
+void finish_record(Units& units, RunRecord& record);
+
+// Makes a run that stops at once (stop_run) finish its record: status,
+// outcome kStopped and the stop's message, then RESULT.JSON. The record
+// must outlive the units' stop action (clear it with set_stop_action).
+void record_stops(Units& units, RunRecord& record);
 
 }  // namespace helixor
 

@@ -190,36 +190,13 @@ int end_without_run(Units& units, const IoControl& io, RunRecord& record) {
   return kExitInputErrors;
 }
 
-// Completes the record with the files written and writes RESULT.JSON; a
-// file that cannot be written is reported on the console.
-void finish_record(Units& units, RunRecord& record) {
-  std::vector<RecordedFile> files;
-  for (const std::string& name : units.files_written()) {
-    bool lost = name == Units::file_name(Units::kOutput) && units.write_failed(Units::kOutput);
-    files.push_back({name, !lost, lost ? "writing the file failed" : ""});
-  }
-  files.insert(files.end(), record.files.begin(), record.files.end());
-  record.files = std::move(files);
-  WriteResult result = write_result_file(record, units.directory());
-  if (result.status != WriteStatus::kWritten) units.write(Units::kConsole, " " + result.message);
-}
-
 // The run's record starts with its label; an earlier run's RESULT.JSON goes,
-// so that a run that cannot write its own never leaves a stale one. A run
-// stopped at once records its message and status on the way out.
+// so that a run that cannot write its own never leaves a stale one.
 void start_record(Units& units, const DesignState& state, RunRecord& record) {
   std::remove((units.directory() + "/" + std::string(kResultFileName)).c_str());
   record.date = state.label.DATSTR;
   record.time = state.label.TIMSTR;
-  units.set_stop_action([&units, &record](int status) {
-    record.exit_status = status;
-    record.outcome = RunOutcome::kStopped;
-    for (std::string line : units.recent_console_records()) {
-      line.erase(line.find_last_not_of(' ') + 1);
-      record.messages.push_back(std::move(line));
-    }
-    finish_record(units, record);
-  });
+  record_stops(units, record);
 }
 
 // Everything between the title and the closing: input, then the evaluation

@@ -22,7 +22,8 @@ enum ExitStatus : int {
 };
 
 // Writes the stop's message with message(unit): to the run's record unit
-// first, then to console, then ends the record with its closing line, and
+// first, then to console, then ends the record with its closing line, runs
+// the units' stop action with the message as the console showed it, and
 // stops the program.
 [[noreturn]] void stop_run(Units& units, int console, const std::function<void(int unit)>& message,
                            int status = kExitStopped);

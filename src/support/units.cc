@@ -162,7 +162,6 @@ ReadStatus Units::read(int unit, std::string& record) {
     }
     if (!record.empty() && record.back() == '\r') record.pop_back();
     end_console_line_after_read();
-    recent_count_ = 0;
     return ReadStatus::kOk;
   }
   if (!is_file_unit(unit)) return ReadStatus::kError;
@@ -213,26 +212,20 @@ void Units::write_console(std::string_view record) {
   }
   console_ << body;
   console_line_open_ = true;
-  remember_console_record(control, body);
+  if (capturing_) {
+    std::size_t end = body.find_last_not_of(' ');
+    if (end != std::string_view::npos) captured_.emplace_back(body.substr(0, end + 1));
+  }
 }
 
-void Units::remember_console_record(char control, std::string_view body) {
-  bool blank = body.find_first_not_of(' ') == std::string_view::npos;
-  // An empty line, before the record or as the record, starts a new message.
-  if (blank || control == '0' || control == '1' || (control >= '2' && control <= '9')) {
-    recent_count_ = 0;
-  }
-  if (blank) return;
-  if (recent_count_ == kRecentRecords) {
-    std::rotate(recent_.begin(), recent_.begin() + 1, recent_.end());
-    recent_count_ -= 1;
-  }
-  recent_[static_cast<std::size_t>(recent_count_)].assign(body);
-  recent_count_ += 1;
+void Units::begin_console_capture() {
+  capturing_ = true;
+  captured_.clear();
 }
 
-std::vector<std::string> Units::recent_console_records() const {
-  return std::vector<std::string>(recent_.begin(), recent_.begin() + recent_count_);
+std::vector<std::string> Units::end_console_capture() {
+  capturing_ = false;
+  return std::move(captured_);
 }
 
 void Units::set_batch() {
@@ -241,18 +234,17 @@ void Units::set_batch() {
   keyboard_ended_ = true;
 }
 
-void Units::run_stop_action(int status) {
+void Units::run_stop_action(int status, const std::vector<std::string>& message) {
   if (!stop_action_) return;
   // The action runs once, even if it stops the run itself.
-  std::function<void(int)> action = std::move(stop_action_);
+  StopAction action = std::move(stop_action_);
   stop_action_ = nullptr;
-  action(status);
+  action(status, message);
 }
 
 void Units::clear_screen() {
   if (console_line_open_) console_ << '\n';
   console_line_open_ = false;
-  recent_count_ = 0;
   if (terminal_) console_ << kClearScreen;
   console_.flush();
 }

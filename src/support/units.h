@@ -96,19 +96,21 @@ class Units {
   bool batch() const { return batch_; }
 
   // An action that stop_run performs before it closes the files (the run
-  // records its result there). An empty action clears it.
-  void set_stop_action(std::function<void(int status)> action) { stop_action_ = std::move(action); }
-  void run_stop_action(int status);
+  // records its result there), given the status and the stop's message as
+  // the console showed it. An empty action clears it.
+  using StopAction = std::function<void(int status, const std::vector<std::string>& message)>;
+  void set_stop_action(StopAction action) { stop_action_ = std::move(action); }
+  void run_stop_action(int status, const std::vector<std::string>& message);
 
   // The files written through the units so far (OUTPUT, INPUT.DEF, fort.N),
   // each named once, in the order they were first opened for writing.
   const std::vector<std::string>& files_written() const { return files_written_; }
 
-  // The console records written since the last empty line, new screen or
-  // keyboard read, without their carriage control (the last
-  // kRecentRecords of them): the message of a run that stops at once.
-  static constexpr int kRecentRecords = 8;
-  std::vector<std::string> recent_console_records() const;
+  // Collects the console records written between the two calls, without
+  // their carriage control and trailing blanks, blank ones left out (the
+  // message of a run that stops at once).
+  void begin_console_capture();
+  std::vector<std::string> end_console_capture();
 
   // True once a read from the keyboard has met the end of its input.
   bool keyboard_ended() const { return keyboard_ended_; }
@@ -136,7 +138,6 @@ class Units {
   };
 
   void write_console(std::string_view record);
-  void remember_console_record(char control, std::string_view body);
   void end_console_line_after_read();
   Channel& channel(int unit) { return channels_[static_cast<std::size_t>(unit)]; }
 
@@ -147,10 +148,10 @@ class Units {
   bool console_line_open_ = false;
   bool keyboard_ended_ = false;
   bool batch_ = false;
-  std::function<void(int)> stop_action_;
+  StopAction stop_action_;
   std::vector<std::string> files_written_;
-  std::array<std::string, kRecentRecords> recent_{};
-  int recent_count_ = 0;
+  bool capturing_ = false;
+  std::vector<std::string> captured_;
   std::array<Channel, kMaxUnit + 1> channels_;
   int stop_record_unit_ = 0;
   std::function<std::string()> stop_record_closing_;

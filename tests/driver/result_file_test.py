@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """RESULT.JSON of whole runs, parsed back with the json module and checked
-against the figures the same run printed on OUTPUT and the console.
+against the figures the same run printed on OUTPUT and the console. (No
+INPUT reaches a stop of the run any more; result_file_test.cc records one.)
 
     result_file_test.py HELIXOR EXAMPLES_DIR
 """
@@ -284,6 +285,13 @@ class ResultFileTest(unittest.TestCase):
         self.assertTrue(all(c["g"] >= -1e-6 for c in final["constraints"]))
         self.assertGreater(final["performance"]["cafe_score"], initial["performance"]["cafe_score"])
 
+        # The notes after the final design, line by line as OUTPUT has them.
+        self.assertTrue(r["notes"])
+        self.assertTrue(r["notes"][0].startswith("*** NOTE: "))
+        notes_at = out.index(" " + r["notes"][0])
+        shown = [line for line in out[notes_at:] if line.strip()][:len(r["notes"])]
+        self.assertEqual(shown, [" " + line for line in r["notes"]])
+
         self.assertEqual([f["name"] for f in r["files"]], ["OUTPUT", "BLADE.PDF", "BLADE.CSV"])
         for f in r["files"]:
             self.assertTrue(f["written"])
@@ -306,6 +314,7 @@ class ResultFileTest(unittest.TestCase):
         self.check_physics(final, "analysis")
         self.assertEqual(final["design_variables"], [])
         self.assertEqual(r["model_evaluations"], 1)
+        self.assertEqual(r["notes"], [])
 
     def test_input_error_run(self):
         status, _ = run(self.dir, "ERRORS\nDESVAR\nFOO= 1.\nRPMREF= 2600.\nEOF\n")

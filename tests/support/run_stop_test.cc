@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace helixor {
 namespace {
@@ -31,6 +32,11 @@ TEST(RunStopDeathTest, MessageGoesToTheRecordAndTheConsoleAndTheRecordIsClosed) 
         units.open(Units::kOutput, OpenMode::kWrite);
         units.write(Units::kOutput, " WRITTEN BEFORE THE STOP");
         units.set_stop_record(Units::kOutput, [] { return std::string("CLOSING LINE"); });
+        // The stop action sees the message as the console showed it, after
+        // the record was closed.
+        units.set_stop_action([&](int status, const std::vector<std::string>& message) {
+          units.write(Units::kOutput, "ACTION " + std::to_string(status) + " " + message.at(0));
+        });
         stop_run(units, Units::kConsole, [&](int unit) {
           units.write(unit, "");
           units.write(unit, " ***ERROR...WHY THE RUN STOPPED");
@@ -38,7 +44,8 @@ TEST(RunStopDeathTest, MessageGoesToTheRecordAndTheConsoleAndTheRecordIsClosed) 
       },
       ::testing::ExitedWithCode(1), "\n\\*\\*\\*ERROR\\.\\.\\.WHY THE RUN STOPPED");
   EXPECT_EQ(read_file(dir / "OUTPUT"),
-            " WRITTEN BEFORE THE STOP\n\n ***ERROR...WHY THE RUN STOPPED\nCLOSING LINE\n");
+            " WRITTEN BEFORE THE STOP\n\n ***ERROR...WHY THE RUN STOPPED\nCLOSING LINE\n"
+            "ACTION 1 ***ERROR...WHY THE RUN STOPPED\n");
   std::filesystem::remove_all(dir);
 }
 

@@ -174,41 +174,25 @@ TEST(UnitsTest, BatchSendsNoSequencesAndNeverReadsTheKeyboard) {
   EXPECT_EQ(keyboard.tellg(), 0);
 }
 
-// The message of a run that stops at once: the console records after the
-// last empty line, new screen or keyboard read, the newest kRecentRecords.
-TEST(UnitsTest, RecentConsoleRecordsAreTheLastMessage) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> records;
-    std::vector<std::string> recent;
-  };
-  std::vector<std::string> many;
-  for (int i = 1; i <= Units::kRecentRecords + 2; ++i) many.push_back(" L" + std::to_string(i));
-  std::vector<std::string> newest(many.end() - Units::kRecentRecords, many.end());
-  for (std::string& line : newest) line.erase(0, 1);
-  const Case cases[] = {
-      {"after an empty record", {" OLD", "", " ***ERROR...", " LIMITS"}, {"***ERROR...", "LIMITS"}},
-      {"after a blank record", {" OLD", "    ", " NEW"}, {"NEW"}},
-      {"a leading zero leaves an empty line", {" OLD", "0NEW"}, {"NEW"}},
-      {"a new page", {" OLD", "1NEW"}, {"NEW"}},
-      {"nothing written", {}, {}},
-      {"the newest only", many, newest},
-  };
-  for (const Case& c : cases) {
-    std::istringstream keyboard;
-    std::ostringstream console;
-    Units units(keyboard, console, false);
-    for (const std::string& r : c.records) units.write(Units::kConsole, r);
-    EXPECT_EQ(units.recent_console_records(), c.recent) << c.name;
-  }
-  std::istringstream keyboard("1\n");
+// The console records between the two calls, as shown: carriage control
+// and trailing blanks dropped, blank records left out.
+TEST(UnitsTest, ConsoleCaptureKeepsTheMessageShown) {
+  std::istringstream keyboard;
   std::ostringstream console;
+  std::ostringstream out;
   Units units(keyboard, console, false);
-  units.write(Units::kConsole, " PROMPT");
-  std::string answer;
-  units.read(Units::kKeyboard, answer);
+  units.attach_output(Units::kOutput, out);
+  units.write(Units::kConsole, " BEFORE");
+  units.begin_console_capture();
+  units.write(Units::kConsole, "");
+  units.write(Units::kConsole, " ***ERROR...   LIMITS   ");
+  units.write(Units::kOutput, " ON OUTPUT ONLY");
+  units.write(Units::kConsole, "0   LOWER LIMIT=  1.0");
+  units.write(Units::kConsole, "    ");
+  EXPECT_EQ(units.end_console_capture(),
+            (std::vector<std::string>{"***ERROR...   LIMITS", "   LOWER LIMIT=  1.0"}));
   units.write(Units::kConsole, " AFTER");
-  EXPECT_EQ(units.recent_console_records(), std::vector<std::string>{"AFTER"});
+  EXPECT_EQ(units.end_console_capture(), std::vector<std::string>{});
 }
 
 // The stop action runs once, with the status it is given.
@@ -216,12 +200,17 @@ TEST(UnitsTest, StopActionRunsOnce) {
   std::istringstream keyboard;
   std::ostringstream console;
   Units units(keyboard, console, false);
-  units.run_stop_action(1);  // none set: nothing happens
+  units.run_stop_action(1, {});  // none set: nothing happens
   std::vector<int> seen;
-  units.set_stop_action([&seen](int status) { seen.push_back(status); });
-  units.run_stop_action(1);
-  units.run_stop_action(2);
+  std::vector<std::string> message;
+  units.set_stop_action([&](int status, const std::vector<std::string>& lines) {
+    seen.push_back(status);
+    message = lines;
+  });
+  units.run_stop_action(1, {"WHY"});
+  units.run_stop_action(2, {"AGAIN"});
   EXPECT_EQ(seen, std::vector<int>{1});
+  EXPECT_EQ(message, std::vector<std::string>{"WHY"});
 }
 
 TEST_F(UnitsFileTest, FilesWrittenAreNamedOnceInOrder) {

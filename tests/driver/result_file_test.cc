@@ -1,0 +1,114 @@
+#include "driver/result_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "support/run_stop.h"
+
+namespace helixor {
+namespace {
+
+using nlohmann::ordered_json;
+
+std::filesystem::path scratch(const std::string& name) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("result_" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+ordered_json read_json(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return ordered_json::parse(in, nullptr, /*allow_exceptions=*/false);
+}
+
+// A figure that is not a finite number has no JSON number: it is written
+// null, and the file stays valid JSON. A title with bytes that are not
+// UTF-8 is written, with those bytes replaced.
+TEST(ResultFileTest, NonFiniteFiguresAndForeignBytesStayValidJson) {
+  RunRecord record;
+  record.title = "TITLE \xff\xfe END";
+  PrintedDesign design;
+  design.print_flag = 2;
+  design.velocity = std::numeric_limits<double>::quiet_NaN();
+  design.cafe_score = std::numeric_limits<double>::infinity();
+  design.diameter = 62.0;
+  record.final_design = design;
+  const std::filesystem::path dir = scratch("non_finite");
+  ASSERT_EQ(write_result_file(record, dir.string()).status, WriteStatus::kWritten);
+  ordered_json r = read_json(dir / "RESULT.JSON");
+  ASSERT_FALSE(r.is_discarded());
+  EXPECT_TRUE(r["final_design"]["performance"]["velocity_mph"].is_null());
+  EXPECT_TRUE(r["final_design"]["performance"]["cafe_score"].is_null());
+  EXPECT_EQ(r["final_design"]["geometry"]["diameter_in"], 62.0);
+  EXPECT_EQ(r["title"].get<std::string>().substr(0, 6), "TITLE ");
+  EXPECT_FALSE(std::filesystem::exists(dir / "RESULT.JSON.part"));
+}
+
+// Numbers keep every bit of the double they record.
+TEST(ResultFileTest, NumbersRoundTripExactly) {
+  RunRecord record;
+  PrintedDesign design;
+  design.hp_required = 78.62664846760555;
+  design.density = 0.0018976230559188151;
+  record.initial_design = design;
+  ordered_json r = ordered_json::parse(result_json(record).dump());
+  EXPECT_EQ(r["initial_design"]["performance"]["hp_required"].get<double>(), design.hp_required);
+  EXPECT_EQ(r["initial_design"]["performance"]["density_slug_per_ft3"].get<double>(),
+            design.density);
+}
+
+// A run that has written OUTPUT and records its result, stopped at once.
+[[noreturn]] void stop_a_recorded_run(const std::filesystem::path& dir) {
+  std::istringstream keyboard("");
+  Units units(keyboard, std::cerr, false, dir.string());
+  units.open(Units::kOutput, OpenMode::kWrite);
+  units.set_stop_record(Units::kOutput, [] { return std::string("ELAPSED TIME=   0.010 SEC"); });
+  RunRecord record;
+  record.title = "STOPPED";
+  record.inputs = {{"DIAM", 90.0}};
+  record_stops(units, record);
+  stop_run(units, Units::kConsole, [&](int unit) {
+    units.write(unit, "");
+    units.write(unit, " ***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: XL=  40.0000    ");
+    units.write(unit, "        SECOND LINE");
+  });
+}
+
+// A run stopped at once: the stop action the run installs writes
+// RESULT.JSON with the status, the outcome and the message the console
+// showed, and the files written so far. Read back with nlohmann-json and
+// with python3's json module.
+TEST(ResultFileDeathTest, StoppedRunRecordsItsMessage) {
+  const std::filesystem::path dir = scratch("stopped");
+  EXPECT_EXIT(stop_a_recorded_run(dir), ::testing::ExitedWithCode(1), "OUTSIDE LIMITS");
+  ordered_json r = read_json(dir / "RESULT.JSON");
+  ASSERT_FALSE(r.is_discarded());
+  EXPECT_EQ(r["exit_status"], 1);
+  EXPECT_EQ(r["outcome"], "stopped");
+  EXPECT_EQ(r["messages"], ordered_json::array({"***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: "
+                                                "XL=  40.0000",
+                                                "       SECOND LINE"}));
+  EXPECT_EQ(r["title"], "STOPPED");
+  EXPECT_EQ(r["inputs"]["DIAM"], 90.0);
+  EXPECT_TRUE(r["final_design"].is_null());
+  EXPECT_EQ(r["files"], ordered_json::parse(R"([{"name": "OUTPUT", "written": true}])"));
+
+  const std::string check =
+      "python3 -c \"import json, sys; r = json.load(open(sys.argv[1])); "
+      "sys.exit(0 if (r['exit_status'], r['outcome'], len(r['messages'])) == (1, 'stopped', 2) "
+      "else 1)\" '" +
+      (dir / "RESULT.JSON").string() + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace helixor
