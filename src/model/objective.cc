@@ -124,8 +124,6 @@ void write_constraint_heading(Model& model) {
   }
 }
 
-// Loads the constraint rows in their fixed order, equalities first; each
-// row's value is its thousandth-relative deviation from its limit.
 // Loads one constraint row with LOADG and, while the model is recording,
 // keeps the row as the constraint table prints it.
 void load_row(Model& model, std::string_view name, double value, double limit, double scale,
@@ -147,6 +145,8 @@ void load_row(Model& model, std::string_view name, double value, double limit, d
   c.G = in_range ? G[row] : 0.0;
 }
 
+// Loads the constraint rows in their fixed order, equalities first; each
+// row's value is its thousandth-relative deviation from its limit.
 void load_constraints(Model& model, std::int32_t& M, std::int32_t& NEC, std::span<double> G,
                       std::span<const bool> ACTIVE) {
   DesignState& s = model.s;

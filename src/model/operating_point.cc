@@ -39,6 +39,8 @@ double* design_variable(DesignState& s, std::int32_t code) {
   }
 }
 
+// Keeps the row of the design-variable table that UNLDXX has just printed
+// (the row of the variable it unloaded last).
 void record_variable(Model& model, std::int32_t code, int position, double value) {
   PrintedDesign& printed = model.printed;
   const DesignVariables& dv = model.s.dv;
