@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "drawing/file_commit.h"
+#include "support/interrupt.h"
 
 namespace helixor {
 
@@ -597,8 +598,14 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, kPointsPerInch, kPointsPerInch);
+  bool interrupted = false;
   for (int i = 0; i < static_cast<int>(layout.pages.size()); ++i) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
+    // An interrupted run leaves no partial drawing behind.
+    if (pending_interrupt() != 0) {
+      interrupted = true;
+      break;
+    }
     cairo_save(cr);
     draw_page(cr, drawing, layout, i);
     cairo_restore(cr);
@@ -611,10 +618,11 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   cairo_surface_destroy(surface);
   release_font_caches();
 
-  const bool complete = status == CAIRO_STATUS_SUCCESS;
+  const bool complete = status == CAIRO_STATUS_SUCCESS && !interrupted;
   const std::string reason =
-      complete ? std::string()
-               : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
+      interrupted ? std::string("THE RUN WAS INTERRUPTED")
+      : complete  ? std::string()
+                  : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
   const std::string written = path + " (" + std::to_string(layout.pages.size()) + " PAGES)";
   return commit_file(path, complete, written, reason);
 }

@@ -12,6 +12,7 @@
 
 #include "drawing/blade_drawing.h"
 #include "driver/blade_files.h"
+#include "driver/finite_report.h"
 #include "driver/result_file.h"
 #include "input/commander.h"
 #include "input/copyright.h"
@@ -23,6 +24,7 @@
 #include "optimiser/sqp.h"
 #include "state/design_state.h"
 #include "support/fields.h"
+#include "support/interrupt.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -46,12 +48,9 @@ LocalTime local_time() {
   return local;
 }
 
-// Hundredths of a second since local midnight (a run that passes midnight
-// is not corrected for).
-std::int32_t clock_hundredths() {
-  LocalTime now = local_time();
-  return (now.tm.tm_hour * 3600 + now.tm.tm_min * 60 + now.tm.tm_sec) * 100 + now.hundredths;
-}
+// The elapsed time of the run comes from a monotonic clock, so that a run
+// across midnight (or a change of the system time) measures truly.
+using RunClock = std::chrono::steady_clock;
 
 // The date as MM/DD/YY and the time of day as HH:MM:SS.hh.
 void stamp_run(RunLabel& label) {
@@ -66,8 +65,8 @@ void stamp_run(RunLabel& label) {
 }
 
 // Seconds since the start reading of the clock.
-double elapsed_seconds(std::int32_t start_clock) {
-  return static_cast<double>(clock_hundredths() - start_clock) / 100.0;
+double elapsed_seconds(RunClock::time_point start_clock) {
+  return std::chrono::duration<double>(RunClock::now() - start_clock).count();
 }
 
 // The line that closes OUTPUT on every path of the run, a stop included.
@@ -130,6 +129,11 @@ class PropellerProblem final : public NlpProblem {
 
   void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
                 std::span<const double> X, std::span<const bool> ACTIVE) override {
+    check_interrupt(model_.units);
+    // A design is printed only when every figure of it is a number.
+    if (print_flag > 0 && !report_is_finite(model_, print_flag, X, ACTIVE)) {
+      stop_non_finite(model_);
+    }
     model_.s.io.PRFLAG = print_flag;
     NLFUNC(model_, M, NEC, N, F, G, X, ACTIVE);
   }
@@ -153,7 +157,11 @@ SqpResult optimise(Model& model) {
                 OptimiserArrays::kLAC, o.augmented_lagrangian, o.full_matrix);
 }
 
-enum class InputResult { kPrepared, kQuit };
+enum class InputResult {
+  kPrepared,  // the inputs are read and prepared
+  kQuit,      // the user quit in the input commander
+  kEnded,     // keyboard input ended in the input commander: no run asked for
+};
 
 // Reads the inputs through the program's schema, then prepares them.
 InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& errors,
@@ -161,6 +169,7 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
   SchemaOutcome outcome = DEMOIN(model.s, commander, errors);
   record.inputs = read_inputs(model.s);
   if (outcome == SchemaOutcome::kQuit) return InputResult::kQuit;
+  if (outcome == SchemaOutcome::kEnded) return InputResult::kEnded;
   PPINP(model, errors);
   return InputResult::kPrepared;
 }
@@ -175,19 +184,33 @@ void report_on_both(Units& units, const IoControl& io, std::string_view message)
   }
 }
 
-// The commander was left without a run. In batch mode the keyboard is ended
-// from the start, so this is never the user's choice: INPUT did not ask for
-// the run, which is an input fault a script must see.
-int end_without_run(Units& units, const IoControl& io, RunRecord& record) {
-  if (!units.batch()) {
-    record.outcome = RunOutcome::kQuit;
-    return kExitOk;
+// What the run came to, for the closing.
+struct RunEnd {
+  int status = kExitOk;
+  bool reported = false;  // a design was evaluated and reported
+};
+
+// The commander was left without a run: by the user's own quit (status 0),
+// or because keyboard input ended, which is never a choice. In batch mode
+// the keyboard is ended from the start, so INPUT did not ask for the run;
+// at a keyboard its input ended in the menus. Either way a script must see
+// that nothing was run.
+RunEnd end_without_run(Units& units, const IoControl& io, RunRecord& record, InputResult input) {
+  std::string message;
+  if (input == InputResult::kQuit) {
+    message =
+        " *** RUN ENDED IN THE INPUT COMMANDER AT THE USER'S REQUEST: NO DESIGN EVALUATED ***";
+    report_on_both(units, io, message);
+    record.outcome = RunOutcome::kQuit;  // the user's choice: no message to record
+    return RunEnd{kExitOk, false};
   }
-  std::string message = " *** INPUT ENDED WITHOUT RUN OR EOF: NOTHING WAS RUN ***";
+  message = units.batch()
+                ? " *** INPUT ENDED WITHOUT RUN OR EOF: NOTHING WAS RUN ***"
+                : " *** KEYBOARD INPUT ENDED IN THE INPUT COMMANDER: THE RUN WAS NOT STARTED ***";
   report_on_both(units, io, message);
   record.outcome = RunOutcome::kNoRunRequested;
   record.messages = {message.substr(1)};
-  return kExitInputErrors;
+  return RunEnd{kExitInputErrors, false};
 }
 
 // The run's record starts with its label; an earlier run's RESULT.JSON goes,
@@ -200,10 +223,10 @@ void start_record(Units& units, const DesignState& state, RunRecord& record) {
 }
 
 // Everything between the title and the closing: input, then the evaluation
-// or the optimisation of the design. Returns the exit status and leaves the
-// console lines about the drawing files in drawing_notes.
-int input_and_evaluation(DesignState& state, Units& units, RunSummary& summary,
-                         std::vector<std::string>& drawing_notes, RunRecord& record) {
+// or the optimisation of the design. Leaves the console lines about the
+// drawing files in drawing_notes.
+RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summary,
+                            std::vector<std::string>& drawing_notes, RunRecord& record) {
   IoControl& io = state.io;
   Model model(state, units);
   DesignCapture capture(record);
@@ -222,9 +245,9 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary& summary,
     report_on_both(units, io, message);
     record.outcome = RunOutcome::kInputErrors;
     record.messages = {message.substr(1)};
-    return kExitInputErrors;
+    return RunEnd{kExitInputErrors, false};
   }
-  if (input == InputResult::kQuit) return end_without_run(units, io, record);
+  if (input != InputResult::kPrepared) return end_without_run(units, io, record, input);
 
   state.opt.ACC = std::sqrt(state.opt.EPS);
   state.opt.full_matrix = state.dv.NXX <= 20;
@@ -236,6 +259,8 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary& summary,
     record.optimiser = outcome;
     record.outcome = RunOutcome::kOptimised;
   } else {
+    OptimiserArrays& o = state.opt;
+    if (!report_is_finite(model, 2, o.X.v, o.ACTIVE.v)) stop_non_finite(model);
     evaluate_design(model);
     record.outcome = RunOutcome::kAnalysed;
   }
@@ -244,9 +269,11 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary& summary,
   const std::vector<DesignNote> notes = design_notes(state, optimised ? &outcome : nullptr);
   write_design_notes(units, io, notes);
   // The final design, reported with its airfoil coordinates, is also drawn
-  // for the workshop.
+  // for the workshop; what is written so far is safe on disk first.
   if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
+    units.flush_all();
     BladeFilesResult drawings = write_blade_files(blade_drawing(model), units.directory());
+    check_interrupt(units);
     drawing_notes = summary_lines(drawings);
     for (const auto& [name, result] :
          {std::pair{"BLADE.PDF", &drawings.pdf}, std::pair{"BLADE.CSV", &drawings.csv}}) {
@@ -259,7 +286,7 @@ int input_and_evaluation(DesignState& state, Units& units, RunSummary& summary,
   for (const DesignNote& note : notes) {
     for (const std::string& line : note_lines(note)) summary.notes.push_back(line.substr(1));
   }
-  return kExitOk;
+  return RunEnd{kExitOk, true};
 }
 
 }  // namespace
@@ -274,7 +301,7 @@ int run(Units& units, RunSummary* summary) {
   // Start-up: colours, stamp, clock, files, title.
   units.set_colours();
   stamp_run(state.label);
-  std::int32_t start_clock = clock_hundredths();
+  const RunClock::time_point start_clock = RunClock::now();
   start_record(units, state, record);
   // Units already bound by the caller (in-process runs) are used as they are.
   if (!units.is_open(io.IOUT) && !units.open(io.IOUT, OpenMode::kWrite)) {
@@ -293,29 +320,43 @@ int run(Units& units, RunSummary* summary) {
                         [start_clock] { return elapsed_time_line(elapsed_seconds(start_clock)); });
   bool input_opened = units.is_open(io.IIN) || units.open(io.IIN, OpenMode::kRead);
 
-  int status = kExitOk;
+  RunEnd end;
   std::vector<std::string> drawing_notes;
   std::string title;
-  ReadStatus title_status = input_opened ? units.read(io.IIN, title) : ReadStatus::kEnd;
+  // A missing INPUT (also behind a dangling link) is not created.
+  ReadStatus title_status = input_opened ? units.read(io.IIN, title, 80) : ReadStatus::kEnd;
   if (title_status == ReadStatus::kOk) {
     state.label.TITLE = fixed_length(title, 80);
     record.title = title.substr(0, 80);
     record.title.erase(record.title.find_last_not_of(' ') + 1);
     units.write(io.IOUT, Line(" ").a(state.label.TITLE).str());
-    status = input_and_evaluation(state, units, done, drawing_notes, record);
+    end = input_and_evaluation(state, units, done, drawing_notes, record);
+  } else if (title_status == ReadStatus::kTooLong || title_status == ReadStatus::kTooMuch) {
+    const std::string message = Line(" ***").i(1, 3).a(" INPUT ERRORS: RUN TERMINATED ***").str();
+    report_on_both(units, io, Units::limit_message(title_status, io.IIN));
+    report_on_both(units, io, message);
+    record.input_errors = 1;
+    record.outcome = RunOutcome::kInputErrors;
+    record.messages = {Units::limit_message(title_status, io.IIN).substr(1), message.substr(1)};
+    end = RunEnd{kExitInputErrors, false};
   } else {
     report_on_both(units, io, " *** INPUT FILE NOT ASSIGNED ***");
     record.outcome = RunOutcome::kInputMissing;
     record.messages = {"*** INPUT FILE NOT ASSIGNED ***"};
-    status = kExitInputErrors;
+    end = RunEnd{kExitInputErrors, false};
   }
+  int status = end.status;
 
-  // Closing: elapsed time on every path, the pause and the closing screens.
+  // Closing: elapsed time on every path; the pause and the closing screens
+  // only after a reported design (otherwise the run's last line said what
+  // happened).
   const double elapsed = elapsed_seconds(start_clock);
   units.write(io.IOUT, elapsed_time_line(elapsed));
   record.elapsed_seconds = elapsed;
-  units.pause();
-  if (!units.batch()) closing_screens(units, io.ICON);
+  if (end.reported) {
+    units.pause();
+    if (!units.batch()) closing_screens(units, io.ICON);
+  }
   for (const std::string& note : drawing_notes) units.write(io.ICON, " " + note);
   bool output_lost = units.write_failed(io.IOUT);
   units.close(io.IOUT);
@@ -339,6 +380,7 @@ int run(Units& units, RunSummary* summary) {
 }
 
 int run_program(const CommandLine& options) {
+  catch_interrupts();
   bool terminal = isatty(STDOUT_FILENO) != 0;
   Units units(std::cin, std::cout, terminal, options.directory);
   if (options.batch) units.set_batch();

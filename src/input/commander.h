@@ -49,6 +49,10 @@ inline constexpr std::array<std::string_view, 5> kTypeNames = {
 // Longest record the commander reads (and the largest LRECRD).
 inline constexpr int kMaxRecord = 127;
 
+// Input errors after which the commander reads no more input: the run then
+// ends with its input-error message, and OUTPUT stays bounded.
+inline constexpr std::int32_t kMaxInputErrors = 100;
+
 // A name of up to 16 characters, blank-padded; compared character for
 // character, case-sensitive.
 struct Name16 {
@@ -176,9 +180,11 @@ class Schema {
 
 // How READX ends (what the walker does next).
 enum class ReadxOutcome {
-  kPass,  // run a declaration pass now
-  kRun,   // inputs complete: start the program (NERR holds the error count)
-  kQuit,  // the user ends the run
+  kPass,   // run a declaration pass now
+  kRun,    // inputs complete: start the program (NERR holds the error count)
+  kQuit,   // the user ends the run
+  kEnded,  // keyboard input ended before the run was asked for (NERR holds
+           // the error count)
 };
 
 // How a group declaration ends.
@@ -196,8 +202,10 @@ enum class DeclOutcome {
 
 // How the whole input ends.
 enum class InputOutcome {
-  kRun,   // inputs complete: start the program; NERR is the input error count
-  kQuit,  // the user quit the run from the commander
+  kRun,    // inputs complete: start the program; NERR is the input error count
+  kQuit,   // the user quit the run from the commander
+  kEnded,  // keyboard input ended in the commander: the run was not asked
+           // for; NERR is the input error count
 };
 
 // What READX does after an interactive step of the front end.
@@ -205,7 +213,8 @@ enum class ModeStep {
   kPass,      // return for a declaration pass (the step has set up its mode)
   kMainMenu,  // go to the main-menu decision
   kRun,       // take the run exit
-  kQuit,      // take the quit exit
+  kQuit,      // take the quit exit (the user's choice)
+  kEnded,     // keyboard input has ended: leave the commander without a run
 };
 
 // What a variable declaration does after the front end has seen it in the
@@ -223,7 +232,7 @@ class Commander;
 // The interactive front end. Every hook has a default that does nothing, so
 // the commander runs on files alone; the front end overrides them. A hook
 // that reads the keyboard must end its questions when keyboard input has
-// ended for good (Units::keyboard_ended()): answer kQuit (or kRun where the
+// ended for good (Units::keyboard_ended()): answer kEnded (or kRun where the
 // user had already asked for the run).
 class Modes {
  public:
@@ -315,6 +324,9 @@ class Commander {
   std::int32_t WUNIT_REQ = 0;  // output unit requested by WRITE=, taken at the next record
   std::int32_t EUNIT_REQ = 0;  // echo unit requested by ECHO=, taken at the next record
   std::int32_t LRECRD = kMaxRecord;
+  // Reading has ended for good: too many input errors, a record too long or
+  // too much input. The commander then takes the run exit with the errors.
+  bool STOPPED = false;
   bool FOUND = false;     // the current input name has been recognised
   bool COMPARED = false;  // a variable declaration compared in this pass
   bool ECHOED = false;    // the current record has been echoed

@@ -89,9 +89,6 @@ constexpr std::string_view kTypeHint[] = {
 constexpr std::string_view kSemicolonHint = " Enter a semicolon to skip or terminate input.";
 // clang-format on
 
-constexpr std::string_view kKeyboardEnded =
-    " *** Keyboard input has ended: leaving the input commander, the run is not started.";
-
 // A walk ended with 0 at the skip prompt goes past every group.
 constexpr std::int32_t kPastLastGroup = std::numeric_limits<std::int32_t>::max() / 2;
 
@@ -136,27 +133,35 @@ void write_group_menu_heading(Commander& c, const Group& g) {
   c.units().write(c.EUNIT, " ");
 }
 
+// A keyboard record that ran past a reading bound ends keyboard input; the
+// user is told why.
+void report_read_limit(Units& units, ReadStatus status) {
+  if (status == ReadStatus::kTooLong || status == ReadStatus::kTooMuch) {
+    units.write(kConsole, " ");
+    units.write(kConsole, Units::limit_message(status, kKeyboard));
+  }
+}
+
 // Reads one keyboard record for an answer whose first character decides.
 // Returns false when keyboard input has ended for good.
 bool read_answer(Units& units, char& first) {
   std::string record;
   ReadStatus status = units.read(kKeyboard, record);
+  report_read_limit(units, status);
   if (status != ReadStatus::kOk && units.keyboard_ended()) return false;
   first = record.empty() ? ' ' : record.front();
   return true;
 }
 
-ModeStep keyboard_ended(Units& units) {
-  units.write(kConsole, " ");
-  units.write(kConsole, kKeyboardEnded);
-  return ModeStep::kQuit;
-}
+// The client says what the run did when the commander is left this way.
+ModeStep keyboard_ended(Units&) { return ModeStep::kEnded; }
 
 }  // namespace
 
 Answer read_number(Units& units, std::int32_t& value) {
   std::string record;
   ReadStatus status = units.read(kKeyboard, record);
+  report_read_limit(units, status);
   if (status != ReadStatus::kOk) {
     return units.keyboard_ended() ? Answer::kEnded : Answer::kInvalid;
   }
@@ -186,23 +191,26 @@ ModeStep MenuModes::main_menu(Commander& c, std::int32_t& MODE) {
   c.CHOICE = 0;
   c.MENUPASS = false;
   for (;;) {
-    char answer = ' ';
-    if (!read_answer(units, answer)) return keyboard_ended(units);
-    switch (answer) {
-      case '0':
+    // The whole answer is the option: "10", "1x" or "1.5" is no option.
+    std::int32_t option = -1;
+    const Answer answer = read_number(units, option);
+    if (answer == Answer::kEnded) return keyboard_ended(units);
+    if (answer != Answer::kNumber) option = -1;
+    switch (option) {
+      case 0:
         return ModeStep::kQuit;
-      case '1':
+      case 1:
         units.clear_screen();
         c.NEWNAM = 0;
         c.FOUND = true;
         return ModeStep::kRun;
-      case '2':
+      case 2:
         return start_sequential(c);
-      case '3':
+      case 3:
         return start_user_choice(c, MODE);
-      case '4':
+      case 4:
         return start_command_mode(c, MODE);
-      case '5':
+      case 5:
         return start_definitions(c, MODE);
       default:
         units.write(kConsole, " ** Error.. Enter a valid number from 0 to 5 **");

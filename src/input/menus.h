@@ -12,10 +12,10 @@
 //
 // When keyboard input has ended for good (standard input at its end or
 // closed), no question is asked again: every prompt of these modes then
-// takes the quit exit (the main menu, the group and variable prompts) or
-// ends the walk (the skip prompt), which leads to the main menu and so to
-// the quit exit. The run is never started on input the user did not
-// confirm.
+// leaves the commander with kEnded (the main menu, the group and variable
+// prompts) or ends the walk (the skip prompt), which leads to the main menu
+// and so to kEnded. The run is never started on input the user did not
+// confirm, and an ended keyboard is never taken for the user's quit.
 #ifndef HELIXOR_INPUT_MENUS_H_
 #define HELIXOR_INPUT_MENUS_H_
 
@@ -32,9 +32,10 @@ class MenuModes final : public Modes {
   // outlive the modes).
   explicit MenuModes(DefinitionTexts texts) : texts_(texts) {}
 
-  // Shows the main menu and acts on the answer: kQuit (0), kRun (1), kPass
-  // after options 2 to 5 have set up their mode, kMainMenu when INPUT.DEF
-  // cannot be created.
+  // Shows the main menu and acts on the whole answer, a number from 0 to 5
+  // (anything else is asked again): kQuit (0), kRun (1), kPass after options
+  // 2 to 5 have set up their mode, kMainMenu when INPUT.DEF cannot be
+  // created, kEnded when keyboard input has ended.
   ModeStep main_menu(Commander& c, std::int32_t& MODE) override;
   // Write the last partial row of the numbered menu themselves, then ask.
   ModeStep group_prompt(Commander& c, std::int32_t& MODE) override;

@@ -225,6 +225,7 @@ class Readx {
   ReadxOutcome main_menu_decision();
   ReadxOutcome run_exit();
   ReadxOutcome quit_exit();
+  ReadxOutcome ended_exit();
   void first_entry();
   void check_lrecrd();
   void not_recognised();
@@ -325,6 +326,8 @@ ReadxOutcome Readx::act(ModeStep step) {
       return run_exit();
     case ModeStep::kQuit:
       return quit_exit();
+    case ModeStep::kEnded:
+      return ended_exit();
   }
   return quit_exit();
 }
@@ -477,7 +480,10 @@ ReadxOutcome Readx::scan() {
 
 ReadxOutcome Readx::end_of_input(bool inside_value_list) {
   Units& units = c_.units();
-  if (c_.IUNIT == Units::kKeyboard && units.keyboard_ended()) return quit_exit();
+  // Reading stopped on input errors: the run exit hands them to the client,
+  // which ends the run with its input-error message.
+  if (c_.STOPPED) return run_exit();
+  if (c_.IUNIT == Units::kKeyboard && units.keyboard_ended()) return ended_exit();
   if (!inside_value_list) {
     c_.settle_errors();
     c_.IUNIT = Units::kKeyboard;
@@ -492,7 +498,7 @@ ReadxOutcome Readx::main_menu_decision() {
   for (;;) {
     if (!at_console()) return run_exit();
     // With the keyboard gone no answer can come: the run ends here.
-    if (c_.units().keyboard_ended()) return quit_exit();
+    if (c_.units().keyboard_ended()) return ended_exit();
     const ModeStep step = c_.modes().main_menu(c_, MODE_);
     if (step != ModeStep::kMainMenu) return act(step);
   }
@@ -509,6 +515,15 @@ ReadxOutcome Readx::run_exit() {
 ReadxOutcome Readx::quit_exit() {
   ICPRNT(c_);
   return ReadxOutcome::kQuit;
+}
+
+// Keyboard input ended before the run was asked for: the errors counted so
+// far go to the client with the outcome, so that none is dropped.
+ReadxOutcome Readx::ended_exit() {
+  c_.settle_errors();
+  NERR_ = c_.NERTOT;
+  ICPRNT(c_);
+  return ReadxOutcome::kEnded;
 }
 
 void Readx::not_recognised() {

@@ -11,6 +11,21 @@ namespace {
 
 bool interactive_entry(const Commander& c) { return c.SEQ || c.CHOICE > 0; }
 
+// Ends the reading of input for the run with message, on the output unit
+// and, when different, the echo unit.
+void stop_reading(Commander& c, const std::string& message) {
+  Units& units = c.units();
+  units.write(c.OUNIT, " ");
+  units.write(c.OUNIT, message);
+  units.write(c.OUNIT, " ");
+  if (c.EUNIT != c.OUNIT) {
+    units.write(c.EUNIT, " ");
+    units.write(c.EUNIT, message);
+    units.write(c.EUNIT, " ");
+  }
+  c.STOPPED = true;
+}
+
 }  // namespace
 
 void ICPRNT(Commander& c) {
@@ -36,7 +51,12 @@ RecordStatus ICREAD(Commander& c) {
   const int len = std::clamp(c.LRECRD, 1, kMaxRecord);
   std::string text;
   for (;;) {
-    ReadStatus status = units.read(c.IUNIT, text);
+    if (!c.STOPPED && c.NERTOT >= kMaxInputErrors) {
+      stop_reading(c, " *** TOO MANY INPUT ERRORS (" + std::to_string(c.NERTOT) +
+                          "): READING OF INPUT STOPPED ***");
+    }
+    ReadStatus status =
+        c.STOPPED ? ReadStatus::kEnd : units.read(c.IUNIT, text, static_cast<std::size_t>(len));
     if (status == ReadStatus::kError) {
       std::string message = Line(" *** INPUT FILE ERROR: UNIT")
                                 .i(c.IUNIT, 3)
@@ -51,6 +71,12 @@ RecordStatus ICREAD(Commander& c) {
       report(c.OUNIT);
       if (c.EUNIT != c.OUNIT) report(c.EUNIT);
       units.close(c.IUNIT);
+    }
+    if (status == ReadStatus::kTooLong || status == ReadStatus::kTooMuch) {
+      // An input error that ends the reading: counted even at the keyboard.
+      c.NERTOT += 1;
+      stop_reading(c, Units::limit_message(status, c.IUNIT));
+      if (c.IUNIT != Units::kKeyboard) units.close(c.IUNIT);
     }
     if (status != ReadStatus::kOk) {
       c.LAST = 0;
@@ -81,6 +107,13 @@ RecordStatus ICREAD(Commander& c) {
     c.LAST += 1;
   }
   ICPRNT(c);
+  if (units.last_read_cut()) {
+    // A value beyond the record length would otherwise vanish unnoticed.
+    units.write(c.EUNIT, Line(" *** WARNING.. CHARACTERS BEYOND THE RECORD LENGTH (LRECRD=")
+                             .i(len, 3)
+                             .a(") IGNORED IN THE RECORD ABOVE")
+                             .str());
+  }
   c.ICOL = 1;
   c.NERREC = 0;
   return RecordStatus::kOk;

@@ -197,6 +197,8 @@ InputOutcome Commander::run(Schema& schema, std::int32_t& NERR) {
         return InputOutcome::kRun;
       case ReadxOutcome::kQuit:
         return InputOutcome::kQuit;
+      case ReadxOutcome::kEnded:
+        return InputOutcome::kEnded;
       case ReadxOutcome::kPass:
         break;
     }

@@ -43,7 +43,15 @@ SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR) {
   commander.set_modes(modes);
   InputOutcome outcome = commander.run(schema, NERR);
   commander.reset_modes();  // the menus end with this call
-  return outcome == InputOutcome::kRun ? SchemaOutcome::kRun : SchemaOutcome::kQuit;
+  switch (outcome) {
+    case InputOutcome::kRun:
+      return SchemaOutcome::kRun;
+    case InputOutcome::kEnded:
+      return SchemaOutcome::kEnded;
+    case InputOutcome::kQuit:
+      break;
+  }
+  return SchemaOutcome::kQuit;
 }
 
 void DEFINN(Units& units, DefinitionsWriter& writer, std::string_view NAME, DefinitionKind KIND) {

@@ -65,8 +65,10 @@ inline constexpr std::array<std::string_view, 33> kDefinitionTable = {
 
 // How the program's input ends.
 enum class SchemaOutcome {
-  kRun,   // the inputs are complete and the run is to start; NERR may be positive
-  kQuit,  // the user quit the run from the input commander
+  kRun,    // the inputs are complete and the run is to start; NERR may be positive
+  kQuit,   // the user quit the run from the input commander
+  kEnded,  // keyboard input ended in the input commander before the run was
+           // asked for; NERR holds the errors counted
 };
 
 // Sets the design-variable limits of DIAM (40 to 80) and PITCH (30 to 120),

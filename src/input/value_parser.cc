@@ -835,6 +835,21 @@ void Parser::repeat(int col) {
   std::int64_t n = 0;
   if (!nearest_integer(last_number_, n))
     n = last_number_ > 0 ? std::numeric_limits<std::int32_t>::max() : 0;
+  if (n < 1) {
+    // A count of 0 or below would store the item as a plain value; the
+    // count is taken back and the rest of the list is ignored.
+    if (countfrom_) v_.NI[J_ - 1] = I_ - 1;
+    error(col, Line(head("***ERROR.. "))
+                   .a("...REPEAT COUNT ")
+                   .a(std::to_string(n))
+                   .a(" BEFORE * AT COLUMN")
+                   .i(col, 3)
+                   .a(" MUST BE 1 OR MORE")
+                   .str());
+    skip_rest();
+    c_.ICOL++;
+    return;
+  }
   RPT_ = n - 1;
   repeat_pending_ = true;
   item_first_ = lin();

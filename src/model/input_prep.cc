@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "model/input_checks.h"
 #include "numerics/spline.h"
 #include "optimiser/design_variables.h"
 #include "support/fields.h"
@@ -33,13 +34,12 @@ void write_free(Model& model, std::string_view text) {
   model.units.write(model.s.io.ICON, Line(" ").a(text).str());
 }
 
-// Mismatched table lengths are reported and the run goes on with the
-// tables as they are.
+// Mismatched lengths of the tables not read as inputs are reported and the
+// run goes on with the tables as they are (the engine tables are checked
+// with the inputs, model/input_checks.h).
 void check_table_lengths(Model& model) {
   const DesignState& s = model.s;
   const InputCounts& n = s.counts;
-  if (s.engine.NRPM != n.NHP) write_free(model, "***ERROR: # OF HPTAB VALUES NE RPMTAB");
-  if (s.engine.NRPM != n.NSFC) write_free(model, "***ERROR: # OF SFCTAB VALUES NE RPMTAB");
   if (s.prop.NVEL != n.NHPV) write_free(model, "***ERROR: # OF HPVTAB VALUES NE VELTAB");
   if (n.NSTA != n.NCHORD) write_free(model, "***ERROR: # OF CHORD VALUES NE STA");
   if (n.NSHAPE > 0 && n.NSTA != n.NSHAPE) write_free(model, "***ERROR: # OF SHAPE VALUES NE STA");
@@ -77,26 +77,6 @@ bool rpm_is_design_variable(const RunControl& run) { return frees_design_variabl
 // error, so the run ends after input instead of reporting NaN or infinity.
 void check_model_inputs(Model& model, std::int32_t& IERR) {
   const DesignState& s = model.s;
-  const PropellerData& p = s.prop;
-  auto not_positive = [&](std::string_view name, double value) {
-    input_error(model,
-                Line(" ***ERROR...").a(name, 7).a("=").g(value, 13, 6).a(" MUST BE POSITIVE").str(),
-                IERR);
-  };
-  if (!(p.DIAM > 0.0)) not_positive("DIAM", p.DIAM);
-  if (!(p.ADRAG > 0.0)) not_positive("ADRAG", p.ADRAG);
-  if (!(p.PITCH > 0.0)) not_positive("PITCH", p.PITCH);
-  const double alt = s.atmos.ALT;
-  if (!(density_base(alt) > 0.0 && temperature_rankine(alt) > 0.0)) {
-    input_error(model,
-                Line(" ***ERROR...")
-                    .a("ALT", 7)
-                    .a("=")
-                    .g(alt, 13, 6)
-                    .a(" LIES BEYOND THE STANDARD ATMOSPHERE")
-                    .str(),
-                IERR);
-  }
   const EngineTables& e = s.engine;
   if (e.NRPM < 2) {
     input_error(model,
@@ -229,15 +209,15 @@ void check_starting_design(Model& model, std::int32_t& IERR) {
                     .str(),
                 IERR);
   };
-  // A value reported as not positive, or an rpm table that is no table,
+  // A value outside its physical range, or an rpm table that is no table,
   // has its own message already.
   if (frees_design_variable(s.run, 1)) {
     outside("AFTOT", p.AFTOT, lim.aftot_lower, lim.aftot_upper);
   }
-  if (frees_design_variable(s.run, 2) && p.DIAM > 0.0) {
+  if (frees_design_variable(s.run, 2) && within_physical_range(s, "DIAM")) {
     outside("DIAM", p.DIAM, lim.diam_lower, lim.diam_upper);
   }
-  if (frees_design_variable(s.run, 3) && p.PITCH > 0.0) {
+  if (frees_design_variable(s.run, 3) && within_physical_range(s, "PITCH")) {
     outside("PITCH", p.PITCH, lim.pitch_lower, lim.pitch_upper);
   }
   const EngineTables& e = s.engine;
@@ -299,6 +279,7 @@ void PPINP(Model& model, std::int32_t& IERR) {
 
   check_table_lengths(model);
   check_model_inputs(model, IERR);
+  check_inputs(model, IERR);
   prepare_splines(model);
 
   p.AFTOT = p.AFIN;

@@ -27,6 +27,9 @@ struct ModelMemory {
   double CAFE = 0.0;     // CAFE score (computed for printed evaluations only)
   double JLO = 0.0;      // advance-ratio bracket of the thrust-drag search
   double JHI = 0.0;
+  // The thrust-drag search of the last evaluation found its root: the point
+  // is one of level flight.
+  bool level_flight_found = true;
 
   // One search index per table look-up.
   std::int32_t chart_index = 0;  // shared by the CLTAB and CDTAB look-ups

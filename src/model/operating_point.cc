@@ -95,9 +95,10 @@ void solve_thrust_drag(Model& model) {
     return value;
   };
   // A failed search has printed its diagnostics; the evaluation goes on
-  // with the point it returned.
-  ZBRENT(s.advance.ADVJ, s.run.FSLOPE, mem.JLO, mem.JHI, kRootTolerance, residual, "FMATCH",
-         mem.root, print_units(model));
+  // with the point it returned, and a report of it says so.
+  const ZbrentStatus status = ZBRENT(s.advance.ADVJ, s.run.FSLOPE, mem.JLO, mem.JHI, kRootTolerance,
+                                     residual, "FMATCH", mem.root, print_units(model));
+  mem.level_flight_found = status == ZbrentStatus::kConverged;
 }
 
 // The chord distribution of the blade's shape scaled so that its activity

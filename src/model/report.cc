@@ -16,6 +16,14 @@ constexpr std::string_view kStationHeading[] = {
     "   OF RADIUS        ON ECC          INCHES       INCHES         DEGREES      ",
 };
 
+constexpr std::string_view kLevelFlightWarning[] = {
+    "",
+    " *** WARNING: THE LEVEL-FLIGHT POINT (THRUST = DRAG) WAS NOT FOUND.",
+    "              THE FIGURES ABOVE ARE AT THE LAST POINT THE SEARCH TRIED,",
+    "              NOT A POINT OF LEVEL FLIGHT.",
+    "",
+};
+
 constexpr std::string_view kEfficiencyWarning[] = {
     "",
     " *** WARNING: Measured and predicted efficiencies differsignificantly-",
@@ -109,6 +117,13 @@ void write_efficiency_warning(const Model& model, int unit) {
   }
 }
 
+// A design whose thrust-drag search failed is not at a point of level
+// flight: its figures belong to the last point the search tried.
+void write_level_flight_warning(const Model& model, int unit) {
+  if (model.memory.level_flight_found) return;
+  write_lines(model.units, unit, kLevelFlightWarning);
+}
+
 double station_radius(const DesignState& s, int i) { return reported_station(s, i).radius; }
 
 void write_station_table(const Model& model, int unit) {
@@ -172,6 +187,7 @@ void write_report(const Model& model, int unit, bool screens) {
   };
   write_design_block(model, unit);
   write_efficiency_warning(model, unit);
+  write_level_flight_warning(model, unit);
   new_screen();
   write_station_table(model, unit);
   if (s.airfoil.TDMAX > 0.0 && s.io.PRFLAG == 2) {

@@ -28,6 +28,21 @@ enum ExitStatus : int {
 [[noreturn]] void stop_run(Units& units, int console, const std::function<void(int unit)>& message,
                            int status = kExitStopped);
 
+// The end of a run interrupted by a signal (support/interrupt.h), as a stop:
+// one line on the run's record and the console says so, the record gets its
+// closing line, every file is flushed and closed, and the program ends with
+// the signal's conventional status (130, 143).
+[[noreturn]] void stop_interrupted(Units& units, int signal);
+
+// Ends the run there when an interrupt is pending; returns otherwise.
+void check_interrupt(Units& units);
+
+// Test seam: replaces the program's exit in the two stops above, for a
+// harness that runs the whole program in its own process. The handler must
+// not return (it may throw).
+using ExitHandler = void (*)(int status);
+void set_exit_handler(ExitHandler handler);
+
 }  // namespace helixor
 
 #endif  // HELIXOR_SUPPORT_RUN_STOP_H_

@@ -5,6 +5,9 @@
 #include <ostream>
 #include <utility>
 
+#include "support/interrupt.h"
+#include "support/run_stop.h"
+
 namespace helixor {
 namespace {
 
@@ -49,15 +52,8 @@ bool Units::open(int unit, OpenMode mode) {
   if (mode == OpenMode::kWrite) {
     file->open(path, std::ios::out | std::ios::trunc);
   } else {
-    file->open(path, std::ios::in);
-    if (!file->is_open()) {
-      // A missing file is created, and is then at its end.
-      std::ofstream create(path, std::ios::app);
-      if (!create) return false;
-      create.close();
-      file->clear();
-      file->open(path, std::ios::in);
-    }
+    // Binary, so that the line ends (LF, CR or CR LF) arrive as written.
+    file->open(path, std::ios::in | std::ios::binary);
   }
   if (!file->is_open()) return false;
   if (mode == OpenMode::kWrite) {
@@ -122,6 +118,13 @@ void Units::close_all() {
   console_.flush();
 }
 
+void Units::flush_all() {
+  for (Channel& ch : channels_) {
+    if (ch.out != nullptr) ch.out->flush();
+  }
+  console_.flush();
+}
+
 void Units::write(int unit, std::string_view record) {
   if (unit == kConsole || unit == kKeyboard) {
     write_console(record);
@@ -150,31 +153,91 @@ void Units::write_prompt(int unit, std::string_view text) {
   write(unit, text);
 }
 
-ReadStatus Units::read(int unit, std::string& record) {
+ReadStatus Units::read_record(std::istream& in, bool& after_cr, std::string& record,
+                              std::size_t keep) {
+  using Traits = std::istream::traits_type;
   record.clear();
-  if (unit == kKeyboard || unit == kConsole) {
-    console_.flush();
-    if (keyboard_ended_ || !std::getline(keyboard_, record)) {
-      keyboard_ended_ = true;
+  last_read_cut_ = false;
+  if (input_exhausted_) return ReadStatus::kEnd;
+  bool any = false;  // a character or a line end was read
+  std::size_t length = 0;
+  for (;;) {
+    const Traits::int_type got = in.get();
+    if (Traits::eq_int_type(got, Traits::eof())) {
+      if (in.bad()) return ReadStatus::kError;
+      after_cr = false;
+      return any ? ReadStatus::kOk : ReadStatus::kEnd;
+    }
+    if (++input_read_ > kMaxInputRead) {
+      input_exhausted_ = true;
       record.clear();
+      return ReadStatus::kTooMuch;
+    }
+    const char ch = Traits::to_char_type(got);
+    if (ch == '\n' && after_cr && !any) {
+      // The LF of a CR LF line end whose CR ended the previous record.
+      after_cr = false;
+      continue;
+    }
+    after_cr = false;
+    any = true;
+    if (ch == '\n') return ReadStatus::kOk;
+    if (ch == '\r') {
+      after_cr = true;
+      return ReadStatus::kOk;
+    }
+    if (++length > kMaxRecordRead) {
+      record.clear();
+      return ReadStatus::kTooLong;
+    }
+    if (record.size() < keep) {
+      record.push_back(ch);
+    } else if (ch != ' ') {
+      last_read_cut_ = true;
+    }
+  }
+}
+
+ReadStatus Units::read(int unit, std::string& record, std::size_t keep) {
+  record.clear();
+  last_read_cut_ = false;
+  if (unit == kKeyboard || unit == kConsole) {
+    if (keyboard_ended_) {
       end_console_line_after_read();
       return ReadStatus::kEnd;
     }
-    if (!record.empty() && record.back() == '\r') record.pop_back();
+    // Nothing written may be lost while the program waits for the user.
+    flush_all();
+    if (int signal = pending_interrupt(); signal != 0) stop_interrupted(*this, signal);
+    ReadStatus status = read_record(keyboard_, keyboard_after_cr_, record, keep);
+    if (int signal = pending_interrupt(); signal != 0) stop_interrupted(*this, signal);
+    if (status != ReadStatus::kOk) {
+      keyboard_ended_ = true;
+      record.clear();
+      end_console_line_after_read();
+      return status == ReadStatus::kError ? ReadStatus::kEnd : status;
+    }
     end_console_line_after_read();
     return ReadStatus::kOk;
   }
   if (!is_file_unit(unit)) return ReadStatus::kError;
   Channel& ch = channel(unit);
-  if (ch.in == nullptr && !open(unit, OpenMode::kRead)) return ReadStatus::kError;
-  if (ch.in == nullptr) return ReadStatus::kError;
-  if (!std::getline(*ch.in, record)) {
-    bool at_end = ch.in->eof();
-    record.clear();
-    return at_end ? ReadStatus::kEnd : ReadStatus::kError;
+  if (ch.in == nullptr && ch.out == nullptr && !open(unit, OpenMode::kRead)) {
+    return ReadStatus::kError;
   }
-  if (!record.empty() && record.back() == '\r') record.pop_back();
-  return ReadStatus::kOk;
+  if (ch.in == nullptr) return ReadStatus::kError;
+  return read_record(*ch.in, ch.after_cr, record, keep);
+}
+
+std::string Units::limit_message(ReadStatus status, int unit) {
+  if (status == ReadStatus::kTooMuch) {
+    return " *** INPUT ERROR: MORE THAN " + std::to_string(kMaxInputRead) +
+           " CHARACTERS OF INPUT IN ALL: READING STOPPED";
+  }
+  const std::string source =
+      unit == kKeyboard || unit == kConsole ? std::string("THE KEYBOARD") : file_name(unit);
+  return " *** INPUT ERROR: A RECORD OF " + source + " IS LONGER THAN " +
+         std::to_string(kMaxRecordRead) + " CHARACTERS: READING STOPPED";
 }
 
 void Units::end_console_line_after_read() {

@@ -18,6 +18,7 @@
 #define HELIXOR_SUPPORT_UNITS_H_
 
 #include <array>
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <iosfwd>
@@ -29,15 +30,27 @@
 namespace helixor {
 
 enum class ReadStatus {
-  kOk,     // a record was read into the buffer
-  kEnd,    // end of file (or of keyboard input); the buffer is empty
-  kError,  // the unit could not be read; the buffer is empty
+  kOk,       // a record was read into the buffer
+  kEnd,      // end of file (or of keyboard input); the buffer is empty
+  kError,    // the unit could not be read (missing, a directory, unreadable)
+  kTooLong,  // the record runs past kMaxRecordRead characters: the unit is
+             // given up (the keyboard counts as ended)
+  kTooMuch,  // more than kMaxInputRead characters read in all: no unit is
+             // read again (the keyboard counts as ended)
 };
 
 enum class OpenMode {
-  kRead,   // read from the start; a missing file reads as empty
+  kRead,   // read from the start; a missing file is not created
   kWrite,  // created, or written from its beginning
 };
+
+// Bounds on reading: a record is read only up to the characters its reader
+// keeps (the rest is skipped up to the line end), but no record may run
+// past kMaxRecordRead characters and no run may read more than
+// kMaxInputRead characters from all its units together.
+inline constexpr std::size_t kMaxRecordRead = 64 * 1024;
+inline constexpr std::size_t kMaxInputRead = 10 * 1024 * 1024;
+inline constexpr std::size_t kKeepWholeRecord = kMaxRecordRead;
 
 class Units {
  public:
@@ -60,8 +73,8 @@ class Units {
   static std::string file_name(int unit);
   static bool valid_unit(int unit) { return unit >= 0 && unit <= kMaxUnit; }
 
-  // Opens the unit's file. kRead on a missing file creates it empty (the
-  // file is then at its end). Returns false when the file cannot be opened.
+  // Opens the unit's file. Returns false when the file cannot be opened (for
+  // kRead: it is missing, also behind a dangling link; nothing is created).
   bool open(int unit, OpenMode mode);
   // Binds a unit to a caller-owned stream instead of a file (test seam).
   void attach_output(int unit, std::ostream& out);
@@ -70,6 +83,8 @@ class Units {
   void close(int unit);
   // Flushes and closes every file.
   void close_all();
+  // Flushes every file and the console (before waits and long work).
+  void flush_all();
 
   // Writes one record. A file unit that is not open is opened for writing
   // first (unit 1 excepted: the input file is never written).
@@ -77,9 +92,19 @@ class Units {
   // Writes text that stays on the current line, for a prompt that the next
   // keyboard record answers. Files receive it as a record of its own.
   void write_prompt(int unit, std::string_view text);
-  // Reads the next record (without its line end) from a unit. A file unit
-  // that is not open is opened for reading first.
-  ReadStatus read(int unit, std::string& record);
+  // Reads the next record from a unit. A record ends at a line feed, a
+  // carriage return or both (CR LF), or at the end of the input; only its
+  // first `keep` characters are stored, the rest is skipped up to the line
+  // end. A file unit that is not open is opened for reading first. Before
+  // a keyboard read every file is flushed, so that nothing written is lost
+  // while the program waits; an interrupt received during the wait ends the
+  // run there (support/run_stop.h).
+  ReadStatus read(int unit, std::string& record, std::size_t keep = kKeepWholeRecord);
+  // True when the last read skipped characters other than blanks beyond the
+  // characters kept.
+  bool last_read_cut() const { return last_read_cut_; }
+  // The message for a read that ran past a bound (kTooLong, kTooMuch).
+  static std::string limit_message(ReadStatus status, int unit);
 
   // The console conventions shared by every report.
   void clear_screen();
@@ -114,6 +139,9 @@ class Units {
 
   // True once a read from the keyboard has met the end of its input.
   bool keyboard_ended() const { return keyboard_ended_; }
+  // Treats keyboard input as ended from now on (for units that must never
+  // wait).
+  void end_keyboard() { keyboard_ended_ = true; }
   // True when a write to a file unit failed (disk full, file unwritable).
   bool write_failed(int unit) const;
   bool terminal() const { return terminal_; }
@@ -135,7 +163,10 @@ class Units {
     std::istream* in = nullptr;
     std::ostream* out = nullptr;
     bool failed = false;
+    bool after_cr = false;  // the last record ended with CR: a LF next belongs to it
   };
+
+  ReadStatus read_record(std::istream& in, bool& after_cr, std::string& record, std::size_t keep);
 
   void write_console(std::string_view record);
   void end_console_line_after_read();
@@ -152,6 +183,10 @@ class Units {
   std::vector<std::string> files_written_;
   bool capturing_ = false;
   std::vector<std::string> captured_;
+  bool keyboard_after_cr_ = false;
+  bool last_read_cut_ = false;
+  bool input_exhausted_ = false;  // kMaxInputRead was passed
+  std::size_t input_read_ = 0;    // characters read from every unit
   std::array<Channel, kMaxUnit + 1> channels_;
   int stop_record_unit_ = 0;
   std::function<std::string()> stop_record_closing_;

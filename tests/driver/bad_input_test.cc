@@ -1,9 +1,12 @@
-// A catalogue of bad inputs, each run as the real program with standard input
-// at its end: the program's message, the error counted where it counts, no
-// crash, OUTPUT complete up to the end of the run, and the exit status.
+// A catalogue of bad inputs, each run as the real program: the program's
+// message, the errors counted where they count, the exit status, OUTPUT
+// complete up to the end of the run, and no figure that is not a number.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -17,23 +20,46 @@ namespace {
 using testing::ProgramRunner;
 
 constexpr const char* kRpm = "DESVAR\nRPMREF= 2600.\n";
+constexpr std::string_view kClosingScreen = "HELIXOR has finished this run.";
+constexpr std::string_view kKeyboardEnded =
+    " *** KEYBOARD INPUT ENDED IN THE INPUT COMMANDER: THE RUN WAS NOT STARTED ***";
 
 enum class Where { kOutput, kConsole };
+
+// How the run ends, as OUTPUT shows it.
+enum class Ending {
+  kElapsed,  // the closing sequence: the last line of OUTPUT is the elapsed time
+  kStopped,  // an error stop: OUTPUT ends after the stop's message
+};
 
 struct BadInput {
   const char* name;
   std::string input;
   int status;
   Where where;
-  std::string message;     // must appear in the text that where names
-  bool run_ends_normally;  // OUTPUT closes with the elapsed time
+  std::string message;  // must appear in the text that where names
+  int errors;           // the count of the INPUT ERRORS line; 0: no such line; -1: any count
+  Ending ending = Ending::kElapsed;
+  std::string keyboard = "";
+  // Prepares the run's directory after INPUT is written (links, folders).
+  std::function<void(const ProgramRunner&)> setup = nullptr;
+  // Further checks of the directory after the run.
+  std::function<void(const ProgramRunner&)> check = nullptr;
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 // The records of an INPUT file, one after another. (Built by appending:
 // chains of operator+ on literals trip a false restrict warning of g++ 12.)
 std::string records(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
+std::string repeated(std::string_view record, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text.append(record);
   return text;
 }
 
@@ -44,86 +70,210 @@ std::string binary_file() {
   return bytes;
 }
 
+std::string error_line(int errors) {
+  std::string count = std::to_string(errors);
+  return " ***" + std::string(3 - std::min<std::size_t>(3, count.size()), ' ') + count +
+         " INPUT ERRORS: RUN TERMINATED ***";
+}
+
+// The words a non-finite figure is printed as.
+bool shows_non_finite(const std::string& text) {
+  for (const char* word : {"NaN", "Inf", "nan", "inf "}) {
+    if (text.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void no_input_file(const ProgramRunner& p) { std::filesystem::remove(p.dir() / "INPUT"); }
+
 class BadInputRun : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputRun, IsReportedAndEndsCleanly) {
   const BadInput& c = GetParam();
   ProgramRunner program("bad_input");
   program.write_file("INPUT", c.input);
-  EXPECT_EQ(program.run(), c.status) << c.name;
-  std::string output = program.file("OUTPUT");
-  std::string console = program.file("console.txt");
+  if (c.setup) c.setup(program);
+  EXPECT_EQ(program.run(c.keyboard), c.status);
+  const std::string output = program.file("OUTPUT");
+  const std::string console = program.file("console.txt");
   const std::string& text = c.where == Where::kOutput ? output : console;
-  EXPECT_NE(text.find(c.message), std::string::npos)
-      << c.name << ": missing '" << c.message << "'\nOUTPUT:\n"
-      << output;
+  EXPECT_NE(text.find(c.message), std::string::npos) << "missing '" << c.message << "'\nOUTPUT:\n"
+                                                     << output.substr(0, 4000) << "\nCONSOLE:\n"
+                                                     << console.substr(0, 4000);
+
+  // The count, where errors were counted, and nothing counted otherwise.
+  if (c.errors > 0) {
+    EXPECT_NE(output.find(error_line(c.errors) + "\n"), std::string::npos)
+        << output.substr(0, 4000);
+    EXPECT_NE(console.find(error_line(c.errors).substr(1)), std::string::npos);
+  } else if (c.errors == 0) {
+    EXPECT_EQ(output.find(" INPUT ERRORS: RUN TERMINATED ***"), std::string::npos);
+  }
   // A failed input never shows up as a non-finite figure.
-  EXPECT_EQ(output.find("NaN"), std::string::npos) << c.name;
-  EXPECT_EQ(output.find("Inf"), std::string::npos) << c.name;
-  if (c.run_ends_normally) {
-    EXPECT_NE(output.find("\nELAPSED TIME="), std::string::npos) << c.name;
+  EXPECT_FALSE(shows_non_finite(output));
+  // OUTPUT is complete: whole lines, closed as the run ended.
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(output.back(), '\n');
+  const std::size_t last = output.rfind('\n', output.size() - 2);
+  const std::string last_line = output.substr(last == std::string::npos ? 0 : last + 1);
+  if (c.ending == Ending::kElapsed) {
+    EXPECT_EQ(last_line.rfind("ELAPSED TIME=", 0), 0u) << last_line;
+  } else {
+    EXPECT_EQ(output.find("ELAPSED TIME="), std::string::npos);
   }
-  if (c.status == 2 && c.input.size() > 1) {
-    EXPECT_NE(output.find(" INPUT ERRORS: RUN TERMINATED ***"), std::string::npos) << c.name;
-  }
-  EXPECT_EQ(program.file("stderr.txt").find("runtime error"), std::string::npos) << c.name;
-  EXPECT_EQ(program.file("stderr.txt").find("Sanitizer"), std::string::npos) << c.name;
+  // The closing screens follow a reported design only.
+  const bool reported = c.status == 0 && output.find(" PAYOFF=") != std::string::npos;
+  EXPECT_EQ(console.find(kClosingScreen) != std::string::npos, reported)
+      << console.substr(console.size() > 2000 ? console.size() - 2000 : 0);
+
+  const std::string errors = program.file("stderr.txt");
+  EXPECT_EQ(errors.find("runtime error"), std::string::npos);
+  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos);
+  if (c.check) c.check(program);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
+    // ---- Errors of the input language ----
     BadInput{"unknown_name", records({"T\nCONTROL\nFOO= 1\n", kRpm, "EOF\n"}), 2, Where::kOutput,
-             " ***Error.. FOO             ...misspelled or not a group input", true},
+             " ***Error.. FOO             ...misspelled or not a group input", 1},
     BadInput{"misspelled_command", records({"T\nCONTROL\nRUNN\n", kRpm, "EOF\n"}), 2, Where::kOutput,
-             " ***Error.. RUNN            ...misspelled or not a group input", true},
+             " ***Error.. RUNN            ...misspelled or not a group input", 1},
     BadInput{"value_of_wrong_type", records({"T\nCONTROL\nNPAYOFF= ABC\n", kRpm, "EOF\n"}), 2,
-             Where::kOutput, " ***  1 INPUT ERRORS: RUN TERMINATED ***", true},
+             Where::kOutput, "NPAYOFF", 1},
     BadInput{"too_many_values", records({"T\nCONTROL\nIOPT= 1 2 3 4 1 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
-             Where::kOutput, "...TOTAL DIMENSION    4 EXCEEDED.", true},
+             Where::kOutput, "...TOTAL DIMENSION    4 EXCEEDED.", 1},
     BadInput{"repeat_without_count", records({"T\nTABLES\nHPTAB= *5\n", kRpm, "EOF\n"}), 2,
-             Where::kOutput, "REPEAT COUNT MISSING BEFORE *", true},
+             Where::kOutput, "REPEAT COUNT MISSING BEFORE *", 2},
+    BadInput{"negative_repeat_count", records({"T\nTABLES\nHPTAB= -3*70.\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, "...REPEAT COUNT -3 BEFORE * AT COLUMN 11 MUST BE 1 OR MORE", 2},
+    BadInput{"zero_repeat_count", records({"T\nTABLES\nHPTAB= 8*50. 0*70.\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, "...REPEAT COUNT 0 BEFORE * AT COLUMN 16 MUST BE 1 OR MORE", 1},
     BadInput{"subscript_past_the_end", records({"T\nTABLES\nHPTAB(25)= 1\n", kRpm, "EOF\n"}), 2,
-             Where::kOutput, "...TOTAL DIMENSION   20 EXCEEDED.", true},
+             Where::kOutput, "...TOTAL DIMENSION   20 EXCEEDED.", 1},
     BadInput{"unbalanced_parenthesis", records({"T\nTABLES\nHPTAB= (1 2\n", kRpm, "EOF\n"}), 2,
-             Where::kOutput, "PARENTHESIS MISSING OR TOO MANY SUBSCRIPTS", true},
+             Where::kOutput, "PARENTHESIS MISSING OR TOO MANY SUBSCRIPTS", 2},
     BadInput{"option_flag_seven", records({"T\nCONTROL\nIOPT= 7 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
-             Where::kOutput, " ERROR...   IOPT=  7 IS AN INVALID OPTION FLAG", true},
+             Where::kOutput, " ERROR...   IOPT=  7 IS AN INVALID OPTION FLAG", 1},
+    BadInput{"design_variable_twice", records({"T\nCONTROL\nIOPT= 1 1 2 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***ERROR...IOPT(2)= 1 FREES THE SAME DESIGN VARIABLE AS IOPT(1)", 1},
     BadInput{"design_variable_outside_limits",
              "T\nCONTROL\nIOPT= 2 NPAYOFF= 1\nDESVAR\nDIAM= 90. RPMREF= 2600.\nEOF\n", 2, Where::kOutput,
-             " ***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: XL=  40.0000     XU=  80.0000", true},
+             " ***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: XL=  40.0000     XU=  80.0000", 1},
     BadInput{"pitch_start_below_its_limit",
              "T\nCONTROL\nIOPT= 3 NPAYOFF= 1\nDESVAR\nPITCH= 25. RPMREF= 2600.\nEOF\n", 2, Where::kOutput,
-             " ***ERROR...  PITCH=  25.0000     OUTSIDE LIMITS: XL=  30.0000     XU=  120.000", true},
+             " ***ERROR...  PITCH=  25.0000     OUTSIDE LIMITS: XL=  30.0000     XU=  120.000", 1},
     BadInput{"rpm_start_above_the_rpm_table", "T\nCONTROL\nIOPT= 4 NPAYOFF= 1\nDESVAR\nRPMREF= 3000.\nEOF\n",
              2, Where::kOutput,
-             " ***ERROR... RPMREF=  3000.00     OUTSIDE LIMITS: XL=  800.000     XU=  2800.00", true},
-    BadInput{"tables_of_different_lengths", records({"T\nTABLES\nRPMTAB= 1000 2000 3000\n", kRpm, "EOF\n"}), 0,
-             Where::kConsole, "***ERROR: # OF HPTAB VALUES NE RPMTAB", true},
+             " ***ERROR... RPMREF=  3000.00     OUTSIDE LIMITS: XL=  800.000     XU=  2800.00", 1},
+    BadInput{"free_diameter_outside_its_physical_range",
+             "T\nCONTROL\nIOPT= 2 NPAYOFF= 1\nDESVAR\nDIAM= 1. RPMREF= 2600.\nEOF\n", 2, Where::kOutput,
+             " ***ERROR...   DIAM=  1.00000     OUTSIDE ITS RANGE: 12 TO 240 IN", 1},
+
+    // ---- The engine tables ----
+    BadInput{"tables_of_different_lengths", records({"T\nTABLES\nRPMTAB= 1000 2000 3000\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***ERROR: # OF HPTAB VALUES NE RPMTAB: HPTAB HAS  8, RPMTAB HAS  3", 2},
+    BadInput{"empty_power_table", records({"T\nTABLES\nHPTAB=\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***ERROR: # OF HPTAB VALUES NE RPMTAB: HPTAB HAS  0, RPMTAB HAS  8", 1},
+    BadInput{"short_fuel_table", records({"T\nTABLES\nSFCTAB= .5 .5\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***ERROR: # OF SFCTAB VALUES NE RPMTAB: SFCTAB HAS  2, RPMTAB HAS  8", 1},
+    BadInput{"zero_fuel_consumption", records({"T\nTABLES\nSFCTAB(3)= 0.\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***ERROR...SFCTAB( 3)=  0.00000     MUST BE POSITIVE", 1},
+    BadInput{"negative_power", records({"T\nTABLES\nHPTAB(2)= -5.\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***ERROR...HPTAB( 2)= -5.00000     MUST NOT BE NEGATIVE", 1},
+    BadInput{"reference_rpm_beyond_the_engine_table", "T\nDESVAR\nRPMREF= 4000.\nEOF\n", 2, Where::kOutput,
+             " ***ERROR... RPMREF=  4000.00     OUTSIDE THE ENGINE TABLE: RPMTAB FROM 800 TO 2800", 1},
+    BadInput{"reference_rpm_below_the_engine_table", "T\nDESVAR\nRPMREF= 500.\nEOF\n", 2, Where::kOutput,
+             " ***ERROR... RPMREF=  500.000     OUTSIDE THE ENGINE TABLE: RPMTAB FROM 800 TO 2800", 1},
     BadInput{"rpm_table_not_ascending",
              records({"T\nTABLES\nRPMTAB= 800 1300 1300 2000 2200 2400 2600 2800\n", kRpm, "EOF\n"}), 2,
-             Where::kOutput, " INPUT ERRORS: RUN TERMINATED ***", true},
+             Where::kOutput, "RPMTAB NOT STRICTLY ASCENDING", 1},
     BadInput{"reference_rpm_missing", "T\nCONTROL\nNPAYOFF= 1\nEOF\n", 2, Where::kOutput,
-             " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE", true},
+             " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE", 1},
     BadInput{"reference_rpm_missing_with_rpm_free", "T\nCONTROL\nIOPT= 4 NPAYOFF= 1\nEOF\n", 2,
-             Where::kOutput, " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE", true},
+             Where::kOutput, " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE", 1},
+
+    // ---- Physical ranges ----
     BadInput{"negative_diameter", records({"T\n", kRpm, "DIAM= -52.\nEOF\n"}), 2, Where::kOutput,
-             "DIAM=", true},
+             " ***ERROR...   DIAM= -52.0000     OUTSIDE ITS RANGE: 12 TO 240 IN", 1},
     BadInput{"zero_diameter", records({"T\n", kRpm, "DIAM= 0.\nEOF\n"}), 2, Where::kOutput,
-             "DIAM=", true},
+             "DIAM=  0.00000     OUTSIDE ITS RANGE", 1},
+    BadInput{"one_inch_diameter", records({"T\n", kRpm, "DIAM= 1.\nEOF\n"}), 2, Where::kOutput,
+             " ***ERROR...   DIAM=  1.00000     OUTSIDE ITS RANGE: 12 TO 240 IN", 1},
+    BadInput{"enormous_diameter_with_coordinates", records({"T\n", kRpm, "DIAM= 1.E5 TDMAX= .015\nEOF\n"}), 2,
+             Where::kOutput, " ***ERROR...   DIAM=  100000.     OUTSIDE ITS RANGE: 12 TO 240 IN", 1,
+             Ending::kElapsed, "", nullptr,
+             [](const ProgramRunner& p) { EXPECT_FALSE(std::filesystem::exists(p.dir() / "BLADE.PDF")); }},
+    BadInput{"pitch_beyond_range", records({"T\n", kRpm, "PITCH= 1000.\nEOF\n"}), 2, Where::kOutput,
+             " ***ERROR...  PITCH=  1000.00     OUTSIDE ITS RANGE: 6 TO 240 IN", 1},
     BadInput{"zero_drag_area", records({"T\n", kRpm, "ADRAG= 0.\nEOF\n"}), 2, Where::kOutput,
-             "ADRAG=", true},
+             " ***ERROR...  ADRAG=  0.00000     OUTSIDE ITS RANGE: 0.1 TO 50 SQ FT", 1},
+    BadInput{"enormous_drag_area", records({"T\n", kRpm, "ADRAG= 500.\nEOF\n"}), 2, Where::kOutput,
+             " ***ERROR...  ADRAG=  500.000     OUTSIDE ITS RANGE: 0.1 TO 50 SQ FT", 1},
     BadInput{"altitude_beyond_the_atmosphere", records({"T\n", kRpm, "ALT= 200000.\nEOF\n"}), 2,
-             Where::kOutput, "ALT=", true},
-    BadInput{"merit_code_out_of_range", records({"T\nCONTROL\nIOPT= 3 NPAYOFF= 4\n", kRpm, "EOF\n"}), 2,
-             Where::kOutput, "NPAYOFF=", true},
-    BadInput{"title_only", "JUST A TITLE\n", 0, Where::kConsole, "INPUT COMMANDER MAIN MENU", true},
-    BadInput{"binary_file", binary_file(), 2, Where::kOutput, " INPUT ERRORS: RUN TERMINATED ***", true},
-    BadInput{"one_enormous_line", records({std::string(2000000, 'T'), "\n"}), 0, Where::kOutput,
-             records({" ", std::string(80, 'T'), "\n"}), true},
+             Where::kOutput, " ***ERROR...    ALT=  200000.     OUTSIDE ITS RANGE: -5000 TO 36000 FT", 1},
+    BadInput{"blade_count_huge", records({"T\n", kRpm, "NB= 2147483647\nEOF\n"}), 2, Where::kOutput,
+             " ***ERROR...     NB=  2147483647 OUTSIDE ITS RANGE: 1 TO 8 BLADES (0 LETS THE PROGRAM CHOOSE)", 1},
+    BadInput{"blade_count_negative", records({"T\n", kRpm, "NB= -2\nEOF\n"}), 2, Where::kOutput,
+             "NB=          -2 OUTSIDE ITS RANGE", 1},
+
+    // ---- How the input ends ----
+    BadInput{"title_only", "JUST A TITLE\n", 2, Where::kOutput, std::string(kKeyboardEnded), 0},
+    BadInput{"errors_then_keyboard_end", "T\nCONTROL\nFOO= 1\nEND\n", 2, Where::kOutput,
+             " ***Error.. FOO             ...misspelled or not a group input", 1},
+    BadInput{"the_users_quit", "JUST A TITLE\n", 0, Where::kOutput,
+             " *** RUN ENDED IN THE INPUT COMMANDER AT THE USER'S REQUEST: NO DESIGN EVALUATED ***", 0,
+             Ending::kElapsed, "0\n"},
+    BadInput{"main_menu_reads_the_whole_answer", "JUST A TITLE\n", 0, Where::kConsole,
+             "\n** Error.. Enter a valid number from 0 to 5 **\n> \n** Error.. Enter a valid number from 0 to 5 **\n"
+             "> \n** Error.. Enter a valid number from 0 to 5 **\n> \n", 0, Ending::kElapsed, "10\n1x\n1.5\n0\n"},
+    BadInput{"read_from_a_directory", "T\nREAD= 7\n", 2, Where::kOutput,
+             " *** INPUT FILE ERROR: UNIT  7  FILE BAD, MISSING OR CLOSED", 0, Ending::kElapsed, "",
+             [](const ProgramRunner& p) { std::filesystem::create_directories(p.dir() / "fort.7"); }},
+    BadInput{"read_from_a_missing_unit", "T\nREAD= 8\n", 2, Where::kOutput,
+             " *** INPUT FILE ERROR: UNIT  8  FILE BAD, MISSING OR CLOSED", 0, Ending::kElapsed, "", nullptr,
+             [](const ProgramRunner& p) { EXPECT_FALSE(std::filesystem::exists(p.dir() / "fort.8")); }},
+    BadInput{"read_from_a_unit_that_ends_early", "T\nREAD= 9\n", 2, Where::kOutput,
+             std::string(kKeyboardEnded), 0, Ending::kElapsed, "",
+             [](const ProgramRunner& p) { p.write_file("fort.9", "CONTROL\nNPAYOFF= 1;\n"); }},
+    BadInput{"missing_input", "", 2, Where::kOutput, " *** INPUT FILE NOT ASSIGNED ***", 0, Ending::kElapsed, "",
+             no_input_file,
+             [](const ProgramRunner& p) { EXPECT_FALSE(std::filesystem::exists(p.dir() / "INPUT")); }},
+    BadInput{"input_a_dangling_link", "", 2, Where::kOutput, " *** INPUT FILE NOT ASSIGNED ***", 0,
+             Ending::kElapsed, "",
+             [](const ProgramRunner& p) {
+               no_input_file(p);
+               std::filesystem::create_symlink(p.dir() / "nowhere", p.dir() / "INPUT");
+             },
+             [](const ProgramRunner& p) { EXPECT_FALSE(std::filesystem::exists(p.dir() / "nowhere")); }},
+    BadInput{"empty_file", "", 2, Where::kOutput, " *** INPUT FILE NOT ASSIGNED ***", 0},
+
+    // ---- Line ends and record lengths ----
+    BadInput{"carriage_returns_as_line_ends", "CR TITLE\rDESVAR\rRPMREF= 2600.\rEOF\r", 0, Where::kOutput,
+             records({" CR TITLE", std::string(72, ' '), "\n DESVAR\n RPMREF= 2600.\n EOF\n"}), 0},
+    BadInput{"carriage_returns_with_errors", "CR TITLE\rDESVAR\rFOO= 1\rRPMREF= 2600.\rEOF\r", 2,
+             Where::kOutput, " ***Error.. FOO", 1},
+    BadInput{"crlf_line_ends", "CRLF TITLE\r\nDESVAR\r\nRPMREF= 2600.\r\nEOF\r\n", 0, Where::kOutput,
+             records({" CRLF TITLE", std::string(70, ' '), "\n DESVAR\n RPMREF= 2600.\n EOF\n"}), 0},
+    BadInput{"value_beyond_the_record_length",
+             records({"T\nDESVAR\n", std::string(120, ' '), "RPMREF= 2600.\nEOF\n"}), 2, Where::kOutput,
+             " *** WARNING.. CHARACTERS BEYOND THE RECORD LENGTH (LRECRD=127) IGNORED IN THE RECORD ABOVE", 1},
+    BadInput{"value_beyond_a_shorter_record_length",
+             "T\nLRECRD= 20\nDESVAR\nADRAG= 1.75         RPMREF= 2600.\nEOF\n", 2, Where::kOutput,
+             " *** WARNING.. CHARACTERS BEYOND THE RECORD LENGTH (LRECRD= 20) IGNORED IN THE RECORD ABOVE", 1},
+    BadInput{"too_many_errors", records({"T\nCONTROL\n", repeated("FOO= 1\n", 150), kRpm, "EOF\n"}), 2,
+             Where::kOutput, " *** TOO MANY INPUT ERRORS (100): READING OF INPUT STOPPED ***", 101},
+    BadInput{"binary_file", binary_file(), 2, Where::kOutput, " INPUT ERRORS: RUN TERMINATED ***", -1},
+    BadInput{"one_enormous_line", records({std::string(2000000, 'T'), "\n"}), 2, Where::kOutput,
+             " *** INPUT ERROR: A RECORD OF INPUT IS LONGER THAN 65536 CHARACTERS: READING STOPPED", 1},
+    BadInput{"no_line_end_at_all", std::string(100000, 'x'), 2, Where::kOutput,
+             " *** INPUT ERROR: A RECORD OF INPUT IS LONGER THAN 65536 CHARACTERS: READING STOPPED", 1},
     BadInput{"enormous_record_after_the_title",
              records({"T\nDESVAR\n", std::string(200000, '1'), "\nRPMREF= 2600.\nEOF\n"}), 2, Where::kOutput,
-             " INPUT ERRORS: RUN TERMINATED ***", true},
-    BadInput{"empty_file", "", 2, Where::kOutput, " *** INPUT FILE NOT ASSIGNED ***", true}),
+             " *** INPUT ERROR: A RECORD OF INPUT IS LONGER THAN 65536 CHARACTERS: READING STOPPED", 2},
+    BadInput{"enormous_keyboard_record", "JUST A TITLE\n", 2, Where::kConsole,
+             "\n*** INPUT ERROR: A RECORD OF THE KEYBOARD IS LONGER THAN 65536 CHARACTERS: READING STOPPED", 0,
+             Ending::kElapsed, std::string(100000, '1')}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -92,10 +92,12 @@ TEST_F(SessionTest, MainMenuAnswers) {
   const Case cases[] = {
       {"0\n", ModeStep::kQuit, 0},
       {"1\n", ModeStep::kRun, 0},
-      {"1 and the rest\n", ModeStep::kRun, 0},
-      {"9\nx\n\n 1\n0\n", ModeStep::kQuit, 4},  // only the first character counts
-      {"", ModeStep::kQuit, 0},                 // keyboard input has ended
-      {"7\n", ModeStep::kQuit, 1},              // ... after an invalid answer
+      {"1 and the rest\n", ModeStep::kEnded, 1},
+      {" 1 \n", ModeStep::kRun, 0},
+      {"9\nx\n\n 3x\n0\n", ModeStep::kQuit, 4},  // the whole answer counts
+      {"10\n1x\n1.5\n-1\n0\n", ModeStep::kQuit, 4},
+      {"", ModeStep::kEnded, 0},     // keyboard input has ended: not the user's quit
+      {"7\n", ModeStep::kEnded, 1},  // ... after an invalid answer
   };
   for (const Case& c : cases) {
     console_.str("");
@@ -129,11 +131,10 @@ TEST_F(SessionTest, MainMenuScreen) {
             "> \n");
 }
 
-TEST_F(SessionTest, KeyboardEndAtTheMainMenuQuitsWithAMessage) {
+TEST_F(SessionTest, KeyboardEndAtTheMainMenuIsNotAQuit) {
   start("", "");
   std::int32_t MODE = 0;
-  EXPECT_EQ(modes_.main_menu(*commander_, MODE), ModeStep::kQuit);
-  EXPECT_NE(console().find("Keyboard input has ended"), std::string::npos);
+  EXPECT_EQ(modes_.main_menu(*commander_, MODE), ModeStep::kEnded);
 }
 
 TEST_F(SessionTest, GroupPromptAcceptsOnlyAGroupNumber) {
@@ -157,8 +158,8 @@ TEST_F(SessionTest, GroupPromptOutcomes) {
     ModeStep step;
   };
   const Case cases[] = {
-      {"0\n", ModeStep::kMainMenu}, {"3\n", ModeStep::kPass}, {" +1 \n", ModeStep::kPass},
-      {"", ModeStep::kQuit},        {"5\n", ModeStep::kQuit},  // refused, then the keyboard ends
+      {"0\n", ModeStep::kMainMenu}, {"3\n", ModeStep::kPass},  {" +1 \n", ModeStep::kPass},
+      {"", ModeStep::kEnded},       {"5\n", ModeStep::kEnded},  // refused, then the keyboard ends
   };
   for (const Case& c : cases) {
     start("", c.keys);
@@ -389,13 +390,13 @@ TEST_F(SessionTest, KeyboardEndQuitsFromEveryMode) {
   for (const char* keys : scripts) {
     console_.str("");
     s_ = DesignState();
-    EXPECT_EQ(run("", keys), SchemaOutcome::kQuit) << keys;
+    EXPECT_EQ(run("", keys), SchemaOutcome::kEnded) << keys;
     EXPECT_TRUE(units_->keyboard_ended()) << keys;
   }
 }
 
 TEST_F(SessionTest, KeyboardEndInTheWalkKeepsTheTranscript) {
-  EXPECT_EQ(run("", "2\n\n1 2 ;\n"), SchemaOutcome::kQuit);
+  EXPECT_EQ(run("", "2\n\n1 2 ;\n"), SchemaOutcome::kEnded);
   EXPECT_EQ(s_.run.NIOPT, 2);
   std::vector<std::string> lines = output();
   ASSERT_GE(lines.size(), 4u);

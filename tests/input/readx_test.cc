@@ -73,14 +73,15 @@ TEST(ReadxExits, MenuRunAfterTheFileUsesItsValues) {
   EXPECT_EQ(t.N, 4);
 }
 
-TEST(ReadxExits, EndOfKeyboardInputQuitsInsteadOfAskingAgain) {
+TEST(ReadxExits, EndOfKeyboardInputLeavesInsteadOfAskingAgain) {
   // The front end keeps choosing the command mode; once the keyboard has
-  // ended the commander must leave rather than loop.
+  // ended the commander must leave rather than loop, and say that it was
+  // the keyboard's end, not the user's quit.
   TestVariables t;
   RecordingModes modes;
   modes.answers = std::vector<ModeStep>(1000, ModeStep::kPass);
   auto r = run_input(t, "ONE\n", "N= 5\n", &modes);
-  EXPECT_EQ(r.outcome, InputOutcome::kQuit);
+  EXPECT_EQ(r.outcome, InputOutcome::kEnded);
   EXPECT_EQ(t.N, 5);
   EXPECT_LT(modes.menus, 3);
 }

@@ -133,12 +133,22 @@ const ParseCase kCases[] = {
    diag(6, "***ERROR.. " + name16("N") + "...blank or illegal character T AT COLUMN  6 IN A NUMBER ABOVE") +
    diag(8, "**ERROR.. " + name16("N") + "...EXTRA DECIMAL POINT   AT COLUMN  8 ABOVE"), 2,
    [](const TestVariables& t) { EXPECT_EQ(t.N, 7); }},
-  {"repeats and repeat groups", "ONE", "DA= 3*0. 2*(1 2) 0*5 1*6", "", 0,
+  {"repeats and repeat groups", "ONE", "DA= 3*0. 2*(1 2) 1*6", "", 0,
    [](const TestVariables& t) {
-     const double want[] = {0, 0, 0, 1, 2, 1, 2, 5, 6};
-     EXPECT_EQ(t.NDA, 9);
-     for (int k = 0; k < 9; ++k) EXPECT_EQ(t.DA[k], want[k]) << k;
+     const double want[] = {0, 0, 0, 1, 2, 1, 2, 6};
+     EXPECT_EQ(t.NDA, 8);
+     for (int k = 0; k < 8; ++k) EXPECT_EQ(t.DA[k], want[k]) << k;
    }},
+  // A count of 0 or below is taken back; the rest of the record is ignored.
+  {"negative repeat count", "ONE", "DA= 1. -3*70. 4.",
+   diag(11, "***ERROR.. " + name16("DA") + "...REPEAT COUNT -3 BEFORE * AT COLUMN 11 MUST BE 1 OR MORE"), 1,
+   [](const TestVariables& t) {
+     EXPECT_EQ(t.NDA, 1);
+     EXPECT_EQ(t.DA[0], 1.0);
+   }},
+  {"zero repeat count", "ONE", "DA= 0*5",
+   diag(7, "***ERROR.. " + name16("DA") + "...REPEAT COUNT 0 BEFORE * AT COLUMN  7 MUST BE 1 OR MORE"), 1,
+   [](const TestVariables& t) { EXPECT_EQ(t.NDA, 0); }},
   {"repeated texts", "ONE", "CA= \"AB\" 2*\"XYZW1\"", "", 0,
    [](const TestVariables& t) {
      EXPECT_EQ(t.NCA[0], 3);

@@ -135,14 +135,14 @@ TEST_F(InputPrepTest, DesignVariablesAreLoadedInListOrder) {
   s_.run.IOPT(1) = 2;
   s_.run.IOPT(2) = 3;
   s_.run.IOPT(3) = 4;
-  s_.run.IOPT(4) = 2;  // the same code twice loads the same variable twice
+  s_.run.IOPT(4) = 1;
   EXPECT_EQ(prepare(), 0);
   EXPECT_EQ(s_.dv.NXX, 4);
   EXPECT_DOUBLE_EQ(s_.opt.X(1), (52.0 - 40.0) / 40.0);
   EXPECT_DOUBLE_EQ(s_.opt.X(2), (42.0 - 30.0) / 90.0);
   EXPECT_DOUBLE_EQ(s_.opt.X(3), (2600.0 - 800.0) / 2000.0);
-  EXPECT_DOUBLE_EQ(s_.opt.X(4), s_.opt.X(1));
   EXPECT_EQ(s_.dv.name(3), "RPM    ");
+  EXPECT_EQ(s_.dv.name(4), "AFTOT  ");
 }
 
 TEST_F(InputPrepTest, InvalidOptionCodeIsCountedAndSkipped) {
@@ -157,10 +157,8 @@ TEST_F(InputPrepTest, InvalidOptionCodeIsCountedAndSkipped) {
             std::string::npos);
 }
 
-TEST_F(InputPrepTest, MismatchedTableLengthsAreReportedOnTheConsoleOnly) {
+TEST_F(InputPrepTest, MismatchedLengthsOfTablesNotReadAreReportedOnTheConsoleOnly) {
   s_.prop.RPMREF = 2600.0;
-  s_.counts.NHP = 7;
-  s_.counts.NSFC = 7;
   s_.counts.NCHORD = 8;
   s_.counts.NSHAPE = 0;  // not given: not compared
   s_.counts.NTOC = 8;
@@ -168,8 +166,7 @@ TEST_F(InputPrepTest, MismatchedTableLengthsAreReportedOnTheConsoleOnly) {
   EXPECT_EQ(prepare(), 0);
   const std::string console = console_.str();
   for (const char* message :
-       {"***ERROR: # OF HPTAB VALUES NE RPMTAB", "***ERROR: # OF SFCTAB VALUES NE RPMTAB",
-        "***ERROR: # OF HPVTAB VALUES NE VELTAB", "***ERROR: # OF CHORD VALUES NE STA",
+       {"***ERROR: # OF HPVTAB VALUES NE VELTAB", "***ERROR: # OF CHORD VALUES NE STA",
         "***ERROR: # OF TOC VALUES NE STA"}) {
     EXPECT_NE(console.find(message), std::string::npos) << message;
   }
@@ -197,14 +194,15 @@ TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
       {"RPMREF 0 without rpm as design variable", [](DesignState&) {},
        " ***ERROR... RPMREF=  0.00000     MUST BE POSITIVE: GIVE THE ENGINE RPM TO START FROM"},
       {"zero diameter", [](DesignState& s) { s.prop.DIAM = 0.0; },
-       " ***ERROR...   DIAM=  0.00000     MUST BE POSITIVE"},
+       " ***ERROR...   DIAM=  0.00000     OUTSIDE ITS RANGE: 12 TO 240 IN"},
       {"negative drag area", [](DesignState& s) { s.prop.ADRAG = -1.0; },
-       " ***ERROR...  ADRAG= -1.00000     MUST BE POSITIVE"},
+       " ***ERROR...  ADRAG= -1.00000     OUTSIDE ITS RANGE: 0.1 TO 50 SQ FT"},
       {"zero pitch", [](DesignState& s) { s.prop.PITCH = 0.0; },
-       " ***ERROR...  PITCH=  0.00000     MUST BE POSITIVE"},
+       " ***ERROR...  PITCH=  0.00000     OUTSIDE ITS RANGE: 6 TO 240 IN"},
       {"altitude beyond the atmosphere", [](DesignState& s) { s.atmos.ALT = 150000.0; },
-       " ***ERROR...    ALT=  150000.     LIES BEYOND THE STANDARD ATMOSPHERE"},
-      {"one-point rpm table", [](DesignState& s) { s.engine.NRPM = 1; },
+       " ***ERROR...    ALT=  150000.     OUTSIDE ITS RANGE: -5000 TO 36000 FT"},
+      {"one-point rpm table",
+       [](DesignState& s) { s.engine.NRPM = s.counts.NHP = s.counts.NSFC = 1; },
        " ***ERROR...NRPM=  1 RPMTAB NEEDS AT LEAST 2 VALUES"},
       {"rpm table not ascending", [](DesignState& s) { s.engine.RPMTAB(4) = 1700.0; },
        " ***ERROR...RPMTAB NOT STRICTLY ASCENDING: RPMTAB( 3)=  1700.00     RPMTAB( 4)=  "
@@ -293,11 +291,13 @@ TEST_F(InputPrepTest, StartingDesignFaultsAreInputErrors) {
        [](DesignState& s) { s.prop.RPMREF = 3000.0; },
        1,
        " ***ERROR... RPMREF=  3000.00     OUTSIDE LIMITS: XL=  800.000     XU=  2800.00    "},
+      // The engine tables are not extrapolated: a fixed rpm beyond them is
+      // an input error of its own.
       {"RPMREF above the rpm table, rpm fixed",
        {3},
        [](DesignState& s) { s.prop.RPMREF = 3000.0; },
-       0,
-       ""},
+       1,
+       " ***ERROR... RPMREF=  3000.00     OUTSIDE THE ENGINE TABLE: RPMTAB FROM 800 TO 2800"},
       {"diameter above its limit, free",
        {2},
        [](DesignState& s) { s.prop.DIAM = 90.0; },
@@ -309,7 +309,7 @@ TEST_F(InputPrepTest, StartingDesignFaultsAreInputErrors) {
        {2},
        [](DesignState& s) { s.prop.DIAM = 0.0; },
        1,
-       " ***ERROR...   DIAM=  0.00000     MUST BE POSITIVE"},
+       " ***ERROR...   DIAM=  0.00000     OUTSIDE ITS RANGE: 12 TO 240 IN"},
       {"pitch below its limit, free",
        {2, 3},
        [](DesignState& s) { s.prop.PITCH = 25.0; },
@@ -318,7 +318,9 @@ TEST_F(InputPrepTest, StartingDesignFaultsAreInputErrors) {
       {"activity factor above its limit, free",
        {1},
        [](DesignState& s) {
-         s.prop.NB = 12;
+         // Chords twice the initial ones on six blades: 12 blades' worth.
+         for (int i = 1; i <= 9; ++i) s.prop.CHORD(i) *= 2.0;
+         s.prop.NB = 6;
          s.prop.NNB = 1;
        },
        1,

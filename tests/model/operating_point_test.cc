@@ -152,7 +152,7 @@ TEST_F(OperatingPointTest, PrintedPowersAgreeWithAHandCheck) {
     DesignState s;
     s.limits = s_.limits;
     s.run.NPAYOFF = 1;
-    s.prop.RPMREF = c.rpm;
+    s.prop.RPMREF = 2600.0;
     std::ostringstream console;
     std::ostringstream output;
     std::istringstream keyboard("");
@@ -162,6 +162,10 @@ TEST_F(OperatingPointTest, PrintedPowersAgreeWithAHandCheck) {
     std::int32_t errors = 0;
     PPINP(model, errors);
     ASSERT_EQ(errors, 0);
+    // Beyond the engine table (an input error of a run) the model is driven
+    // directly.
+    s.prop.RPMREF = c.rpm;
+    s.engine_state.RPM = c.rpm;
     double sf = 1.005 - 1.0 / 30.0;  // at the diameter the inputs were prepared with
     if (c.unit_size_factor) {
       // 30^-XS = 0.005 makes the size factor exactly 1.005 - 0.005.

@@ -106,15 +106,21 @@ TEST_F(UnitsFileTest, UnitNumbersNameTheirFiles) {
   EXPECT_EQ(line, " SEVENTEEN");
 }
 
-TEST_F(UnitsFileTest, MissingInputIsCreatedEmpty) {
+TEST_F(UnitsFileTest, MissingInputIsReportedAndNotCreated) {
   std::istringstream keyboard;
   std::ostringstream console;
   Units units(keyboard, console, false, dir_.string());
-  ASSERT_TRUE(units.open(Units::kInput, OpenMode::kRead));
+  EXPECT_FALSE(units.open(Units::kInput, OpenMode::kRead));
   std::string record = "x";
-  EXPECT_EQ(units.read(Units::kInput, record), ReadStatus::kEnd);
+  EXPECT_EQ(units.read(Units::kInput, record), ReadStatus::kError);
+  EXPECT_EQ(units.read(7, record), ReadStatus::kError);
   EXPECT_EQ(record, "");
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "INPUT"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "INPUT"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "fort.7"));
+  // A dangling link: its target is not created either.
+  std::filesystem::create_symlink(dir_ / "elsewhere", dir_ / "INPUT");
+  EXPECT_FALSE(units.open(Units::kInput, OpenMode::kRead));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "elsewhere"));
 }
 
 TEST_F(UnitsFileTest, ReadsRecordsWithoutLineEnds) {

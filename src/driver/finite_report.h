@@ -1,0 +1,31 @@
+// The guard that keeps figures that are not numbers out of a report: before
+// a design is printed, its evaluation is made once on a copy of the state
+// with the printing captured, and the captured text is searched for
+// infinities and NaNs.
+#ifndef HELIXOR_DRIVER_FINITE_REPORT_H_
+#define HELIXOR_DRIVER_FINITE_REPORT_H_
+
+#include <span>
+#include <string_view>
+
+#include "model/model.h"
+
+namespace helixor {
+
+// True when text shows a figure that is not a finite number ("NaN",
+// "Infinity", "Inf", with or without a sign). Lines equal to skip (the
+// run's title line, which is the user's own text) are not searched.
+bool shows_non_finite(std::string_view text, std::string_view skip = {});
+
+// True when the evaluation at X printed with print_flag would show only
+// finite figures. The model, its state and its units are left as they were.
+bool report_is_finite(const Model& model, int print_flag, std::span<const double> X,
+                      std::span<const bool> ACTIVE);
+
+// Writes the plain message on OUTPUT and the console and ends the run with
+// status 1.
+[[noreturn]] void stop_non_finite(Model& model);
+
+}  // namespace helixor
+
+#endif  // HELIXOR_DRIVER_FINITE_REPORT_H_

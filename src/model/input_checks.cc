@@ -1,0 +1,226 @@
+#include "model/input_checks.h"
+
+#include <algorithm>
+#include <string>
+
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+// ---- Tables that go with a reference table ----
+
+// When a table must have as many values as its reference table.
+enum class Pairing {
+  kAlways,     // always (an empty table is an error too)
+  kWhenGiven,  // only when the table holds any value
+};
+
+struct TablePair {
+  std::string_view table;
+  std::int32_t (*count)(const DesignState& s);
+  std::string_view reference;
+  std::int32_t (*reference_count)(const DesignState& s);
+  Pairing pairing;
+};
+
+// One line per pair of tables read against each other.
+constexpr TablePair kTablePairs[] = {
+    {"HPTAB", [](const DesignState& s) { return s.counts.NHP; }, "RPMTAB",
+     [](const DesignState& s) { return s.engine.NRPM; }, Pairing::kAlways},
+    {"SFCTAB", [](const DesignState& s) { return s.counts.NSFC; }, "RPMTAB",
+     [](const DesignState& s) { return s.engine.NRPM; }, Pairing::kAlways},
+};
+
+// ---- Scalars with a physical range ----
+
+// clang-format off
+constexpr PhysicalRange kRanges[] = {
+    {"ADRAG", 0.1, 50.0, "SQ FT", [](const DesignState& s) { return s.prop.ADRAG; }},
+    {"ALT", -5000.0, 36000.0, "FT", [](const DesignState& s) { return s.atmos.ALT; }},
+    {"DIAM", 12.0, 240.0, "IN", [](const DesignState& s) { return s.prop.DIAM; }},
+    {"PITCH", 6.0, 240.0, "IN", [](const DesignState& s) { return s.prop.PITCH; }},
+};
+// clang-format on
+
+// An input error: written to OUTPUT and to the console, and counted.
+void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
+  IERR += 1;
+  model.units.write(model.s.io.IOUT, message);
+  model.units.write(model.s.io.ICON, message);
+}
+
+// A number as the range messages show it: fixed-point without needless
+// zeros (12, 0.1, -5000).
+std::string plain(double value) {
+  std::string text = Line().f(value, 14, 3).str();
+  text.erase(0, text.find_first_not_of(' '));
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+void check_table_pairs(Model& model, std::int32_t& IERR) {
+  for (const TablePair& pair : kTablePairs) {
+    const std::int32_t n = pair.count(model.s);
+    const std::int32_t reference = pair.reference_count(model.s);
+    if (n == reference || (pair.pairing == Pairing::kWhenGiven && n == 0)) continue;
+    input_error(model,
+                Line(" ***ERROR: # OF ")
+                    .a(pair.table)
+                    .a(" VALUES NE ")
+                    .a(pair.reference)
+                    .a(": ")
+                    .a(pair.table)
+                    .a(" HAS")
+                    .i(n, 3)
+                    .a(", ")
+                    .a(pair.reference)
+                    .a(" HAS")
+                    .i(reference, 3)
+                    .str(),
+                IERR);
+  }
+}
+
+// The first of the n values of a table that fails ok, reported.
+template <typename Ok>
+void check_table_values(Model& model, std::string_view name, const double* values, std::int32_t n,
+                        Ok ok, std::string_view requirement, std::int32_t& IERR) {
+  for (int i = 1; i <= std::clamp(n, 0, 20); ++i) {
+    const double v = values[i - 1];
+    if (ok(v)) continue;
+    input_error(
+        model,
+        Line(" ***ERROR...").a(name).a("(").i(i, 2).a(")=").g(v, 13, 6).a(" ").a(requirement).str(),
+        IERR);
+    return;
+  }
+}
+
+bool rpm_is_free(const RunControl& run) {
+  for (int k = 1; k <= std::min(run.NIOPT, 4); ++k) {
+    if (run.IOPT(k) == 4) return true;
+  }
+  return false;
+}
+
+bool strictly_ascending(const EngineTables& e) {
+  if (e.NRPM < 2 || e.NRPM > 20) return false;
+  for (int i = 1; i < e.NRPM; ++i) {
+    if (!(e.RPMTAB(i + 1) > e.RPMTAB(i))) return false;
+  }
+  return true;
+}
+
+// The engine tables are not extrapolated: beyond the rpm table the spline
+// gives a negative fuel consumption or power. With rpm freed the table's
+// ends are the rpm's limits and are checked with them; a reference rpm of 0
+// or below has a message of its own.
+void check_reference_rpm(Model& model, std::int32_t& IERR) {
+  const DesignState& s = model.s;
+  const EngineTables& e = s.engine;
+  const double rpm = s.prop.RPMREF;
+  if (!(rpm > 0.0) || rpm_is_free(s.run) || !strictly_ascending(e)) return;
+  if (rpm >= e.RPMTAB(1) && rpm <= e.RPMTAB(e.NRPM)) return;
+  input_error(model,
+              Line(" ***ERROR...")
+                  .a("RPMREF", 7)
+                  .a("=")
+                  .g(rpm, 13, 6)
+                  .a(" OUTSIDE THE ENGINE TABLE: RPMTAB FROM ")
+                  .a(plain(e.RPMTAB(1)))
+                  .a(" TO ")
+                  .a(plain(e.RPMTAB(e.NRPM)))
+                  .str(),
+              IERR);
+}
+
+void check_ranges(Model& model, std::int32_t& IERR) {
+  for (const PhysicalRange& range : kRanges) {
+    const double v = range.value(model.s);
+    if (v >= range.lower && v <= range.upper) continue;
+    input_error(model,
+                Line(" ***ERROR...")
+                    .a(range.name, 7)
+                    .a("=")
+                    .g(v, 13, 6)
+                    .a(" OUTSIDE ITS RANGE: ")
+                    .a(plain(range.lower))
+                    .a(" TO ")
+                    .a(plain(range.upper))
+                    .a(" ")
+                    .a(range.unit)
+                    .str(),
+                IERR);
+  }
+  const PropellerData& p = model.s.prop;
+  if (p.NNB > 0 && p.NB != 0 && (p.NB < kFewestBlades || p.NB > kMostBlades)) {
+    input_error(model,
+                Line(" ***ERROR...")
+                    .a("NB", 7)
+                    .a("=")
+                    .free_i(p.NB)
+                    .a(" OUTSIDE ITS RANGE: ")
+                    .i(kFewestBlades, 1)
+                    .a(" TO ")
+                    .i(kMostBlades, 1)
+                    .a(" BLADES (0 LETS THE PROGRAM CHOOSE)")
+                    .str(),
+                IERR);
+  }
+}
+
+// Each design variable may be freed once: a second entry would make the
+// optimiser move one quantity as two variables.
+void check_design_variable_codes(Model& model, std::int32_t& IERR) {
+  const RunControl& run = model.s.run;
+  const int n = std::min(run.NIOPT, 4);
+  for (int k = 2; k <= n; ++k) {
+    const std::int32_t code = run.IOPT(k);
+    if (code < 1 || code > 4) continue;  // an invalid code has its own message
+    for (int j = 1; j < k; ++j) {
+      if (run.IOPT(j) != code) continue;
+      input_error(model,
+                  Line(" ***ERROR...IOPT(")
+                      .i(k, 1)
+                      .a(")=")
+                      .i(code, 2)
+                      .a(" FREES THE SAME DESIGN VARIABLE AS IOPT(")
+                      .i(j, 1)
+                      .a(")")
+                      .str(),
+                  IERR);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::span<const PhysicalRange> physical_ranges() { return kRanges; }
+
+bool within_physical_range(const DesignState& s, std::string_view name) {
+  for (const PhysicalRange& range : kRanges) {
+    if (range.name != name) continue;
+    const double v = range.value(s);
+    return v >= range.lower && v <= range.upper;
+  }
+  return true;
+}
+
+void check_inputs(Model& model, std::int32_t& IERR) {
+  const EngineTables& e = model.s.engine;
+  check_table_pairs(model, IERR);
+  check_table_values(
+      model, "HPTAB", e.HPTAB.data(), model.s.counts.NHP, [](double v) { return v >= 0.0; },
+      "MUST NOT BE NEGATIVE", IERR);
+  check_table_values(
+      model, "SFCTAB", e.SFCTAB.data(), model.s.counts.NSFC, [](double v) { return v > 0.0; },
+      "MUST BE POSITIVE", IERR);
+  check_reference_rpm(model, IERR);
+  check_ranges(model, IERR);
+  check_design_variable_codes(model, IERR);
+}
+
+}  // namespace helixor
