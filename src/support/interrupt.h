@@ -26,7 +26,7 @@ int interrupt_exit_status(int signal);
 // "SIGINT", "SIGTERM" or "SIGNAL n".
 std::string interrupt_name(int signal);
 
-// Test seam: records a signal as the handler would.
+// Test seam: records a signal as the handler would (0 clears the note).
 void note_interrupt(int signal);
 
 }  // namespace helixor

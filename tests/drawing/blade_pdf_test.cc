@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "blade_fixture.h"
+#include "support/interrupt.h"
 
 namespace helixor {
 namespace {
@@ -355,6 +357,19 @@ TEST(BladePdf, UnwritablePathIsReportedAndLeavesNoFile) {
   EXPECT_EQ(result.message.rfind("*** " + path.string() + " NOT WRITTEN: CANNOT WRITE THE FILE", 0),
             0u)
       << result.message;
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+// An interrupt noted while the file is written abandons it: neither the
+// file nor its temporary file is left behind.
+TEST(BladePdf, InterruptedWriteLeavesNoPartialFile) {
+  const std::filesystem::path dir = fresh_directory();
+  const std::filesystem::path path = dir / "BLADE.PDF";
+  note_interrupt(SIGINT);
+  const WriteResult result = write_blade_pdf(sample_design(), path.string());
+  note_interrupt(0);
+  EXPECT_EQ(result.status, WriteStatus::kNotWritten);
+  EXPECT_NE(result.message.find("INTERRUPTED"), std::string::npos) << result.message;
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
