@@ -1,23 +1,39 @@
 #!/bin/sh
-# Builds the input commander's libFuzzer target with clang++ and runs it.
-#   fuzz/build_and_run.sh [seconds]     (default 60)
-# The build goes to build-fuzz (or $HELIXOR_FUZZ_BUILD); the corpus grows in
-# build-fuzz/corpus, seeded from fuzz/seeds; files the inputs name (READ=7,
-# WRITE=9) land in build-fuzz/scratch. Exit status is libFuzzer's:
+# Builds the two libFuzzer targets with clang++ and runs each for half the
+# time given:
+#   input_fuzz  the input commander alone, on a schema of every type and shape;
+#   run_fuzz    the whole program, INPUT and keyboard into a run, where a
+#               report that shows a figure that is not a number is a crash.
+#   fuzz/build_and_run.sh [seconds]     (default 60, shared by both)
+# The builds go to build-fuzz (or $HELIXOR_FUZZ_BUILD); each target's corpus
+# grows in build-fuzz/corpus-<target>, seeded from fuzz/seeds or
+# fuzz/run_seeds; files the runs write (READ=7, WRITE=9, INPUT.DEF, the
+# drawings) land in build-fuzz/scratch. Exit status is libFuzzer's:
 # non-zero when a crash, a sanitizer report or a time-out was found.
 set -eu
 seconds=${1:-60}
+half=$(( (seconds + 1) / 2 ))
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${HELIXOR_FUZZ_BUILD:-$root/build-fuzz}
-mkdir -p "$build/corpus" "$build/scratch"
+mkdir -p "$build/corpus-input" "$build/corpus-run" "$build/scratch"
 export HELIXOR_FUZZ_SCRATCH="$build/scratch"
 cxx=${CXX_FUZZ:-clang++}
+flags="-std=c++20 -O1 -g -ffp-contract=off -fno-omit-frame-pointer
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
 
-sources="$root/fuzz/input_fuzz.cc $root/src/input/*.cc $root/src/support/*.cc $root/src/state/*.cc"
+commander="$root/src/input/*.cc $root/src/support/*.cc $root/src/state/*.cc"
 # shellcheck disable=SC2086
-"$cxx" -std=c++20 -O1 -g -ffp-contract=off -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/src" $sources -o "$build/input_fuzz"
+"$cxx" $flags "$root/fuzz/input_fuzz.cc" $commander -o "$build/input_fuzz"
 
-"$build/input_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -print_final_stats=1 "$build/corpus" "$root/fuzz/seeds"
+program=""
+for dir in support state numerics qp optimiser input model drawing driver; do
+  program="$program $root/src/$dir/*.cc"
+done
+# shellcheck disable=SC2086
+"$cxx" $flags $(pkg-config --cflags cairo) "$root/fuzz/run_fuzz.cc" $program \
+  $(pkg-config --libs cairo) -ldl -o "$build/run_fuzz"
+
+"$build/input_fuzz" -max_total_time="$half" -max_len=4096 -timeout=10 \
+  -artifact_prefix="$build/" -print_final_stats=1 "$build/corpus-input" "$root/fuzz/seeds"
+"$build/run_fuzz" -max_total_time="$half" -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
+  -artifact_prefix="$build/" -print_final_stats=1 "$build/corpus-run" "$root/fuzz/run_seeds"
