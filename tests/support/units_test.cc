@@ -138,6 +138,82 @@ TEST_F(UnitsFileTest, ReadsRecordsWithoutLineEnds) {
   EXPECT_EQ(units.read(Units::kInput, record), ReadStatus::kEnd);
 }
 
+// Records from a stream: every line end (LF, CR, CR LF) ends one, only the
+// characters kept are stored, and skipped characters other than blanks are
+// noted.
+TEST(UnitsReadTest, LineEndsAndKeptCharacters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t keep;
+    std::vector<std::string> records;
+    std::vector<bool> cut;
+  };
+  const Case cases[] = {
+      {"carriage returns alone",
+       "A\rB\r\rC",
+       kKeepWholeRecord,
+       {"A", "B", "", "C"},
+       {false, false, false, false}},
+      {"mixed line ends",
+       "A\r\nB\nC\r\n\nD",
+       kKeepWholeRecord,
+       {"A", "B", "C", "", "D"},
+       {false, false, false, false, false}},
+      {"characters beyond those kept",
+       "ABCDEF\nAB    \nABC\n",
+       3,
+       {"ABC", "AB ", "ABC"},
+       {true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream keyboard(c.text);
+    std::ostringstream console;
+    Units units(keyboard, console, false, ".");
+    std::string record;
+    for (std::size_t k = 0; k < c.records.size(); ++k) {
+      ASSERT_EQ(units.read(Units::kKeyboard, record, c.keep), ReadStatus::kOk) << k;
+      EXPECT_EQ(record, c.records[k]) << k;
+      EXPECT_EQ(units.last_read_cut(), c.cut[k]) << k;
+    }
+    EXPECT_EQ(units.read(Units::kKeyboard, record, c.keep), ReadStatus::kEnd);
+    EXPECT_TRUE(units.keyboard_ended());
+  }
+}
+
+// Bounds on reading: a record too long gives the unit up, and past the
+// bound on all input nothing more is read.
+TEST(UnitsReadTest, RecordAndTotalBoundsEndTheReading) {
+  std::istringstream keyboard;
+  std::ostringstream console;
+  Units units(keyboard, console, false, ".");
+  std::istringstream too_long(std::string(kMaxRecordRead + 1, 'X') + "\nNEXT\n");
+  units.attach_input(7, too_long);
+  std::string record;
+  EXPECT_EQ(units.read(7, record, 127), ReadStatus::kTooLong);
+  EXPECT_EQ(record, "");
+
+  // Exactly the longest record is still a record.
+  std::istringstream longest(std::string(kMaxRecordRead, 'X') + "\n");
+  units.attach_input(8, longest);
+  EXPECT_EQ(units.read(8, record, 127), ReadStatus::kOk);
+  EXPECT_EQ(record.size(), 127u);
+
+  const std::string line(1000, 'Y');
+  std::string endless;
+  while (endless.size() <= kMaxInputRead) endless += line + "\n";
+  std::istringstream many(endless);
+  units.attach_input(9, many);
+  ReadStatus status = ReadStatus::kOk;
+  std::size_t records = 0;
+  while ((status = units.read(9, record, 127)) == ReadStatus::kOk) ++records;
+  EXPECT_EQ(status, ReadStatus::kTooMuch);
+  EXPECT_LT(records * 1001, kMaxInputRead);
+  EXPECT_EQ(units.read(9, record), ReadStatus::kEnd);
+  EXPECT_EQ(units.read(Units::kKeyboard, record), ReadStatus::kEnd);
+}
+
 TEST_F(UnitsFileTest, UnwritableFileIsReportedAsFailed) {
   std::filesystem::create_directories(dir_ / "OUTPUT");
   std::istringstream keyboard;
