@@ -38,6 +38,9 @@ void stop_run(Units& units, int console, const std::function<void(int unit)>& me
 void stop_interrupted(Units& units, int signal) {
   const std::string line =
       " *** RUN INTERRUPTED BY " + interrupt_name(signal) + ": OUTPUT HOLDS THE RUN UP TO HERE ***";
+  // A console write cut short by the signal leaves the stream failed; the
+  // line that says why the run ends must still reach the console.
+  units.console().clear();
   stop_run(
       units, Units::kConsole,
       [&](int unit) {
