@@ -11,6 +11,8 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   schema.READC("CONTROL");
   ok &= schema.READA(kTypeInteger, "IOPT", s.run.IOPT.data(), 4, s.run.NIOPT);
   ok &= schema.READV(kTypeInteger, "NPAYOFF", s.run.NPAYOFF);
+  ok &= schema.READV(kTypeLogical, "NOSTAT", s.payoff.NOSTAT);
+  ok &= schema.READV(kTypeLogical, "TURBO", s.payoff.TURBO);
 
   schema.READC("DESVAR");
   ok &= schema.RDDPV("ADRAG", s.prop.ADRAG);
@@ -22,11 +24,37 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.RDDPV("PITCH", s.prop.PITCH);
   ok &= schema.RDDPV("RPMREF", s.prop.RPMREF);
   ok &= schema.RDDPV("TDMAX", s.airfoil.TDMAX);
+  ok &= schema.RDDPV("GEAR", s.prop.GEAR);
+  ok &= schema.RDDPV("ALTCRT", s.prop.ALTCRT);
+  ok &= schema.RDDPV("VELREF", s.prop.VELREF);
+  ok &= schema.RDDPV("TPMACH", s.prop.TPMACH);
+  ok &= schema.RDDPV("ALTS", s.statics.ALTS);
+
+  // The design-variable limits and the static-condition limits.
+  schema.READC("LIMITS");
+  ok &= schema.RDDPV("DIAMLO", s.limits.diam_lower);
+  ok &= schema.RDDPV("DIAMHI", s.limits.diam_upper);
+  ok &= schema.RDDPV("PITCHLO", s.limits.pitch_lower);
+  ok &= schema.RDDPV("PITCHHI", s.limits.pitch_upper);
+  ok &= schema.RDDPV("AFTOTLO", s.limits.aftot_lower);
+  ok &= schema.RDDPV("AFTOTHI", s.limits.aftot_upper);
+  ok &= schema.RDDPV("AFBMAX", s.limits.AFBMAX);
+  ok &= schema.RDDPV("RPMRRQ", s.limits.RPMRRQ);
+  ok &= schema.RDDPV("THRRQD", s.limits.THRRQD);
+  ok &= schema.RDDPV("HPRRQD", s.limits.HPRRQD);
 
   schema.READC("TABLES");
   ok &= schema.RDDPA("HPTAB", s.engine.HPTAB.data(), 20, s.counts.NHP);
   ok &= schema.RDDPA("RPMTAB", s.engine.RPMTAB.data(), 20, s.engine.NRPM);
   ok &= schema.RDDPA("SFCTAB", s.engine.SFCTAB.data(), 20, s.counts.NSFC);
+  ok &= schema.RDDPA("VELTAB", s.prop.VELTAB.data(), 30, s.prop.NVEL);
+  ok &= schema.RDDPA("HPVTAB", s.prop.HPVTAB.data(), 30, s.counts.NHPV);
+
+  // The user's own blade, in place of the initial station tables.
+  schema.READC("BLADE");
+  ok &= schema.RDDPA("STA", s.prop.STA.data(), 17, s.counts.NSTA);
+  ok &= schema.RDDPA("CHORD", s.prop.CHORD.data(), 17, s.counts.NCHORD);
+  ok &= schema.RDDPA("TOC", s.prop.TOC.data(), 17, s.counts.NTOC);
   return ok;
 }
 

@@ -1,6 +1,6 @@
-// The program's input schema: the groups CONTROL, DESVAR and TABLES and
-// their twelve variables, bound to the design state, run through the input
-// commander; and the definition texts of these inputs.
+// The program's input schema: the groups CONTROL, DESVAR, LIMITS, TABLES
+// and BLADE and their variables, bound to the design state, run through the
+// input commander; and the definition texts of these inputs.
 #ifndef HELIXOR_INPUT_SCHEMA_H_
 #define HELIXOR_INPUT_SCHEMA_H_
 
@@ -26,7 +26,7 @@ static_assert(kDefinitionsProgramTitle.size() == 48);
 // supplied by the writer): the variable name in the first 8 columns of an
 // entry's first line, 8 blanks on its continuation lines.
 // clang-format off
-inline constexpr std::array<std::string_view, 33> kDefinitionTable = {
+inline constexpr std::array<std::string_view, 79> kDefinitionTable = {
     "IOPT    Select one or more design variables to be optimized:",
     "        1 - Total activity factor",
     "        2 - Propeller diameter",
@@ -60,6 +60,53 @@ inline constexpr std::array<std::string_view, 33> kDefinitionTable = {
     "TDMAX   Maximum blade thickness/diameter ratio.",
     "        A value greater than zero must be input to get blade",
     "        airfoil coordinates output.",
+    // Inputs beyond the twelve of the demonstration schema.
+    "NOSTAT  Logical. .T. leaves the static-condition constraints HPRRQD,",
+    "        THRRQD and RPMRRQ out of the optimization; the static",
+    "        figures are still reported. Default .F.",
+    "TURBO   Logical. .T. for a turbocharged engine, which keeps its sea-",
+    "        level power up to the critical altitude ALTCRT. Default .F.",
+    "GEAR    Reduction factor: engine rpm per propeller rpm (2.43 for a",
+    "        2.43:1 gearbox). RPMTAB and RPMREF are engine rpm. Default 1.",
+    "ALTCRT  Critical altitude of a turbocharged engine, feet (needs",
+    "        TURBO=.T.). Default 0.",
+    "VELREF  Measured level-flight speed at RPMREF, mph. Without design",
+    "        variables the drag area ADRAG that flies the propeller at",
+    "        this speed is also reported; with design variables the",
+    "        speed is held at VELREF. 0 = off (default).",
+    "TPMACH  Largest helical tip Mach number allowed (constraint).",
+    "        0 = off (default).",
+    "ALTS    Density altitude of the static (take-off) condition, feet.",
+    "        Default 0.",
+    "DIAMLO  Lower limit of the diameter as a design variable, inches.",
+    "        Default 40.",
+    "DIAMHI  Upper limit of the diameter as a design variable, inches.",
+    "        Default 80.",
+    "PITCHLO Lower limit of the pitch as a design variable, inches.",
+    "        Default 30.",
+    "PITCHHI Upper limit of the pitch as a design variable, inches.",
+    "        Default 120.",
+    "AFTOTLO Lower limit of the total activity factor as a design",
+    "        variable. Default 140.",
+    "AFTOTHI Upper limit of the total activity factor as a design",
+    "        variable. Default 1100.",
+    "AFBMAX  Largest activity factor per blade (constraint). Default 150.",
+    "RPMRRQ  Least static engine rpm at full throttle (constraint), e.g.",
+    "        for a short strip. 0 = off (default).",
+    "THRRQD  Least static thrust at full throttle (constraint), pounds.",
+    "        0 = off (default).",
+    "HPRRQD  Least static horsepower the propeller takes at full",
+    "        throttle (constraint). 0 = off (default).",
+    "VELTAB  Flight speeds of the HPVTAB factors, mph, ascending",
+    "        (up to 30 values). Default none.",
+    "HPVTAB  Engine power factor at the VELTAB speeds (e.g. ram air);",
+    "        it multiplies HPTAB. One value per VELTAB speed.",
+    "STA     Blade stations, fraction of the tip radius, ascending and",
+    "        ending at 1.0 (up to 17). Give CHORD and TOC at the same",
+    "        stations. Default: 9 stations from 0.2 to 1.0.",
+    "CHORD   Blade chord at the STA stations, inches, for the starting",
+    "        diameter DIAM: it sets the activity factor and the shape.",
+    "TOC     Thickness-to-chord ratio of the blade at the STA stations.",
 };
 // clang-format on
 
@@ -72,11 +119,14 @@ enum class SchemaOutcome {
 };
 
 // Sets the design-variable limits of DIAM (40 to 80) and PITCH (30 to 120),
-// then has the commander read the groups CONTROL (IOPT, NPAYOFF), DESVAR
-// (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX) and TABLES (HPTAB, RPMTAB,
-// SFCTAB) into s from INPUT and, when INPUT ends without asking for the run,
-// from the keyboard menus. NERR receives the commander's input error count.
-// The commander lives for the run; DEMOIN is called once.
+// then has the commander read the groups CONTROL (IOPT, NPAYOFF, NOSTAT,
+// TURBO), DESVAR (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX, GEAR, ALTCRT,
+// VELREF, TPMACH, ALTS), LIMITS (DIAMLO, DIAMHI, PITCHLO, PITCHHI, AFTOTLO,
+// AFTOTHI, AFBMAX, RPMRRQ, THRRQD, HPRRQD), TABLES (HPTAB, RPMTAB, SFCTAB,
+// VELTAB, HPVTAB) and BLADE (STA, CHORD, TOC) into s from INPUT and, when
+// INPUT ends without asking for the run, from the keyboard menus. NERR
+// receives the commander's input error count. The commander lives for the
+// run; DEMOIN is called once.
 SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR);
 
 // Declares the program's groups and variables, bound to s, in the order of

@@ -237,7 +237,7 @@ std::vector<ConstraintRow> constraint_rows(const DesignState& s) {
     rows.push_back({"HPRRQD", s.statics.HPS, s.limits.HPRRQD, gfrac * s.limits.HPRRQD, -1});
   }
   if (statics && s.limits.THRRQD > 0.0) {
-    rows.push_back({"THRRQD", s.engine_state.THRUST, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1});
+    rows.push_back({"THRRQD", s.statics.TSTAT, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1});
   }
   if (statics && s.limits.RPMRRQ > 0.0) {
     rows.push_back({"RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1});

@@ -23,10 +23,11 @@ void HP(Model& model, double SIGMA, double RPM, double& HPAV, double& THP, doubl
   }
   hp = hp * factor;
 
-  // Density-altitude lapse of a normally aspirated engine, 1 at the critical
-  // altitude; a turbocharged engine keeps its power down to that density.
+  // Density-altitude lapse of a normally aspirated engine, relative to the
+  // lapse at the critical altitude so that it is 1 there; a turbocharged
+  // engine keeps its power down to that density and lapses from it above.
   if (!(s.payoff.TURBO && SIGMA >= p.SIGCRT)) {
-    hp = hp * (std::pow(SIGMA, 1.117) - 0.06) / (p.SIGCRT - 0.06);
+    hp = hp * (std::pow(SIGMA, 1.117) - 0.06) / (std::pow(p.SIGCRT, 1.117) - 0.06);
   }
   HPAV = hp;
 

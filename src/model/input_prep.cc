@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "model/design_input_checks.h"
 #include "model/input_checks.h"
 #include "numerics/spline.h"
 #include "optimiser/design_variables.h"
@@ -28,22 +29,6 @@ double density_ratio(double altitude) { return std::pow(density_base(altitude), 
 // Degrees Rankine; the conversion factor 1.8 is the single-precision value.
 double temperature_rankine(double altitude) {
   return (288.15 - 0.00198 * altitude) * 1.7999999523162842;
-}
-
-void write_free(Model& model, std::string_view text) {
-  model.units.write(model.s.io.ICON, Line(" ").a(text).str());
-}
-
-// Mismatched lengths of the tables not read as inputs are reported and the
-// run goes on with the tables as they are (the engine tables are checked
-// with the inputs, model/input_checks.h).
-void check_table_lengths(Model& model) {
-  const DesignState& s = model.s;
-  const InputCounts& n = s.counts;
-  if (s.prop.NVEL != n.NHPV) write_free(model, "***ERROR: # OF HPVTAB VALUES NE VELTAB");
-  if (n.NSTA != n.NCHORD) write_free(model, "***ERROR: # OF CHORD VALUES NE STA");
-  if (n.NSHAPE > 0 && n.NSTA != n.NSHAPE) write_free(model, "***ERROR: # OF SHAPE VALUES NE STA");
-  if (n.NTOC > 0 && n.NSTA != n.NTOC) write_free(model, "***ERROR: # OF TOC VALUES NE STA");
 }
 
 // An input error: written to OUTPUT and to the console, and counted.
@@ -137,7 +122,8 @@ void prepare_splines(Model& model) {
     SPLINE(e.RPMTAB.data(), e.HPTAB.data(), e.NRPM, kNaturalEnd, kNaturalEnd, e.Y2HP.data(), units,
            icon);
   }
-  if (p.NVEL > 0) {
+  // A velocity table that is no table has been counted as an input error.
+  if (p.NVEL > 0 && strictly_ascending(p.VELTAB.data(), p.NVEL)) {
     SPLINE(p.VELTAB.data(), p.HPVTAB.data(), p.NVEL, kNaturalEnd, kNaturalEnd, p.Y2HPV.data(),
            units, icon);
   }
@@ -173,6 +159,7 @@ void atmosphere(DesignState& s) {
   s.prop.SIGCRT = density_ratio(s.prop.ALTCRT);
   s.statics.SIGS = density_ratio(s.statics.ALTS);
   s.prop.VSOUND = std::sqrt(2403.0 * temperature_rankine(s.atmos.ALT));
+  s.statics.VSOUNDS = std::sqrt(2403.0 * temperature_rankine(s.statics.ALTS));
 }
 
 // The starting design: the rpm to start from must be given, and a design
@@ -209,15 +196,20 @@ void check_starting_design(Model& model, std::int32_t& IERR) {
                     .str(),
                 IERR);
   };
-  // A value outside its physical range, or an rpm table that is no table,
-  // has its own message already.
-  if (frees_design_variable(s.run, 1)) {
+  // A value outside its physical range, limits reported as faulty, or an
+  // rpm table that is no table, has its own message already.
+  auto usable = [&lim](std::string_view name, double lower, double upper) {
+    return limit_pair_usable(lower, upper, limit_range_of(name));
+  };
+  if (frees_design_variable(s.run, 1) && usable("AFTOT", lim.aftot_lower, lim.aftot_upper)) {
     outside("AFTOT", p.AFTOT, lim.aftot_lower, lim.aftot_upper);
   }
-  if (frees_design_variable(s.run, 2) && within_physical_range(s, "DIAM")) {
+  if (frees_design_variable(s.run, 2) && within_physical_range(s, "DIAM") &&
+      usable("DIAM", lim.diam_lower, lim.diam_upper)) {
     outside("DIAM", p.DIAM, lim.diam_lower, lim.diam_upper);
   }
-  if (frees_design_variable(s.run, 3) && within_physical_range(s, "PITCH")) {
+  if (frees_design_variable(s.run, 3) && within_physical_range(s, "PITCH") &&
+      usable("PITCH", lim.pitch_lower, lim.pitch_upper)) {
     outside("PITCH", p.PITCH, lim.pitch_lower, lim.pitch_upper);
   }
   const EngineTables& e = s.engine;
@@ -277,9 +269,12 @@ void PPINP(Model& model, std::int32_t& IERR) {
   // The optimiser starts from the reference rpm.
   s.engine_state.RPM = p.RPMREF;
 
-  check_table_lengths(model);
+  // The shape factors are derived for every station of the blade, so their
+  // count follows the stations given.
+  if (s.counts.NSTA > 0) s.counts.NSHAPE = s.counts.NSTA;
   check_model_inputs(model, IERR);
   check_inputs(model, IERR);
+  check_design_inputs(model, IERR);
   prepare_splines(model);
 
   p.AFTOT = p.AFIN;
@@ -296,12 +291,17 @@ void PPINP(Model& model, std::int32_t& IERR) {
 
   // Without a positive diameter (an input error already counted) the blade
   // geometry has no meaning, and its figures would print as infinities.
-  if (s.counts.NSTA > 0 && p.DIAM > 0.0) blade_geometry(model);
+  // Station tables that describe no blade (an input error already counted)
+  // give no activity factor or thickness ratio either.
+  const bool blade_usable = s.counts.NSTA <= 0 || blade_tables_usable(s);
+  if (s.counts.NSTA > 0 && p.DIAM > 0.0 && blade_usable) blade_geometry(model);
 
-  SINTAB(0.75, p.STA.data(), p.TOC.data(), mem.toc_xlast, mem.toc_frac, mem.toc_klo, p.NSTAT,
-         p.TOC75, mem.toc_nout);
-  model.units.write(s.io.IOUT, Line(" THICKNESS RATIO AT 75% STATION =").g(p.TOC75, 12, 4).str());
-  model.units.write(s.io.IOUT, "");
+  if (blade_usable) {
+    SINTAB(0.75, p.STA.data(), p.TOC.data(), mem.toc_xlast, mem.toc_frac, mem.toc_klo, p.NSTAT,
+           p.TOC75, mem.toc_nout);
+    model.units.write(s.io.IOUT, Line(" THICKNESS RATIO AT 75% STATION =").g(p.TOC75, 12, 4).str());
+    model.units.write(s.io.IOUT, "");
+  }
 
   if (p.NNB > 0) p.AFTOT = p.NB * p.AFB;
 

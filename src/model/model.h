@@ -47,6 +47,10 @@ struct ModelMemory {
   // chord searches.
   ZbrentMemory root;
 
+  // The static condition's search keeps working values of its own, so that
+  // it never changes what a later level-flight search prints.
+  ZbrentMemory static_root;
+
   // Values of the merit function and the report kept between calls go
   // below (PSCALE and PAYREF live in the design state).
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/operating_point.h"
+#include "model/static_condition.h"
 #include "numerics/table_warnings.h"
 #include "optimiser/design_variables.h"
 #include "support/fields.h"
@@ -168,8 +169,10 @@ void load_constraints(Model& model, std::int32_t& M, std::int32_t& NEC, std::spa
              M, G);
   }
   if (statics && s.limits.THRRQD > 0.0) {
-    load_row(model, "THRRQD", s.engine_state.THRUST, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1,
-             ACTIVE, M, G);
+    // The static thrust: the level-flight thrust equals the drag, so a lower
+    // bound on it would limit the speed instead of the take-off.
+    load_row(model, "THRRQD", s.statics.TSTAT, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1, ACTIVE,
+             M, G);
   }
   if (statics && s.limits.RPMRRQ > 0.0) {
     load_row(model, "RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1,
@@ -177,10 +180,17 @@ void load_constraints(Model& model, std::int32_t& M, std::int32_t& NEC, std::spa
   }
 }
 
+// The sections that follow the constraint table and the payoff line of a
+// printed design on one unit.
+void write_design_closing(Model& model, int unit) { write_static_block(model, unit); }
+
 void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
   const DesignState& s = model.s;
   const IoControl& io = s.io;
   Units& units = model.units;
+  // The initial design has its payoff line on the console only; its closing
+  // sections follow its report on OUTPUT.
+  if (io.PRFLAG == 1 && io.IOUT != io.ICON) write_design_closing(model, io.IOUT);
   for (int copy = 0; copy < copies(io); ++copy) {
     int unit = copy_unit(io, copy);
     units.write(unit, "");
@@ -196,6 +206,7 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
                           .i(NEC, 2)
                           .str());
     units.write(unit, "");
+    write_design_closing(model, unit);
     if (copy == 0 && io.PRFLAG == 2) {
       new_screen(units);
       if (s.dv.NXX > 0) {

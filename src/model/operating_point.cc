@@ -8,6 +8,7 @@
 #include "model/input_prep.h"
 #include "model/objective.h"
 #include "model/report.h"
+#include "model/static_condition.h"
 #include "numerics/root_finder.h"
 #include "optimiser/design_variables.h"
 
@@ -154,6 +155,10 @@ void PPDES(Model& model, std::span<const double> x, double& f) {
   s.fuel.MPG = s.point.VMPH / mem.FUELGPH;
 
   merit_function(model, f);
+
+  // The static point is searched only when a constraint or the report
+  // needs it; it leaves the level-flight state as it found it.
+  if (static_condition_needed(s)) solve_static_condition(model);
 
   if (s.io.PRFLAG > 0) {
     match_chord(model);

@@ -210,10 +210,27 @@ struct EngineState {
   double THRUST = 0.0;  // propeller thrust at the operating point, lb
 };
 
+// Where the static engine rpm lies in the rpm table.
+enum class StaticRpmEnd {
+  kInside,  // the propeller absorbs the power available inside the table
+  kBottom,  // it absorbs more even at RPMTAB(1): RPMS is that rpm
+  kTop,     // it absorbs less even at RPMTAB(NRPM): the engine would overspeed
+};
+
+// The full-throttle static point of the current design at ALTS, computed when
+// a static constraint is loaded or the design is printed.
 struct StaticCondition {
-  double ALTS = 0.0;  // altitude of the static condition, ft
-  double SIGS = 0.0;  // its density ratio
-  double HPS = 0.0;   // static-condition horsepower (never computed)
+  double ALTS = 0.0;     // altitude of the static condition, ft
+  double SIGS = 0.0;     // its density ratio
+  double HPS = 0.0;      // horsepower the propeller takes from the engine
+  double TSTAT = 0.0;    // static thrust, lb, at most the momentum limit
+  double VSOUNDS = 0.0;  // speed of sound at ALTS, ft/s
+  double TIPMS = 0.0;    // static helical tip Mach number
+  double HPABS = 0.0;    // horsepower the propeller absorbs at RPMS
+  double HPAVS = 0.0;    // horsepower available at RPMS
+  double TBLADE = 0.0;   // blade-element thrust before the momentum cap, lb
+  bool capped = false;   // TSTAT is the momentum limit, below TBLADE
+  StaticRpmEnd end = StaticRpmEnd::kInside;
 };
 
 struct Atmosphere {
@@ -225,7 +242,7 @@ struct Atmosphere {
 };
 
 struct StaticRpm {
-  double RPMS = 0.0;  // static-condition rpm (never computed)
+  double RPMS = 0.0;  // static engine rpm at full throttle
 };
 
 struct AdvanceRatio {

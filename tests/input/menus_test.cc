@@ -221,9 +221,10 @@ TEST_F(SessionTest, InvalidAnswersAreAskedAgainWithoutTheMenu) {
 TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   const std::string keys =
       "2\n"
-      "\n;\n\n"                       // CONTROL: enter; IOPT ; NPAYOFF empty
+      "\n;\n\n\n\n"                   // CONTROL: enter; IOPT ; NPAYOFF .. TURBO empty
       "N\n2.5\n\n60\n3 ;\n\n\n0.1\n"  // DESVAR: ADRAG .. TDMAX
-      "Y\n"                           // TABLES skipped
+      "\n\n\n\n\n"                    // DESVAR: GEAR .. ALTS empty
+      "Y\nY\nY\n"                     // LIMITS, TABLES and BLADE skipped
       "1\n";
   EXPECT_EQ(run("", keys), SchemaOutcome::kRun);
   EXPECT_EQ(s_.run.NIOPT, 0);
@@ -240,6 +241,8 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
                           " END",       "    CONTROL         ",
                           " IOPT= ",    " ;",
                           " NPAYOFF= ", "",
+                          " NOSTAT= ",  "",
+                          " TURBO= ",   "",
                           " END",       "    DESVAR          ",
                           " ADRAG= ",   " 2.5",
                           " ALT= ",     "",
@@ -248,7 +251,14 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
                           " PITCH= ",   "",
                           " RPMREF= ",  "",
                           " TDMAX= ",   " 0.1",
+                          " GEAR= ",    "",
+                          " ALTCRT= ",  "",
+                          " VELREF= ",  "",
+                          " TPMACH= ",  "",
+                          " ALTS= ",    "",
+                          " END",       "    LIMITS          ",
                           " END",       "    TABLES          ",
+                          " END",       "    BLADE           ",
                           " END",       " ",
                       }));
   // Each variable is shown with its definition, its values, the type hint
@@ -256,7 +266,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   EXPECT_EQ(count_of(console(),
                      "SKIP THIS GROUP OF INPUT DATA: Y/N/0 ?\n"
                      "(Y=skip, N=Enter, 0=exit to Main Menu) > "),
-            3);
+            5);
   EXPECT_NE(console().find("\n DIAM    Initial propeller diameter, inches"), std::string::npos);
   EXPECT_NE(console().find("\n  IOPT              (    4)              INTEGER"),
             std::string::npos);
@@ -270,7 +280,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
 }
 
 TEST_F(SessionTest, SequentialLoneSemicolonKeepsAVectorAndItsCount) {
-  const std::string keys = "2\nY\nY\nN\n;\n;\n;\n1\n";
+  const std::string keys = "2\nY\nY\nY\nN\n;\n;\n;\n;\n;\nY\n1\n";
   EXPECT_EQ(run("", keys), SchemaOutcome::kRun);
   EXPECT_EQ(s_.counts.NHP, 8);
   EXPECT_EQ(s_.engine.NRPM, 8);
@@ -290,22 +300,27 @@ TEST_F(SessionTest, IdefInTheInputFileStartsTheWalk) {
   EXPECT_EQ(count_of(console(), "SKIP THIS GROUP OF INPUT DATA"), 1);
 }
 
-// User-choice mode: group 4 of 3 is refused, DESVAR is chosen, DIAM (item
+// User-choice mode: group 6 of 5 is refused, DESVAR is chosen, DIAM (item
 // 3) is entered, then 0 leaves the group and 0 the group menu.
 TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
-  EXPECT_EQ(run("", "3\n4\n2\n3\n61.5\n0\n0\n1\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(run("", "3\n6\n2\n3\n61.5\n0\n0\n1\n"), SchemaOutcome::kRun);
   EXPECT_EQ(s_.prop.DIAM, 61.5);
   const std::string shown = console();
-  EXPECT_NE(shown.find("SELECTABLE INPUT AND DEFINITION MODE\n\n"
-                       "Enter the GROUP NUMBER to select the input group:\n\n"
-                       " 1 CONTROL           2 DESVAR            3 TABLES          \n"),
-            std::string::npos);
-  EXPECT_NE(shown.find("** Error.. Enter a number from 0 to   3 **\n> \n"), std::string::npos);
+  EXPECT_NE(
+      shown.find("SELECTABLE INPUT AND DEFINITION MODE\n\n"
+                 "Enter the GROUP NUMBER to select the input group:\n\n"
+                 " 1 CONTROL           2 DESVAR            3 LIMITS            4 TABLES          \n"
+                 " 5 BLADE           \n"),
+      std::string::npos);
+  EXPECT_NE(shown.find("** Error.. Enter a number from 0 to   5 **\n> \n"), std::string::npos);
   EXPECT_EQ(count_of(shown,
                      "   DESVAR              MENU:           \n\n"
                      " 1 ADRAG             2 ALT               3 DIAM              4 NB"
                      "              \n"
-                     " 5 PITCH             6 RPMREF            7 TDMAX           \n"
+                     " 5 PITCH             6 RPMREF            7 TDMAX             8 GEAR"
+                     "            \n"
+                     " 9 ALTCRT           10 VELREF           11 TPMACH           12 ALTS"
+                     "            \n"
                      "Enter a number to select a variable\n"
                      "or Enter 0 to exit this input group:\n\n> \n"),
             2);  // listed again after the entry
@@ -316,8 +331,8 @@ TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
 }
 
 TEST_F(SessionTest, UserChoiceErrorsForVariablesUseTheirCount) {
-  EXPECT_EQ(run("", "3\n1\n3\n0\n0\n0\n"), SchemaOutcome::kQuit);
-  EXPECT_NE(console().find("** Error.. Enter a number from 0 to   2 **"), std::string::npos);
+  EXPECT_EQ(run("", "3\n1\n5\n0\n0\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_NE(console().find("** Error.. Enter a number from 0 to   4 **"), std::string::npos);
 }
 
 // Free command mode: the basic definitions, the pause, the group menu; then

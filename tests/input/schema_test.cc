@@ -21,9 +21,8 @@ std::vector<std::string> read_lines(const fs::path& path) {
   return lines;
 }
 
-// The twelve inputs: group, name, type, dimension, storage, in declaration
-// order.
-TEST(SchemaTest, DeclaresTheTwelveInputsBoundToTheDesignState) {
+// Every input: group, name, type, dimension, storage, in declaration order.
+TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
   DesignState s;
   Schema schema;
   EXPECT_TRUE(declare_program_inputs(schema, s));
@@ -39,6 +38,8 @@ TEST(SchemaTest, DeclaresTheTwelveInputsBoundToTheDesignState) {
   const Row rows[] = {
       {1, "IOPT", kTypeInteger, 4, false, s.run.IOPT.data(), &s.run.NIOPT},
       {1, "NPAYOFF", kTypeInteger, 1, true, &s.run.NPAYOFF, nullptr},
+      {1, "NOSTAT", kTypeLogical, 1, true, &s.payoff.NOSTAT, nullptr},
+      {1, "TURBO", kTypeLogical, 1, true, &s.payoff.TURBO, nullptr},
       {2, "ADRAG", kTypeDouble, 1, true, &s.prop.ADRAG, nullptr},
       {2, "ALT", kTypeDouble, 1, true, &s.atmos.ALT, nullptr},
       {2, "DIAM", kTypeDouble, 1, true, &s.prop.DIAM, nullptr},
@@ -46,14 +47,36 @@ TEST(SchemaTest, DeclaresTheTwelveInputsBoundToTheDesignState) {
       {2, "PITCH", kTypeDouble, 1, true, &s.prop.PITCH, nullptr},
       {2, "RPMREF", kTypeDouble, 1, true, &s.prop.RPMREF, nullptr},
       {2, "TDMAX", kTypeDouble, 1, true, &s.airfoil.TDMAX, nullptr},
-      {3, "HPTAB", kTypeDouble, 20, false, s.engine.HPTAB.data(), &s.counts.NHP},
-      {3, "RPMTAB", kTypeDouble, 20, false, s.engine.RPMTAB.data(), &s.engine.NRPM},
-      {3, "SFCTAB", kTypeDouble, 20, false, s.engine.SFCTAB.data(), &s.counts.NSFC},
+      {2, "GEAR", kTypeDouble, 1, true, &s.prop.GEAR, nullptr},
+      {2, "ALTCRT", kTypeDouble, 1, true, &s.prop.ALTCRT, nullptr},
+      {2, "VELREF", kTypeDouble, 1, true, &s.prop.VELREF, nullptr},
+      {2, "TPMACH", kTypeDouble, 1, true, &s.prop.TPMACH, nullptr},
+      {2, "ALTS", kTypeDouble, 1, true, &s.statics.ALTS, nullptr},
+      {3, "DIAMLO", kTypeDouble, 1, true, &s.limits.diam_lower, nullptr},
+      {3, "DIAMHI", kTypeDouble, 1, true, &s.limits.diam_upper, nullptr},
+      {3, "PITCHLO", kTypeDouble, 1, true, &s.limits.pitch_lower, nullptr},
+      {3, "PITCHHI", kTypeDouble, 1, true, &s.limits.pitch_upper, nullptr},
+      {3, "AFTOTLO", kTypeDouble, 1, true, &s.limits.aftot_lower, nullptr},
+      {3, "AFTOTHI", kTypeDouble, 1, true, &s.limits.aftot_upper, nullptr},
+      {3, "AFBMAX", kTypeDouble, 1, true, &s.limits.AFBMAX, nullptr},
+      {3, "RPMRRQ", kTypeDouble, 1, true, &s.limits.RPMRRQ, nullptr},
+      {3, "THRRQD", kTypeDouble, 1, true, &s.limits.THRRQD, nullptr},
+      {3, "HPRRQD", kTypeDouble, 1, true, &s.limits.HPRRQD, nullptr},
+      {4, "HPTAB", kTypeDouble, 20, false, s.engine.HPTAB.data(), &s.counts.NHP},
+      {4, "RPMTAB", kTypeDouble, 20, false, s.engine.RPMTAB.data(), &s.engine.NRPM},
+      {4, "SFCTAB", kTypeDouble, 20, false, s.engine.SFCTAB.data(), &s.counts.NSFC},
+      {4, "VELTAB", kTypeDouble, 30, false, s.prop.VELTAB.data(), &s.prop.NVEL},
+      {4, "HPVTAB", kTypeDouble, 30, false, s.prop.HPVTAB.data(), &s.counts.NHPV},
+      {5, "STA", kTypeDouble, 17, false, s.prop.STA.data(), &s.counts.NSTA},
+      {5, "CHORD", kTypeDouble, 17, false, s.prop.CHORD.data(), &s.counts.NCHORD},
+      {5, "TOC", kTypeDouble, 17, false, s.prop.TOC.data(), &s.counts.NTOC},
   };
-  ASSERT_EQ(schema.groups().size(), 3u);
+  ASSERT_EQ(schema.groups().size(), 5u);
   EXPECT_EQ(schema.groups()[0].name.trimmed(), "CONTROL");
   EXPECT_EQ(schema.groups()[1].name.trimmed(), "DESVAR");
-  EXPECT_EQ(schema.groups()[2].name.trimmed(), "TABLES");
+  EXPECT_EQ(schema.groups()[2].name.trimmed(), "LIMITS");
+  EXPECT_EQ(schema.groups()[3].name.trimmed(), "TABLES");
+  EXPECT_EQ(schema.groups()[4].name.trimmed(), "BLADE");
   ASSERT_EQ(schema.variables().size(), std::size(rows));
   for (std::size_t k = 0; k < std::size(rows); ++k) {
     const Variable& v = schema.variables()[k];
@@ -134,6 +157,52 @@ TEST(DemoinTest, InputFileValuesReachTheDesignState) {
   EXPECT_EQ(r.s.engine.SFCTAB(4), 0.6);
 }
 
+TEST(DemoinTest, TheFullInputSetReachesTheDesignState) {
+  InputRun r(
+      "CONTROL\n"
+      "NOSTAT= .T. TURBO= .T.\n"
+      "DESVAR\n"
+      "GEAR= 2.43 ALTCRT= 12000. VELREF= 150. TPMACH= 0.8 ALTS= 4000.\n"
+      "LIMITS\n"
+      "DIAMLO= 50 DIAMHI= 66 PITCHLO= 40 PITCHHI= 90 AFTOTLO= 150 AFTOTHI= 400\n"
+      "AFBMAX= 120 RPMRRQ= 2300 THRRQD= 300 HPRRQD= 80\n"
+      "TABLES\n"
+      "VELTAB= 0 100 200 HPVTAB= 1.0 1.02 1.05\n"
+      "BLADE\n"
+      "STA= .25 .5 .75 1. CHORD= 5 6 4 2 TOC= .3 .18 .14 .1\n"
+      "EOF\n");
+  ASSERT_EQ(r.run(), SchemaOutcome::kRun);
+  EXPECT_EQ(r.nerr, 0);
+  const DesignState& s = r.s;
+  EXPECT_TRUE(s.payoff.NOSTAT);
+  EXPECT_TRUE(s.payoff.TURBO);
+  EXPECT_EQ(s.prop.GEAR, 2.43);
+  EXPECT_EQ(s.prop.ALTCRT, 12000.0);
+  EXPECT_EQ(s.prop.VELREF, 150.0);
+  EXPECT_EQ(s.prop.TPMACH, 0.8);
+  EXPECT_EQ(s.statics.ALTS, 4000.0);
+  // The limits given replace those the schema sets before reading.
+  EXPECT_EQ(s.limits.diam_lower, 50.0);
+  EXPECT_EQ(s.limits.diam_upper, 66.0);
+  EXPECT_EQ(s.limits.pitch_lower, 40.0);
+  EXPECT_EQ(s.limits.pitch_upper, 90.0);
+  EXPECT_EQ(s.limits.aftot_lower, 150.0);
+  EXPECT_EQ(s.limits.aftot_upper, 400.0);
+  EXPECT_EQ(s.limits.AFBMAX, 120.0);
+  EXPECT_EQ(s.limits.RPMRRQ, 2300.0);
+  EXPECT_EQ(s.limits.THRRQD, 300.0);
+  EXPECT_EQ(s.limits.HPRRQD, 80.0);
+  EXPECT_EQ(s.prop.NVEL, 3);
+  EXPECT_EQ(s.counts.NHPV, 3);
+  EXPECT_EQ(s.prop.HPVTAB(3), 1.05);
+  EXPECT_EQ(s.counts.NSTA, 4);
+  EXPECT_EQ(s.counts.NCHORD, 4);
+  EXPECT_EQ(s.counts.NTOC, 4);
+  EXPECT_EQ(s.prop.STA(3), 0.75);
+  EXPECT_EQ(s.prop.CHORD(2), 6.0);
+  EXPECT_EQ(s.prop.TOC(4), 0.1);
+}
+
 TEST(DemoinTest, WithoutNbTheBladeCountStaysUnset) {
   InputRun r("DESVAR\nDIAM= 58\nRUN\n");
   ASSERT_EQ(r.run(), SchemaOutcome::kRun);
@@ -165,7 +234,7 @@ TEST(SchemaTest, EveryInputHasADefinition) {
     EXPECT_LE(line.size(), 76u) << line;
     if (line.substr(0, 8) != "        ") ++entries;
   }
-  EXPECT_EQ(entries, 12);
+  EXPECT_EQ(entries, static_cast<int>(schema.variables().size()));
   for (const Variable& v : schema.variables()) {
     EXPECT_TRUE(find_definition(kDefinitionTable, v.NAME.trimmed()).found()) << v.NAME.trimmed();
   }

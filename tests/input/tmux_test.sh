@@ -83,14 +83,14 @@ expect_row 6 "0 - Exit this run immediately"
 type_line "7"
 wait_for "** Error.. Enter a valid number from 0 to 5 **"
 
-# User-choice mode: the numbered group menu; group 4 of 3 is refused.
+# User-choice mode: the numbered group menu; group 6 of 5 is refused.
 type_line "3"
 wait_for "SELECTABLE INPUT AND DEFINITION MODE"
-wait_for " 1 CONTROL           2 DESVAR            3 TABLES"
+wait_for " 1 CONTROL           2 DESVAR            3 LIMITS            4 TABLES"
 expect_absent "INPUT COMMANDER MAIN MENU"
 wait_for "or Enter 0 to return to the main menu:"
-type_line "4"
-wait_for "** Error.. Enter a number from 0 to   3 **"
+type_line "6"
+wait_for "** Error.. Enter a number from 0 to   5 **"
 type_line "2"
 wait_for "DESVAR              MENU:"
 wait_for " 1 ADRAG             2 ALT               3 DIAM              4 NB"
@@ -161,10 +161,14 @@ for name in ADRAG ALT DIAM NB PITCH; do
 done
 wait_for "RPMREF="
 type_line "2600"
-wait_for "TDMAX="
-type_line ""
-wait_for "   TABLES"
-type_line "Y"
+for name in TDMAX GEAR ALTCRT VELREF TPMACH ALTS; do
+  wait_for "$name="
+  type_line ""
+done
+for group in LIMITS TABLES BLADE; do
+  wait_for "   $group"
+  type_line "Y"
+done
 wait_for "INPUT COMMANDER MAIN MENU"
 type_line "1"
 for _ in $(seq 1 40); do

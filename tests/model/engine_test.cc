@@ -54,10 +54,13 @@ TEST_F(EngineTest, AltitudeCorrectionAndTheTurboRule) {
   EXPECT_NEAR(hpav_, 95.2, 1e-12);
   run_hp(0.7, 2600.0);
   EXPECT_NEAR(hpav_, 95.2, 1e-12);
-  // Above the critical altitude the same formula as without turbo applies,
-  // with the critical density ratio in the denominator.
+  // Above the critical altitude the engine lapses from its power there:
+  // the lapse relative to the critical altitude's own, so that the power is
+  // continuous as the altitude crosses the critical one.
   run_hp(0.6, 2600.0);
-  EXPECT_NEAR(hpav_, 95.2 * (std::pow(0.6, 1.117) - 0.06) / (0.7 - 0.06), 1e-12);
+  EXPECT_NEAR(hpav_, 95.2 * (std::pow(0.6, 1.117) - 0.06) / (std::pow(0.7, 1.117) - 0.06), 1e-12);
+  run_hp(0.7 * (1.0 - 1e-12), 2600.0);
+  EXPECT_NEAR(hpav_, 95.2, 1e-9);
 }
 
 // Thrust horsepower is thrust times speed; the power required is the shaft

@@ -157,21 +157,31 @@ TEST_F(InputPrepTest, InvalidOptionCodeIsCountedAndSkipped) {
             std::string::npos);
 }
 
-TEST_F(InputPrepTest, MismatchedLengthsOfTablesNotReadAreReportedOnTheConsoleOnly) {
+// A table shorter or longer than the one it belongs to would make the
+// spline read values the user never gave: each disagreement is an input
+// error on OUTPUT and the console.
+TEST_F(InputPrepTest, MismatchedTableLengthsAreInputErrors) {
   s_.prop.RPMREF = 2600.0;
+  s_.counts.NHP = 7;
+  s_.counts.NSFC = 9;
   s_.counts.NCHORD = 8;
-  s_.counts.NSHAPE = 0;  // not given: not compared
+  s_.counts.NSHAPE = 0;  // no input: its count follows STA
   s_.counts.NTOC = 8;
   s_.counts.NHPV = 2;
-  EXPECT_EQ(prepare(), 0);
-  const std::string console = console_.str();
-  for (const char* message :
-       {"***ERROR: # OF HPVTAB VALUES NE VELTAB", "***ERROR: # OF CHORD VALUES NE STA",
-        "***ERROR: # OF TOC VALUES NE STA"}) {
-    EXPECT_NE(console.find(message), std::string::npos) << message;
+  EXPECT_EQ(prepare(), 5);
+  for (const char* message : {
+           " ***ERROR: # OF HPTAB VALUES NE RPMTAB: HPTAB HAS  7, RPMTAB HAS  8\n",
+           " ***ERROR: # OF SFCTAB VALUES NE RPMTAB: SFCTAB HAS  9, RPMTAB HAS  8\n",
+           " ***ERROR: # OF HPVTAB VALUES NE VELTAB: HPVTAB HAS  2, VELTAB HAS  0\n",
+           " ***ERROR: # OF CHORD VALUES NE STA: CHORD HAS  8, STA HAS  9\n",
+           " ***ERROR: # OF TOC VALUES NE STA: TOC HAS  8, STA HAS  9\n",
+       }) {
+    EXPECT_NE(output_.str().find(message), std::string::npos) << message;
+    // The console shows the line without its carriage-control blank.
+    EXPECT_NE(console_.str().find(std::string(message).substr(1)), std::string::npos) << message;
   }
-  EXPECT_EQ(console.find("SHAPE VALUES"), std::string::npos);
-  EXPECT_EQ(output_.str().find("***ERROR"), std::string::npos);
+  EXPECT_EQ(console_.str().find("SHAPE"), std::string::npos);
+  EXPECT_EQ(s_.counts.NSHAPE, 9);
 }
 
 TEST_F(InputPrepTest, ErrorCountFromTheInputCommanderIsShownOnTheConsole) {

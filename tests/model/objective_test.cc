@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "model/printed_design.h"
 #include "state/design_state.h"
+#include "support/fields.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -348,7 +349,11 @@ TEST_F(EvaluationTest, InitialDesignOfPitchForMpgMatchesReference) {
   std::string out = output();
   std::string header = " " + state_.label.TITLE + "\n\n >>>> INITIAL DESIGN:\n";
   std::string report = join(json_lines(ref, "report_lines_block_1_and_station_table"));
-  EXPECT_EQ(out, header + report);
+  // The static block follows the report on OUTPUT: the initial design has
+  // no constraint table or payoff line there.
+  EXPECT_EQ(out.substr(0, (header + report).size()), header + report);
+  EXPECT_EQ(out.substr((header + report).size()).find("\n STATIC CONDITION AT FULL THROTTLE\n"),
+            0u);
   std::string con = console();
   std::vector<std::string> rows = json_lines(ref, "constraint_lines");
   rows.insert(rows.begin(), {"    NAME  TYPE     ACTIVE       INACTIVE", ""});
@@ -392,12 +397,18 @@ TEST_F(EvaluationTest, OptimizedDesignSectionsInOrder) {
     ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << section << "\n" << out;
     at = found + section.size();
   }
-  EXPECT_TRUE(out.ends_with("  NC= 2  NEC= 0\n\n")) << out;
-  // The console sees the constraint table and the payoff line before the
-  // closing screen.
+  // The static block follows the payoff line and ends the design.
+  const std::size_t closing = out.find("  NC= 2  NEC= 0\n\n\n STATIC CONDITION AT FULL THROTTLE\n");
+  EXPECT_NE(closing, std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with(" TIP MACH NUMBER=" + format_g(state_.statics.TIPMS, 13, 6) + "\n\n"))
+      << out;
+  // The console sees the constraint table, the payoff line and the static
+  // block before the closing screen.
   std::string con = console();
   EXPECT_LT(con.find("SYSTEM CONSTRAINT VALUES:"), con.find("PAYOFF="));
-  EXPECT_LT(con.find("PAYOFF="), con.find("The optimisation is finished."));
+  EXPECT_LT(con.find("PAYOFF="), con.find("STATIC CONDITION AT FULL THROTTLE"));
+  EXPECT_LT(con.find("STATIC CONDITION AT FULL THROTTLE"),
+            con.find("The optimisation is finished."));
 }
 
 // NPRINT names the evaluation that prints as a final one; the evaluations
@@ -430,7 +441,6 @@ TEST_F(EvaluationTest, ConstraintRowsFollowTheirLimits) {
   evaluate(0);
   const double vmph = state_.point.VMPH;
   const double tipm = state_.prop.TIPM;
-  const double thrust = state_.engine_state.THRUST;
   struct Case {
     const char* name;
     double velref, tpmach, hprrqd, thrrqd, rpmrrq;
@@ -442,16 +452,7 @@ TEST_F(EvaluationTest, ConstraintRowsFollowTheirLimits) {
       {"initial limits", 0, 0, 0, 0, 0, false, 2, 0, {}},
       {"reference velocity", 100.0, 0, 0, 0, 0, false, 3, 1, {(vmph - 100.0) / 0.1}},
       {"tip Mach limit", 0, 0.6, 0, 0, 0, false, 3, 0, {-(tipm - 0.6) / 0.0006}},
-      {"static limits",
-       0,
-       0,
-       50.0,
-       30.0,
-       2000.0,
-       false,
-       5,
-       0,
-       {(0.0 - 50.0) / 0.05, (thrust - 30.0) / 0.03, (0.0 - 2000.0) / 2.0}},
+      {"static limits", 0, 0, 50.0, 30.0, 2000.0, false, 5, 0, {}},
       {"static limits left out", 0, 0, 50.0, 30.0, 2000.0, true, 2, 0, {}},
       {"every row", 100.0, 0.6, 50.0, 30.0, 2000.0, false, 7, 1, {}},
   };
@@ -481,6 +482,17 @@ TEST_F(EvaluationTest, ConstraintRowsFollowTheirLimits) {
       for (std::size_t k = 0; k < c.g.size(); ++k) {
         EXPECT_NEAR(g[2 + k], c.g[k], 1e-9) << c.name << " row " << 3 + k;
       }
+    }
+    if (c.m == 5) {
+      // The static rows compare the static condition, computed by this
+      // silent evaluation because the rows are loaded: the power taken, the
+      // static thrust (not the level-flight thrust, which equals the drag)
+      // and the static rpm.
+      const StaticCondition& st = state_.statics;
+      EXPECT_GT(st.TSTAT, 3.0 * state_.engine_state.THRUST) << c.name;
+      EXPECT_NEAR(g[2], (st.HPS - 50.0) / 0.05, 1e-9) << c.name;
+      EXPECT_NEAR(g[3], (st.TSTAT - 30.0) / 0.03, 1e-9) << c.name;
+      EXPECT_NEAR(g[4], (state_.static_rpm.RPMS - 2000.0) / 2.0, 1e-9) << c.name;
     }
   }
 }

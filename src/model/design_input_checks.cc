@@ -1,0 +1,278 @@
+#include "model/design_input_checks.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "model/input_checks.h"
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
+  IERR += 1;
+  model.units.write(model.s.io.IOUT, message);
+  model.units.write(model.s.io.ICON, message);
+}
+
+// A number as a range message shows it: fixed-point without needless
+// zeros (12, 0.1, 5000).
+std::string plain(double value) {
+  std::string text = Line().f(value, 14, 3).str();
+  text.erase(0, text.find_first_not_of(' '));
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+Line error_about(std::string_view name, double value) {
+  Line line(" ***ERROR...");
+  line.a(name, 7).a("=").g(value, 13, 6);
+  return line;
+}
+
+// The density fit and the temperature of the standard atmosphere stay
+// positive only below about 145 800 ft.
+bool inside_standard_atmosphere(double altitude) {
+  return 1.0 - 6.85871E-6 * altitude > 0.0 && 288.15 - 0.00198 * altitude > 0.0;
+}
+
+// The first i at which x(i + 1) does not exceed x(i), or 0.
+int first_out_of_order(const double* x, int n) {
+  for (int i = 1; i < n; ++i) {
+    if (!(x[i] > x[i - 1])) return i;
+  }
+  return 0;
+}
+
+// One pair of table lengths that must agree.
+void check_length(Model& model, std::string_view table, std::int32_t count,
+                  std::string_view against, std::int32_t expected, std::int32_t& IERR) {
+  if (count == expected) return;
+  input_error(model,
+              Line(" ***ERROR: # OF ")
+                  .a(table)
+                  .a(" VALUES NE ")
+                  .a(against)
+                  .a(": ")
+                  .a(table)
+                  .a(" HAS")
+                  .i(count, 3)
+                  .a(", ")
+                  .a(against)
+                  .a(" HAS")
+                  .i(expected, 3)
+                  .str(),
+              IERR);
+}
+
+void check_table_lengths(Model& model, std::int32_t& IERR) {
+  const DesignState& s = model.s;
+  const InputCounts& n = s.counts;
+  check_length(model, "HPVTAB", n.NHPV, "VELTAB", s.prop.NVEL, IERR);
+  if (n.NSTA > 0) {
+    check_length(model, "CHORD", n.NCHORD, "STA", n.NSTA, IERR);
+    check_length(model, "TOC", n.NTOC, "STA", n.NSTA, IERR);
+  }
+}
+
+void check_engine_and_conditions(Model& model, std::int32_t& IERR) {
+  const DesignState& s = model.s;
+  const PropellerData& p = s.prop;
+  if (!(p.GEAR > 0.0)) {
+    input_error(model, error_about("GEAR", p.GEAR).a(" MUST BE POSITIVE").str(), IERR);
+  }
+  if (!(p.ALTCRT >= 0.0)) {
+    input_error(model, error_about("ALTCRT", p.ALTCRT).a(" MUST NOT BE NEGATIVE").str(), IERR);
+  } else if (!inside_standard_atmosphere(p.ALTCRT)) {
+    input_error(model,
+                error_about("ALTCRT", p.ALTCRT).a(" LIES BEYOND THE STANDARD ATMOSPHERE").str(),
+                IERR);
+  } else if (p.ALTCRT > 0.0 && !s.payoff.TURBO) {
+    // Only a turbocharged engine keeps its power up to a critical
+    // altitude; the lapse from one applied to a normally aspirated engine
+    // gives it more than its sea-level power.
+    input_error(model,
+                error_about("ALTCRT", p.ALTCRT).a(" NEEDS TURBO=.T. (A TURBOCHARGED ENGINE)").str(),
+                IERR);
+  }
+  if (!inside_standard_atmosphere(s.statics.ALTS)) {
+    input_error(model,
+                error_about("ALTS", s.statics.ALTS).a(" LIES BEYOND THE STANDARD ATMOSPHERE").str(),
+                IERR);
+  }
+  struct Off {
+    std::string_view name;
+    double value;
+  };
+  const Off zero_is_off[] = {
+      {"VELREF", p.VELREF},        {"TPMACH", p.TPMACH},        {"RPMRRQ", s.limits.RPMRRQ},
+      {"THRRQD", s.limits.THRRQD}, {"HPRRQD", s.limits.HPRRQD},
+  };
+  for (const Off& o : zero_is_off) {
+    if (!(o.value >= 0.0)) {
+      input_error(model, error_about(o.name, o.value).a(" MUST NOT BE NEGATIVE (0 = OFF)").str(),
+                  IERR);
+    }
+  }
+  if (!(s.limits.AFBMAX > 0.0)) {
+    input_error(model, error_about("AFBMAX", s.limits.AFBMAX).a(" MUST BE POSITIVE").str(), IERR);
+  }
+}
+
+// A limit is positive and inside its range; a pair of good limits is
+// ordered. One message per fault.
+void check_limit_pair(Model& model, std::string_view lower_name, double lower,
+                      std::string_view upper_name, double upper, LimitRange range,
+                      std::int32_t& IERR) {
+  bool usable = true;
+  for (const auto& [name, value] : {std::pair{lower_name, lower}, std::pair{upper_name, upper}}) {
+    if (!(value > 0.0)) {
+      input_error(model, error_about(name, value).a(" MUST BE POSITIVE").str(), IERR);
+      usable = false;
+    } else if (value < range.lower || value > range.upper) {
+      Line message = error_about(name, value);
+      message.a(" OUTSIDE ITS RANGE: ").a(plain(range.lower)).a(" TO ").a(plain(range.upper));
+      if (!range.unit.empty()) message.a(" ").a(range.unit);
+      input_error(model, message.str(), IERR);
+      usable = false;
+    }
+  }
+  if (usable && !(lower < upper)) {
+    input_error(model,
+                error_about(lower_name, lower)
+                    .a(" MUST BE BELOW ")
+                    .a(upper_name)
+                    .a("=")
+                    .g(upper, 13, 6)
+                    .str(),
+                IERR);
+  }
+}
+
+bool freed(const RunControl& run, int code) {
+  for (int k = 1; k <= std::min(run.NIOPT, 4); ++k) {
+    if (run.IOPT(k) == code) return true;
+  }
+  return false;
+}
+
+// The limits act only on a freed variable; those of a fixed one (the
+// design state's initial pitch limit of 400 in among them) are not used.
+void check_limits(Model& model, std::int32_t& IERR) {
+  const DesignState& s = model.s;
+  const DesignLimits& l = s.limits;
+  if (freed(s.run, 1)) {
+    check_limit_pair(model, "AFTOTLO", l.aftot_lower, "AFTOTHI", l.aftot_upper,
+                     limit_range_of("AFTOT"), IERR);
+  }
+  if (freed(s.run, 2)) {
+    check_limit_pair(model, "DIAMLO", l.diam_lower, "DIAMHI", l.diam_upper, limit_range_of("DIAM"),
+                     IERR);
+  }
+  if (freed(s.run, 3)) {
+    check_limit_pair(model, "PITCHLO", l.pitch_lower, "PITCHHI", l.pitch_upper,
+                     limit_range_of("PITCH"), IERR);
+  }
+}
+
+void check_velocity_table(Model& model, std::int32_t& IERR) {
+  const PropellerData& p = model.s.prop;
+  if (const int i = first_out_of_order(p.VELTAB.data(), p.NVEL); i > 0) {
+    input_error(model,
+                Line(" ***ERROR...VELTAB NOT STRICTLY ASCENDING: VELTAB(")
+                    .i(i, 2)
+                    .a(")=")
+                    .g(p.VELTAB(i), 13, 6)
+                    .a(" VELTAB(")
+                    .i(i + 1, 2)
+                    .a(")=")
+                    .g(p.VELTAB(i + 1), 13, 6)
+                    .str(),
+                IERR);
+  }
+}
+
+// Each station value with its index, for the blade messages.
+Line station_error(std::string_view table, int i, double value) {
+  Line line(" ***ERROR...");
+  line.a(table).a("(").i(i, 2).a(")=").g(value, 13, 6);
+  return line;
+}
+
+void check_blade(Model& model, std::int32_t& IERR) {
+  const DesignState& s = model.s;
+  const PropellerData& p = s.prop;
+  const int n = s.counts.NSTA;
+  if (n <= 0) return;  // the blade was prepared already
+  if (n < 2) {
+    input_error(model, Line(" ***ERROR...STA NEEDS AT LEAST 2 STATIONS, HAS").i(n, 3).str(), IERR);
+    return;
+  }
+  if (!(p.STA(1) > 0.0)) {
+    input_error(model, station_error("STA", 1, p.STA(1)).a(" MUST BE POSITIVE").str(), IERR);
+  }
+  if (const int i = first_out_of_order(p.STA.data(), n); i > 0) {
+    input_error(model,
+                station_error("STA", i + 1, p.STA(i + 1))
+                    .a(" NOT ABOVE STA(")
+                    .i(i, 2)
+                    .a(")=")
+                    .g(p.STA(i), 13, 6)
+                    .str(),
+                IERR);
+  } else if (p.STA(n) != 1.0) {
+    input_error(model, station_error("STA", n, p.STA(n)).a(" THE LAST STATION MUST BE 1.0").str(),
+                IERR);
+  }
+  for (int i = 1; i <= std::min(s.counts.NCHORD, 17); ++i) {
+    if (!(p.CHORD(i) > 0.0)) {
+      input_error(model, station_error("CHORD", i, p.CHORD(i)).a(" MUST BE POSITIVE").str(), IERR);
+      break;
+    }
+  }
+  for (int i = 1; i <= std::min(s.counts.NTOC, 17); ++i) {
+    if (!(p.TOC(i) > 0.0)) {
+      input_error(model, station_error("TOC", i, p.TOC(i)).a(" MUST BE POSITIVE").str(), IERR);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+LimitRange limit_range_of(std::string_view variable) {
+  for (const PhysicalRange& range : physical_ranges()) {
+    if (range.name == variable) return {range.lower, range.upper, range.unit};
+  }
+  return kActivityFactorRange;
+}
+
+bool limit_pair_usable(double lower, double upper, LimitRange range) {
+  auto inside = [&range](double v) { return v > 0.0 && v >= range.lower && v <= range.upper; };
+  return inside(lower) && inside(upper) && lower < upper;
+}
+
+bool strictly_ascending(const double* x, int n) { return first_out_of_order(x, n) == 0; }
+
+bool blade_tables_usable(const DesignState& s) {
+  const PropellerData& p = s.prop;
+  const int n = s.counts.NSTA;
+  if (n < 2 || !strictly_ascending(p.STA.data(), n)) return false;
+  for (int i = 1; i <= n; ++i) {
+    if (!(p.CHORD(i) > 0.0)) return false;
+  }
+  return true;
+}
+
+void check_design_inputs(Model& model, std::int32_t& IERR) {
+  check_table_lengths(model, IERR);
+  check_engine_and_conditions(model, IERR);
+  check_limits(model, IERR);
+  check_velocity_table(model, IERR);
+  check_blade(model, IERR);
+}
+
+}  // namespace helixor

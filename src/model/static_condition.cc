@@ -1,0 +1,121 @@
+#include "model/static_condition.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "model/power_balance.h"
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+// A general field of 6 significant digits without its padding, for figures
+// inside a sentence.
+std::string figure(double value) {
+  std::string text = format_g(value, 13, 6);
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  return first == std::string::npos ? text : text.substr(first, last - first + 1);
+}
+
+std::string block_line(std::string_view left, double left_value, std::string_view right,
+                       double right_value) {
+  return Line(left).g(left_value, 13, 6).a(right).g(right_value, 13, 6).str();
+}
+
+}  // namespace
+
+bool static_rows_loaded(const DesignState& s) {
+  const DesignLimits& l = s.limits;
+  return !s.payoff.NOSTAT && (l.HPRRQD > 0.0 || l.THRRQD > 0.0 || l.RPMRRQ > 0.0);
+}
+
+bool static_condition_needed(const DesignState& s) {
+  return s.io.PRFLAG > 0 || static_rows_loaded(s);
+}
+
+void solve_static_condition(Model& model) {
+  DesignState& s = model.s;
+  StaticCondition& st = s.statics;
+  PowerBalanceRequest request;
+  request.airspeed_fps = 0.0;
+  request.sigma = st.SIGS;
+  request.sound_speed_fps = st.VSOUNDS;
+  request.rpm_lo = s.engine.RPMTAB(1);
+  request.rpm_hi = s.engine.RPMTAB(std::clamp(s.engine.NRPM, 1, 20));
+  const PowerBalance pb = power_balance(model, request, model.memory.static_root);
+
+  s.static_rpm.RPMS = pb.engine_rpm;
+  st.HPABS = pb.hp_absorbed;
+  st.HPAVS = pb.hp_available;
+  st.HPS = pb.hp_taken;
+  st.TIPMS = pb.tip_mach;
+  switch (pb.outcome) {
+    case PowerBalanceOutcome::kClampedBottom:
+      st.end = StaticRpmEnd::kBottom;
+      break;
+    case PowerBalanceOutcome::kClampedTop:
+    case PowerBalanceOutcome::kEmptyRange:  // a one-point table: its only rpm
+      st.end = StaticRpmEnd::kTop;
+      break;
+    case PowerBalanceOutcome::kBalanced:
+    case PowerBalanceOutcome::kNotConverged:
+      st.end = StaticRpmEnd::kInside;
+      break;
+  }
+  // At J = 0 the single blade element has no induced loss, and a low-pitch,
+  // wide blade can predict up to twice the thrust momentum theory allows for
+  // the power it takes: the static thrust is never more than that limit.
+  st.TBLADE = pb.thrust;
+  const double limit = momentum_thrust_limit(pb.hp_taken, pb.density, s.blade.DFT);
+  st.capped = pb.thrust > limit;
+  st.TSTAT = st.capped ? limit : pb.thrust;
+}
+
+void write_static_block(Model& model, int unit) {
+  const DesignState& s = model.s;
+  const StaticCondition& st = s.statics;
+  const double rpm = s.static_rpm.RPMS;
+  const double top = s.engine.RPMTAB(std::clamp(s.engine.NRPM, 1, 20));
+  const double bottom = s.engine.RPMTAB(1);
+  Units& units = model.units;
+  units.write(unit, "");
+  units.write(unit, " STATIC CONDITION AT FULL THROTTLE");
+  units.write(unit, "");
+  // clang-format off
+  units.write(unit, block_line(" ALTITUDE, FEET       =", st.ALTS,
+                               "        THRUST, POUNDS =", st.TSTAT));
+  units.write(unit, block_line(" ENGINE RPM           =", rpm,
+                               "        PROPELLER RPM  =", rpm / s.prop.GEAR));
+  units.write(unit, block_line(" HORSEPOWER           =", st.HPS,
+                               "        TIP MACH NUMBER=", st.TIPMS));
+  // clang-format on
+  // Flags of the static figures, apart from the design's notes: the figures
+  // hold, but the static point is not the one the engine would reach.
+  if (st.end == StaticRpmEnd::kTop) {
+    units.write(unit, "");
+    units.write(unit, " *** STATIC RPM AT THE TOP OF RPMTAB: even at " + figure(top) +
+                          " RPM the propeller");
+    units.write(unit, "     absorbs only " + figure(st.HPABS) + " HP of the " + figure(st.HPAVS) +
+                          " HP available; on the ground the");
+    units.write(unit, "     engine would overspeed. The static figures are those at that rpm.");
+  } else if (st.end == StaticRpmEnd::kBottom) {
+    units.write(unit, "");
+    units.write(unit, " *** STATIC RPM AT THE BOTTOM OF RPMTAB: even at " + figure(bottom) +
+                          " RPM the propeller");
+    units.write(unit, "     needs " + figure(st.HPABS) + " HP, more than the " + figure(st.HPAVS) +
+                          " HP available; the static rpm");
+    units.write(unit, "     lies below the table. The static figures are those at that rpm.");
+  }
+  if (st.capped) {
+    units.write(unit, "");
+    units.write(unit, " *** STATIC THRUST CAPPED: the blade element gives " + figure(st.TBLADE) +
+                          " LB, more than");
+    units.write(unit, "     momentum theory allows for this power; the thrust shown is that");
+    units.write(unit, "     limit.");
+  }
+  units.write(unit, "");
+}
+
+}  // namespace helixor
