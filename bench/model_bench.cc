@@ -1,8 +1,9 @@
 // Cost of one silent model evaluation, as the optimiser runs it for every
 // function value and every finite-difference gradient component: unload the
 // design vector, solve the operating point, compute the merit function and
-// load the constraints (NLFUNC at PRFLAG = 0). A counting operator new shows
-// that the evaluation allocates nothing.
+// load the constraints (NLFUNC at PRFLAG = 0), without and with the static
+// constraint rows (which add the static search). A counting operator new
+// shows that the evaluation allocates nothing either way.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -53,6 +54,13 @@ void BM_SilentModelEvaluation(benchmark::State& state) {
   Model model(s, units);
   prepare_tourer(model);
   s.io.PRFLAG = 0;
+  // With static rows loaded every evaluation also searches the static
+  // condition.
+  if (state.range(0) != 0) {
+    s.limits.HPRRQD = 60.0;
+    s.limits.THRRQD = 200.0;
+    s.limits.RPMRRQ = 2000.0;
+  }
 
   OptimiserArrays& opt = s.opt;
   const std::span<double> G(opt.G.v);
@@ -76,7 +84,7 @@ void BM_SilentModelEvaluation(benchmark::State& state) {
   state.counters["allocations_per_eval"] =
       evaluations > 0 ? static_cast<double>(allocations) / static_cast<double>(evaluations) : 0.0;
 }
-BENCHMARK(BM_SilentModelEvaluation);
+BENCHMARK(BM_SilentModelEvaluation)->ArgName("static_rows")->Arg(0)->Arg(1);
 
 // The operating point alone (unload, thrust-drag search, engine, fuel, merit).
 void BM_OperatingPoint(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/drag_calibration.h"
 #include "model/operating_point.h"
 #include "model/static_condition.h"
 #include "numerics/table_warnings.h"
@@ -180,17 +181,31 @@ void load_constraints(Model& model, std::int32_t& M, std::int32_t& NEC, std::spa
   }
 }
 
+// What is reported after the payoff line besides the static block.
+struct DesignClosing {
+  bool calibrated = false;  // the drag-area calibration is shown
+  DragCalibration calibration;
+};
+
 // The sections that follow the constraint table and the payoff line of a
 // printed design on one unit.
-void write_design_closing(Model& model, int unit) { write_static_block(model, unit); }
+void write_design_closing(Model& model, const DesignClosing& closing, int unit) {
+  write_static_block(model, unit);
+  if (closing.calibrated) write_drag_calibration(model, closing.calibration, unit);
+}
 
 void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
   const DesignState& s = model.s;
   const IoControl& io = s.io;
   Units& units = model.units;
+  DesignClosing closing;
+  if (io.PRFLAG == 2 && drag_calibration_due(s)) {
+    closing.calibrated = true;
+    closing.calibration = calibrate_drag_area(model);
+  }
   // The initial design has its payoff line on the console only; its closing
   // sections follow its report on OUTPUT.
-  if (io.PRFLAG == 1 && io.IOUT != io.ICON) write_design_closing(model, io.IOUT);
+  if (io.PRFLAG == 1 && io.IOUT != io.ICON) write_design_closing(model, closing, io.IOUT);
   for (int copy = 0; copy < copies(io); ++copy) {
     int unit = copy_unit(io, copy);
     units.write(unit, "");
@@ -206,7 +221,7 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
                           .i(NEC, 2)
                           .str());
     units.write(unit, "");
-    write_design_closing(model, unit);
+    write_design_closing(model, closing, unit);
     if (copy == 0 && io.PRFLAG == 2) {
       new_screen(units);
       if (s.dv.NXX > 0) {

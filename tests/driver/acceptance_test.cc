@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "driver/program_runner.h"
+#include "support/fields.h"
 
 namespace helixor {
 namespace {
@@ -41,6 +43,12 @@ std::vector<std::string> json_strings(const std::string& json, const std::string
     at = close + 1;
   }
   return result;
+}
+
+double json_number(const std::string& json, const std::string& key) {
+  std::size_t at = json.find("\"" + key + "\"");
+  if (at == std::string::npos) return NAN;
+  return std::strtod(json.c_str() + json.find(':', at) + 1, nullptr);
 }
 
 std::string json_string(const std::string& json, const std::string& key) {
@@ -114,7 +122,8 @@ TEST_P(ExampleRun, WritesEverySectionInOrder) {
   if (example.coordinates) {
     order.insert(order.end(), {" BLADE AIRFOIL COORDINATES", " NOTE: Blade chord angle"});
   }
-  order.insert(order.end(), {" SYSTEM CONSTRAINT VALUES:", " PAYOFF=", "ELAPSED TIME="});
+  order.insert(order.end(), {" SYSTEM CONSTRAINT VALUES:", " PAYOFF=",
+                             " STATIC CONDITION AT FULL THROTTLE", "ELAPSED TIME="});
   int at = 0;
   for (const auto& section : order) {
     int found = find_line(out, section, at);
@@ -165,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"pitch-for-mpg", true, false, "MILES/GALLON   ="},
                       Example{"cafe-three-variables", true, false, "CAFE SCORE     ="},
                       Example{"speed-four-variables", true, false, "VELOCITY, MPH  ="},
-                      Example{"tourer-four-variables", true, true, "CAFE SCORE     ="}),
+                      Example{"tourer-four-variables", true, true, "CAFE SCORE     ="},
+                      Example{"geared-static-analysis", false, false, "VELOCITY, MPH  ="}),
     [](const ::testing::TestParamInfo<Example>& info) {
       std::string name = info.param.name;
       std::replace(name.begin(), name.end(), '-', '_');
@@ -204,10 +214,28 @@ TEST_P(ReferenceRun, FirstEvaluationMatchesReference) {
     EXPECT_TRUE(contains_block(out, constraints)) << name;
     EXPECT_TRUE(contains_block(out, {payoff})) << name;
   }
+  // The static condition's figures at the printed digits.
+  if (reference.find("\"static_condition\"") != std::string::npos) {
+    const std::string statics = reference.substr(reference.find("\"static_condition\""));
+    auto figure = [&statics](const std::string& key) { return json_number(statics, key); };
+    auto line = [](std::string_view left, double a, std::string_view right, double b) {
+      return std::string(left) + format_g(a, 13, 6) + std::string(right) + format_g(b, 13, 6);
+    };
+    EXPECT_TRUE(contains_block(out, {" STATIC CONDITION AT FULL THROTTLE", "",
+                                     line(" ALTITUDE, FEET       =", figure("ALTS"),
+                                          "        THRUST, POUNDS =", figure("TSTAT")),
+                                     line(" ENGINE RPM           =", figure("RPMS"),
+                                          "        PROPELLER RPM  =", figure("PROP_RPMS")),
+                                     line(" HORSEPOWER           =", figure("HPS"),
+                                          "        TIP MACH NUMBER=", figure("TIPMS")),
+                                     ""}))
+        << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ReferenceRun,
-                         ::testing::Values("default-analysis", "pitch-for-mpg"),
+                         ::testing::Values("default-analysis", "pitch-for-mpg",
+                                           "geared-static-analysis"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

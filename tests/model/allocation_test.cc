@@ -1,5 +1,6 @@
 // A silent evaluation (print flag 0) must not touch the heap, also while an
-// observer waits for printed designs. The replaced global allocation
+// observer waits for printed designs and while the static rows make it
+// search the static condition. The replaced global allocation
 // functions count every allocation of this test program.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/objective.h"
+#include "model/model_fixture.h"
 #include "model/printed_design.h"
 
 namespace {
@@ -66,6 +68,33 @@ TEST(ModelAllocation, SilentEvaluationWithAnObserverAllocatesNothing) {
   }
   EXPECT_EQ(allocations, before);
   EXPECT_EQ(recorder.count, 0);
+}
+
+using StaticRowsAllocation = testing::ModelFixture;
+
+TEST_F(StaticRowsAllocation, SilentEvaluationsAllocateNothingWithOrWithoutStaticRows) {
+  s_.prop.RPMREF = 2600.0;
+  s_.run.NPAYOFF = 1;
+  s_.run.NIOPT = 2;
+  s_.run.IOPT(1) = 2;
+  s_.run.IOPT(2) = 3;
+  ASSERT_EQ(prepare(), 0);
+  s_.io.PRFLAG = 0;
+  std::int32_t M = 0, NEC = 0, N = 0;
+  for (bool rows : {false, true}) {
+    s_.limits.THRRQD = rows ? 150.0 : 0.0;
+    s_.limits.RPMRRQ = rows ? 2000.0 : 0.0;
+    s_.limits.HPRRQD = rows ? 50.0 : 0.0;
+    const long before = allocations;
+    for (int k = 0; k < 3; ++k) {
+      s_.opt.X(1) += 0.01;
+      NLFUNC(model_, M, NEC, N, s_.opt.F, std::span<double>(s_.opt.G.v),
+             std::span<const double>(s_.opt.X.v), std::span<const bool>(s_.opt.ACTIVE.v));
+    }
+    EXPECT_EQ(allocations, before) << (rows ? "with" : "without") << " static rows";
+    EXPECT_EQ(M, rows ? 5 : 2);
+  }
+  EXPECT_GT(s_.static_rpm.RPMS, 0.0);  // the static search ran
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -436,6 +437,144 @@ TEST(SintabTest, TheSameArgumentReusesTheFractionWithoutCountingAgain) {
   SINTAB(3.0, xa.data(), other.data(), xlast, frac, klo, 3, y, nout);
   EXPECT_DOUBLE_EQ(y, 14.0);
   EXPECT_EQ(nout, 1);
+}
+
+}  // namespace
+}  // namespace helixor
+
+namespace helixor {
+namespace {
+
+// A blade of the user's own: five stations, as the schema stores them.
+class UserBladeTest : public testing::ModelFixture {
+ protected:
+  void SetUp() override {
+    s_.prop.RPMREF = 2600.0;
+    const double sta[] = {0.25, 0.4, 0.6, 0.8, 1.0};
+    const double chord[] = {5.0, 6.0, 5.5, 4.0, 2.0};
+    const double toc[] = {0.4, 0.25, 0.18, 0.15, 0.12};
+    for (int i = 1; i <= 5; ++i) {
+      s_.prop.STA(i) = sta[i - 1];
+      s_.prop.CHORD(i) = chord[i - 1];
+      s_.prop.TOC(i) = toc[i - 1];
+    }
+    s_.counts.NSTA = 5;
+    s_.counts.NCHORD = 5;
+    s_.counts.NTOC = 5;
+  }
+};
+
+TEST_F(UserBladeTest, DerivesTheActivityFactorChordAndThicknessOfThatBlade) {
+  ASSERT_EQ(prepare(), 0);
+  EXPECT_EQ(s_.prop.NSTAT, 5);
+  EXPECT_EQ(s_.counts.NSHAPE, 5);  // the shape factors follow the stations given
+  // The activity factor of the five trapezoids, each taken at its centroid.
+  double af = 0.0;
+  const double sta[] = {0.25, 0.4, 0.6, 0.8, 1.0};
+  const double chord[] = {5.0, 6.0, 5.5, 4.0, 2.0};
+  for (int i = 0; i < 4; ++i) {
+    const double c1 = chord[i], c2 = chord[i + 1], dx = sta[i + 1] - sta[i];
+    const double r = sta[i] + (2.0 * c2 + c1) * dx / (3.0 * (c1 + c2));
+    af += (c1 + c2) * dx * 0.5 * r * r * r;
+  }
+  af *= 6250.0 / 52.0;
+  EXPECT_NEAR(s_.prop.AFB, af, 1e-12);
+  EXPECT_GT(s_.prop.AFB, 106.2);  // wider than the initial blade
+  EXPECT_NEAR(model_.memory.CEQ, af * 52.0 / 1560.0, 1e-12);
+  // Linear between the stations 0.6 and 0.8.
+  EXPECT_NEAR(s_.prop.TOC75, 0.18 + (0.15 - 0.18) * 0.75, 1e-15);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_DOUBLE_EQ(s_.prop.SHAPE(i), chord[i - 1] / model_.memory.CEQ) << i;
+  }
+  // The size factor's root diameter is the first station's.
+  EXPECT_DOUBLE_EQ(s_.prop.DROOT, 0.25 * 52.0);
+  EXPECT_NE(output_.str().find(Line(" COMPUTED AF= ").g(af, 10, 4).str()), std::string::npos);
+  EXPECT_NE(output_.str().find(Line(" THICKNESS RATIO AT 75% STATION =").g(0.1575, 12, 4).str()),
+            std::string::npos);
+}
+
+void free_variable(DesignState& s, std::int32_t code) {
+  s.run.NPAYOFF = 1;
+  s.run.NIOPT = 1;
+  s.run.IOPT(1) = code;
+}
+
+// Each fault of the new inputs is one input error with its own message.
+TEST(DesignInputChecks, EachFaultIsOneCountedMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(DesignState&)> set;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"gear", [](DesignState& s) { s.prop.GEAR = -1.0; },
+       " ***ERROR...   GEAR= -1.00000     MUST BE POSITIVE"},
+      {"critical altitude without turbo", [](DesignState& s) { s.prop.ALTCRT = 6000.0; },
+       " ***ERROR... ALTCRT=  6000.00     NEEDS TURBO=.T. (A TURBOCHARGED ENGINE)"},
+      {"critical altitude beyond the atmosphere",
+       [](DesignState& s) {
+         s.payoff.TURBO = true;
+         s.prop.ALTCRT = 150000.0;
+       },
+       " ***ERROR... ALTCRT=  150000.     LIES BEYOND THE STANDARD ATMOSPHERE"},
+      {"static rpm limit", [](DesignState& s) { s.limits.RPMRRQ = -1.0; },
+       " ***ERROR... RPMRRQ= -1.00000     MUST NOT BE NEGATIVE (0 = OFF)"},
+      {"static power limit", [](DesignState& s) { s.limits.HPRRQD = -1.0; },
+       " ***ERROR... HPRRQD= -1.00000     MUST NOT BE NEGATIVE (0 = OFF)"},
+      {"diameter limit too small",
+       [](DesignState& s) {
+         free_variable(s, 2);
+         s.limits.diam_lower = 6.0;
+       },
+       " ***ERROR... DIAMLO=  6.00000     OUTSIDE ITS RANGE: 12 TO 240 IN"},
+      {"pitch limits equal",
+       [](DesignState& s) {
+         free_variable(s, 3);
+         s.limits.pitch_lower = 50.0;
+         s.limits.pitch_upper = 50.0;
+       },
+       " ***ERROR...PITCHLO=  50.0000     MUST BE BELOW PITCHHI=  50.0000    "},
+      {"activity limit negative",
+       [](DesignState& s) {
+         free_variable(s, 1);
+         s.limits.aftot_lower = -5.0;
+       },
+       " ***ERROR...AFTOTLO= -5.00000     MUST BE POSITIVE"},
+      {"the limits of a fixed variable are not used",
+       [](DesignState& s) {
+         s.limits.pitch_lower = -1.0;
+         s.limits.AFBMAX = 0.0;
+       },
+       " ***ERROR... AFBMAX=  0.00000     MUST BE POSITIVE"},
+      {"velocity factors short",
+       [](DesignState& s) {
+         s.prop.NVEL = 3;
+         s.prop.VELTAB(2) = 100.0;
+         s.prop.VELTAB(3) = 200.0;
+         s.counts.NHPV = 2;
+       },
+       " ***ERROR: # OF HPVTAB VALUES NE VELTAB: HPVTAB HAS  2, VELTAB HAS  3"},
+      {"blade station beyond the tip", [](DesignState& s) { s.prop.STA(9) = 1.1; },
+       " ***ERROR...STA( 9)=  1.10000     THE LAST STATION MUST BE 1.0"},
+  };
+  for (const Case& c : cases) {
+    DesignState s;
+    s.prop.RPMREF = 2600.0;
+    c.set(s);
+    std::ostringstream console;
+    std::ostringstream output;
+    std::istringstream keyboard("");
+    Units units(keyboard, console, false, ::testing::TempDir());
+    units.attach_output(2, output);
+    Model model(s, units);
+    std::int32_t errors = 0;
+    PPINP(model, errors);
+    EXPECT_EQ(errors, 1) << c.what << "\n" << output.str();
+    EXPECT_NE(output.str().find(std::string(c.message) + "\n"), std::string::npos) << c.what << "\n"
+                                                                                   << output.str();
+    // Nothing derived from a faulty input is printed as a figure.
+    EXPECT_EQ(output.str().find("NaN"), std::string::npos) << c.what;
+  }
 }
 
 }  // namespace

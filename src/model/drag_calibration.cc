@@ -1,0 +1,147 @@
+#include "model/drag_calibration.h"
+
+#include "model/operating_point.h"
+#include "numerics/root_finder.h"
+#include "support/fields.h"
+
+namespace helixor {
+namespace {
+
+constexpr double kAdvanceTolerance = 1.0E-10;
+constexpr double kDragTolerance = 1.0E-9;  // sq ft
+
+// What the thrust-drag match changes, put back when the calibration ends.
+class SavedLevelFlight {
+ public:
+  explicit SavedLevelFlight(Model& model)
+      : model_(model),
+        blade_(model.s.blade),
+        point_(model.s.point),
+        inflow_(model.s.inflow),
+        advance_(model.s.advance),
+        engine_state_(model.s.engine_state),
+        ADRAG_(model.s.prop.ADRAG),
+        DRAG_(model.s.prop.DRAG),
+        counters_(model.s.warnings.counters),
+        chart_index_(model.memory.chart_index) {}
+  SavedLevelFlight(const SavedLevelFlight&) = delete;
+  SavedLevelFlight& operator=(const SavedLevelFlight&) = delete;
+  ~SavedLevelFlight() {
+    DesignState& s = model_.s;
+    s.blade = blade_;
+    s.point = point_;
+    s.inflow = inflow_;
+    s.advance = advance_;
+    s.engine_state = engine_state_;
+    s.prop.ADRAG = ADRAG_;
+    s.prop.DRAG = DRAG_;
+    s.warnings.counters = counters_;
+    model_.memory.chart_index = chart_index_;
+  }
+
+ private:
+  Model& model_;
+  BladeElement blade_;
+  OperatingPoint point_;
+  InflowAngles inflow_;
+  AdvanceRatio advance_;
+  EngineState engine_state_;
+  double ADRAG_;
+  double DRAG_;
+  Array1<std::int32_t, 4> counters_;
+  std::int32_t chart_index_;
+};
+
+// The level-flight speed, mph, of the current design at RPM with drag area
+// ADRAG.
+double level_flight_mph(Model& model, double ADRAG, ZbrentMemory& root) {
+  DesignState& s = model.s;
+  s.prop.ADRAG = ADRAG;
+  auto residual = [&model](double J) {
+    double value = 0.0;
+    FMATCH(model, value, J);
+    return value;
+  };
+  double J = 0.5 * (model.memory.JLO + model.memory.JHI);
+  double slope = 0.0;
+  const PrintUnits silent{model.units, s.io.IOUT, s.io.ICON, /*PRFLAG=*/0};
+  ZBRENT(J, slope, model.memory.JLO, model.memory.JHI, kAdvanceTolerance, residual, "FMATCH", root,
+         silent);
+  const double RPS = s.engine_state.RPM / (s.prop.GEAR * 60.0);
+  return RPS * s.blade.DFT * J / s.math.FPSMPH;
+}
+
+std::string figure(double value) {
+  std::string text = format_g(value, 13, 6);
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool drag_calibration_due(const DesignState& s) { return s.prop.VELREF > 0.0 && s.dv.NXX == 0; }
+
+DragCalibration calibrate_drag_area(Model& model) {
+  DesignState& s = model.s;
+  SavedLevelFlight saved(model);
+  ZbrentMemory inner;
+  ZbrentMemory outer;
+  const double VELREF = s.prop.VELREF;
+  auto residual = [&](double ADRAG) { return level_flight_mph(model, ADRAG, inner) - VELREF; };
+
+  DragCalibration result;
+  result.fastest_mph = level_flight_mph(model, kCalibrationDragLow, inner);
+  result.slowest_mph = level_flight_mph(model, kCalibrationDragHigh, inner);
+  double ADRAG = s.prop.ADRAG;
+  double slope = 0.0;
+  const PrintUnits silent{model.units, s.io.IOUT, s.io.ICON, /*PRFLAG=*/0};
+  switch (ZBRENT(ADRAG, slope, kCalibrationDragLow, kCalibrationDragHigh, kDragTolerance, residual,
+                 "ADRAG", outer, silent)) {
+    case ZbrentStatus::kConverged:
+      result.outcome = DragCalibrationOutcome::kFound;
+      break;
+    case ZbrentStatus::kNoSolution:
+    case ZbrentStatus::kLimitsOutOfOrder:
+      result.outcome = DragCalibrationOutcome::kOutOfReach;
+      break;
+    case ZbrentStatus::kNoConvergence:
+      result.outcome = DragCalibrationOutcome::kNotConverged;
+      break;
+  }
+  result.ADRAG = ADRAG;
+  return result;
+}
+
+void write_drag_calibration(Model& model, const DragCalibration& calibration, int unit) {
+  const DesignState& s = model.s;
+  Units& units = model.units;
+  units.write(unit, "");
+  units.write(unit, " DRAG AREA CALIBRATION AT RPMREF");
+  units.write(unit, "");
+  if (calibration.outcome == DragCalibrationOutcome::kOutOfReach) {
+    units.write(unit, " *** DRAG AREA NOT FOUND: no drag area from 0.01 to 100 SQ FT flies this");
+    units.write(unit, "     propeller at VELREF = " + figure(s.prop.VELREF) +
+                          " MPH at RPMREF: its level-flight speed");
+    units.write(unit, "     runs from " + figure(calibration.slowest_mph) + " to " +
+                          figure(calibration.fastest_mph) + " MPH. Check VELREF and RPMREF.");
+    units.write(unit, "");
+    return;
+  }
+  // clang-format off
+  units.write(unit, Line(" VELREF, MPH          =").g(s.prop.VELREF, 13, 6)
+                        .a("        RPMREF         =").g(s.prop.RPMREF, 13, 6).str());
+  units.write(unit, Line(" ADRAG FOR VELREF     =").g(calibration.ADRAG, 13, 6)
+                        .a("        ADRAG OF INPUT =").g(s.prop.ADRAG, 13, 6).str());
+  // clang-format on
+  if (calibration.outcome == DragCalibrationOutcome::kNotConverged) {
+    units.write(unit, " *** DRAG AREA NOT CONVERGED: the search for the drag area did not");
+    units.write(unit, "     converge; the figure shown is its last trial.");
+  } else {
+    units.write(unit, " The drag area, sq ft, at which this propeller flies level at VELREF");
+    units.write(unit, " at RPMREF: use it as ADRAG when designing a new propeller.");
+  }
+  units.write(unit, "");
+}
+
+}  // namespace helixor
