@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"cafe-three-variables", true, false, "CAFE SCORE     ="},
                       Example{"speed-four-variables", true, false, "VELOCITY, MPH  ="},
                       Example{"tourer-four-variables", true, true, "CAFE SCORE     ="},
-                      Example{"geared-static-analysis", false, false, "VELOCITY, MPH  ="}),
+                      Example{"geared-static-analysis", false, false, "VELOCITY, MPH  ="},
+                      Example{"geared-short-strip", true, false, "VELOCITY, MPH  ="}),
     [](const ::testing::TestParamInfo<Example>& info) {
       std::string name = info.param.name;
       std::replace(name.begin(), name.end(), '-', '_');
