@@ -100,8 +100,9 @@ constexpr std::string_view kClosingScreens[6] = {
     " of the radius. With TDMAX given, the airfoil coordinates of every\n"
     " station follow, in inches, ready to lay out templates.",
     " CHANGING THE DESIGN\n \n"
-    " Edit INPUT (a title line, then the groups CONTROL, DESVAR and TABLES),\n"
-    " or run HELIXOR with an INPUT holding only a title to use the menus.\n"
+    " Edit INPUT (a title line, then the groups CONTROL, DESVAR, LIMITS,\n"
+    " TABLES and BLADE), or run HELIXOR with an INPUT holding only a title\n"
+    " to use the menus.\n"
     " Free variables with IOPT: 1 activity factor, 2 diameter, 3 pitch, 4 rpm.",
     " HELIXOR propeller design program.\n \n"
     " Check every design against the engine and airframe makers' limits\n"

@@ -203,6 +203,23 @@ TEST(DemoinTest, TheFullInputSetReachesTheDesignState) {
   EXPECT_EQ(s.prop.TOC(4), 0.1);
 }
 
+// VALU lists the new groups' inputs with their defaults.
+TEST(DemoinTest, TheNewGroupsAreListed) {
+  InputRun r("LIMITS\nVALU\n", "BLADE\nVALU\n\nCONTROL\nVALU\n\nRUN\n");
+  ASSERT_EQ(r.run(), SchemaOutcome::kRun);
+  const std::string shown = r.console.str();
+  for (const char* line : {
+           "  DIAMLO          =         40.00000000000000",
+           "  AFTOTHI         =         1100.000000000000",
+           "  HPRRQD          =         0.000000000000000",
+           "  NOSTAT          =         F",
+           "  STA             =        0.2000000000000000            0.3000000000000000",
+           "  TOC             =        0.5365000000000000            0.3194000000000000",
+       }) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+  }
+}
+
 TEST(DemoinTest, WithoutNbTheBladeCountStaysUnset) {
   InputRun r("DESVAR\nDIAM= 58\nRUN\n");
   ASSERT_EQ(r.run(), SchemaOutcome::kRun);

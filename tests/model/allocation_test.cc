@@ -11,8 +11,8 @@
 
 #include "model/input_prep.h"
 #include "model/model.h"
-#include "model/objective.h"
 #include "model/model_fixture.h"
+#include "model/objective.h"
 #include "model/printed_design.h"
 
 namespace {
