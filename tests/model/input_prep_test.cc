@@ -546,6 +546,13 @@ TEST(DesignInputChecks, EachFaultIsOneCountedMessage) {
          s.limits.AFBMAX = 0.0;
        },
        " ***ERROR... AFBMAX=  0.00000     MUST BE POSITIVE"},
+      {"crossed limits of a free diameter: the start is not also compared",
+       [](DesignState& s) {
+         free_variable(s, 2);
+         s.limits.diam_lower = 70.0;
+         s.limits.diam_upper = 60.0;
+       },
+       " ***ERROR... DIAMLO=  70.0000     MUST BE BELOW DIAMHI=  60.0000    "},
       {"velocity factors short",
        [](DesignState& s) {
          s.prop.NVEL = 3;
