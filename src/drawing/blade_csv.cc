@@ -1,7 +1,5 @@
 #include "drawing/blade_csv.h"
 
-#include <fstream>
-
 #include "drawing/file_commit.h"
 
 namespace helixor {
@@ -19,7 +17,7 @@ void append_field(std::string& row, double value, int decimals) {
 
 }  // namespace
 
-std::string blade_csv_text(const BladeDrawing& drawing) {
+std::string stations_csv_text(const BladeDrawing& drawing) {
   std::string text =
       "station,fraction,radius_in,chord_in,chord_angle_deg,thickness_in,le_height_in,"
       "te_height_in,blank_depth_in,blank_width_in,le_radius_in,te_thickness_in\n";
@@ -40,7 +38,11 @@ std::string blade_csv_text(const BladeDrawing& drawing) {
     append_field(text, st.te_thickness, kLengthDecimals);
     text += '\n';
   }
-  text += "\nstation,point,x_in,yu_in,yl_in\n";
+  return text;
+}
+
+std::string sections_csv_text(const BladeDrawing& drawing) {
+  std::string text = "station,point,x_in,yu_in,yl_in\n";
   for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
     const StationFigures& st = drawing.stations[i];
     for (int k = 0; k < kSectionPoints; ++k) {
@@ -56,21 +58,18 @@ std::string blade_csv_text(const BladeDrawing& drawing) {
   return text;
 }
 
-WriteResult write_blade_csv(const BladeDrawing& drawing, const std::string& path) {
+WriteResult write_stations_csv(const BladeDrawing& drawing, const std::string& path) {
   if (const std::string problem = check_figures(drawing); !problem.empty()) {
     return reject_figures(path, problem);
   }
-  const std::string text = blade_csv_text(drawing);
-  bool complete = false;
-  {
-    std::ofstream file(temporary_path(path), std::ios::binary | std::ios::trunc);
-    if (file) {
-      file.write(text.data(), static_cast<std::streamsize>(text.size()));
-      file.close();
-      complete = !file.fail();
-    }
+  return write_whole_file(path, stations_csv_text(drawing));
+}
+
+WriteResult write_sections_csv(const BladeDrawing& drawing, const std::string& path) {
+  if (const std::string problem = check_figures(drawing); !problem.empty()) {
+    return reject_figures(path, problem);
   }
-  return commit_file(path, complete, path, "CANNOT WRITE THE FILE");
+  return write_whole_file(path, sections_csv_text(drawing));
 }
 
 }  // namespace helixor

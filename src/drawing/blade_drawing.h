@@ -1,5 +1,8 @@
-// Shop drawings of the final design: BLADE.PDF (true-scale templates and the
-// carver's table) and BLADE.CSV (the same figures for CAD and CNC work).
+// Shop drawings of the final design: BLADE.PDF (the hub, the blank, the
+// boards of a laminated blank, true-scale templates and the carver's table),
+// the same figures as tables for CAD and CNC work (BLADE_STATIONS.CSV,
+// BLADE_SECTIONS.CSV, BLADE_LAYERS.CSV) and the propeller as a solid
+// (BLADE.STL).
 //
 // The caller decides when they are written (the final design reported with
 // airfoil coordinates) and fills a BladeDrawing from the report's own
@@ -13,24 +16,27 @@
 
 #include "drawing/blade_csv.h"
 #include "drawing/blade_figures.h"
+#include "drawing/blade_layers.h"
 #include "drawing/blade_pdf.h"
+#include "drawing/blade_solid.h"
 
 namespace helixor {
 
 inline constexpr const char* kBladePdfName = "BLADE.PDF";
-inline constexpr const char* kBladeCsvName = "BLADE.CSV";
 
 // Whether a report draws the blade: the final design (print flag 2)
 // reported with airfoil coordinates (maximum thickness ratio above 0).
 bool blade_drawings_due(double TDMAX, int PRFLAG);
 
+// One result per file, in the order BLADE.PDF, BLADE_STATIONS.CSV,
+// BLADE_SECTIONS.CSV, BLADE_LAYERS.CSV, BLADE.STL.
 struct BladeFilesResult {
-  WriteResult pdf;
-  WriteResult csv;
+  std::vector<WriteResult> files;
+  std::vector<std::string> names;  // each file's name, without the directory
 };
 
-// Writes BLADE.PDF and BLADE.CSV into directory (the working directory
-// when "."); each file is written or not on its own.
+// Writes the five files into directory (the working directory when ".");
+// each file is written or not on its own.
 BladeFilesResult write_blade_files(const BladeDrawing& drawing, const std::string& directory = ".");
 
 // The console lines for the end of the run, without carriage control: one

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/shop_settings.h"
+
 namespace helixor {
 
 // Number of airfoil points per section.
@@ -46,6 +48,7 @@ struct BladeDrawing {
   std::string merit_label;  // e.g. "CAFE SCORE"
   double merit_value = 0.0;
   std::vector<StationFigures> stations;
+  ShopSettings shop;
 };
 
 // Where a station's section stands in the blank, in inches.

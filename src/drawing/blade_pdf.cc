@@ -10,60 +10,43 @@
 #include <string_view>
 
 #include "drawing/file_commit.h"
+#include "drawing/pdf_draw.h"
+#include "drawing/shop_pages.h"
 #include "support/interrupt.h"
 
 namespace helixor {
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
+using namespace pdf;
+
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 // Vertical bands of every page.
 constexpr double kHeaderBaselineIn = kAreaTopIn + 0.12;
-constexpr double kContentTopIn = kAreaTopIn + 0.35;
-constexpr double kContentBottomIn = 9.55;
 constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
-
-// Text sizes and the baseline-to-baseline step, inches.
-constexpr double kTitleSize = 11.0 / kPointsPerInch;
-constexpr double kTextSize = 9.0 / kPointsPerInch;
-constexpr double kSmallSize = 7.0 / kPointsPerInch;
-constexpr double kLineStep = 0.17;
 
 // Template block: two label lines above the section, margins around it.
 constexpr double kTemplateLabelIn = 0.40;
 constexpr double kTemplateMarginIn = 0.05;
 constexpr double kTemplateGapIn = 0.15;
 constexpr double kPointTickIn = 0.06;
+constexpr double kTemplateRowIn = 0.13;
+constexpr int kTemplateRows = 3;
 // The plane-of-rotation line runs from the section's lowest point toward
 // the leading edge, half a chord long but never dropping more than this.
 constexpr double kPlaneLineChords = 0.5;
 constexpr double kPlaneLineMaxDropIn = 0.8;
 
 // Planform block.
-constexpr double kPlanformHeadIn = 0.30;
-constexpr double kPlanformFootIn = 0.40;
+constexpr double kPlanformHeadIn = 0.45;
+constexpr double kPlanformFootIn = 1.05;
 constexpr double kPlanformIndentIn = 0.10;
 constexpr int kPlanformScales[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 100};
 
 // Summary block: title, 4 design lines, table heading, rows, notes.
 constexpr int kSummaryNoteLines = 4;
-
-// Line widths.
-constexpr double kOutlineWidth = 0.6 / kPointsPerInch;
-constexpr double kChordWidth = 1.0 / kPointsPerInch;
-constexpr double kThinWidth = 0.4 / kPointsPerInch;
-
-struct Rgb {
-  double r, g, b;
-};
-constexpr Rgb kBlack{0.0, 0.0, 0.0};
-constexpr Rgb kScaleBlue{0.0, 0.0, 1.0};
-constexpr Rgb kChordRed{1.0, 0.0, 0.0};
-constexpr Rgb kPlaneGreen{0.0, 0.55, 0.0};
-constexpr Rgb kConstructionGrey{0.5, 0.5, 0.5};
 
 // The section's extent in its own axes, with the plane-of-rotation line.
 struct TemplateGeometry {
@@ -71,6 +54,8 @@ struct TemplateGeometry {
   SectionPoint plane_end;  // far end of the plane-of-rotation line
   double x_min, x_max;     // content, margins included
   double y_min, y_max;
+  double label_y;  // baseline of the first row of names below the section
+  double back_y;   // baseline of the back's name
 };
 
 TemplateGeometry template_geometry(const StationFigures& st) {
@@ -93,8 +78,12 @@ TemplateGeometry template_geometry(const StationFigures& st) {
   }
   g.x_min = x_lo - kTemplateMarginIn;
   g.x_max = x_hi + kTemplateMarginIn;
-  g.y_min = y_lo - kTemplateMarginIn;
-  g.y_max = y_hi + kTemplateMarginIn;
+  // Below: the rows naming the leading edge, the face and the stacking
+  // axis; above: the back's name.
+  g.label_y = y_lo - kTemplateRowIn;
+  g.y_min = y_lo - kTemplateRows * kTemplateRowIn - kTemplateMarginIn;
+  g.y_max = y_hi + kTemplateRowIn + kTemplateMarginIn;
+  g.back_y = y_hi + 0.04;
   return g;
 }
 
@@ -102,9 +91,9 @@ double template_height(const TemplateGeometry& g) {
   return kTemplateLabelIn + (g.y_max - g.y_min) + kTemplateGapIn;
 }
 
-double summary_height(const BladeDrawing& drawing) {
-  const int lines =
-      1 + 4 + 1 + 3 + static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
+double summary_height(const BladeDrawing& drawing, std::size_t shop_lines) {
+  const int lines = 1 + 4 + 2 + static_cast<int>(shop_lines) + 1 + 3 +
+                    static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
   return lines * kLineStep + kTemplateGapIn;
 }
 
@@ -138,67 +127,6 @@ void place(PdfLayout& layout, double& cursor, PdfBlock block) {
   block.top = cursor;
   cursor += block.height;
   layout.pages.back().blocks.push_back(block);
-}
-
-// ---- Drawing helpers, user space in inches from the page's top-left ----
-
-// Text as the PDF can hold it: printable ASCII, trailing blanks dropped.
-std::string printable(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const unsigned char u = static_cast<unsigned char>(ch);
-    out += (u >= 0x20 && u < 0x7F) ? ch : '?';
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-void set_colour(cairo_t* cr, Rgb colour) { cairo_set_source_rgb(cr, colour.r, colour.g, colour.b); }
-
-void text_at(cairo_t* cr, double x, double baseline, std::string_view text, double size,
-             bool bold = false) {
-  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
-  set_colour(cr, kBlack);
-  cairo_move_to(cr, x, baseline);
-  const std::string safe = printable(text);
-  cairo_show_text(cr, safe.c_str());
-}
-
-double text_width(cairo_t* cr, std::string_view text, double size, bool bold = false) {
-  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t extents;
-  const std::string safe = printable(text);
-  cairo_text_extents(cr, safe.c_str(), &extents);
-  return extents.x_advance;
-}
-
-// Text in at most max_width inches: a text too long for it is set smaller.
-void text_fit(cairo_t* cr, double x, double baseline, std::string_view text, double size,
-              double max_width, bool bold = false) {
-  const double width = text_width(cr, text, size, bold);
-  if (width > max_width) size *= max_width / width;
-  text_at(cr, x, baseline, text, size, bold);
-}
-
-void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour) {
-  set_colour(cr, colour);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y1);
-  cairo_stroke(cr);
-}
-
-// Right-justifies text in a field of width characters (longer text stands).
-std::string field(std::string_view text, std::size_t width) {
-  std::string out;
-  if (text.size() < width) out.assign(width - text.size(), ' ');
-  out.append(text);
-  return out;
 }
 
 // ---- Page furniture ----
@@ -245,7 +173,7 @@ void draw_scale_bars(cairo_t* cr) {
 
 // ---- Page 1: the design in brief and the carver's table ----
 
-void draw_summary(cairo_t* cr, const BladeDrawing& drawing, double top) {
+void draw_summary(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, double top) {
   double y = top + kLineStep;
   const double x = kAreaLeftIn;
   text_fit(cr, x, y, printable(drawing.title), kTitleSize, kAreaWidthIn, true);
@@ -264,7 +192,17 @@ void draw_summary(cairo_t* cr, const BladeDrawing& drawing, double top) {
   y += kLineStep;
   text_fit(cr, x, y, printable(drawing.merit_label) + " " + format_fixed(drawing.merit_value, 3),
            kTextSize, kAreaWidthIn);
-  y += 2.0 * kLineStep;
+  y += kLineStep;
+  text_fit(cr, x, y,
+           "BLADE STRENGTH IS NOT CHECKED: HAVE THE DESIGN, THE WOOD AND THE GLUE JOINTS "
+           "CHECKED BEFORE FLIGHT.",
+           kTextSize, kAreaWidthIn, true);
+  y += kLineStep;
+  for (const std::string& shop_line : shop_summary_lines(drawing, kit)) {
+    text_fit(cr, x, y, shop_line, kSmallSize, kAreaWidthIn);
+    y += kLineStep;
+  }
+  y += kLineStep;
 
   text_at(cr, x, y, "CARVER'S TABLE", kTextSize, true);
   y += kLineStep;
@@ -357,8 +295,23 @@ void draw_planform(cairo_t* cr, const BladeDrawing& drawing, int scale, double t
     const std::string number = std::to_string(i + 1);
     text_at(cr, x - 0.5 * text_width(cr, number, kSmallSize), foot + 0.15, number, kSmallSize);
   }
-  text_at(cr, px(0.0), foot + 0.32, "CENTRE AT LEFT; TIP RADIUS " + format_fixed(tip, 3) + " IN",
+  // Dimensions: each station's radius under its number, its chord above
+  // the leading edge.
+  const double head = axis_y - 0.5 * max_chord(drawing) / scale;
+  const double figure_size = 0.8 * kSmallSize;
+  for (std::size_t i = 0; i < sts.size(); ++i) {
+    const double x = px(sts[i].radius);
+    const std::string radius = format_fixed(sts[i].radius, 2);
+    text_at(cr, x - 0.5 * text_width(cr, radius, figure_size), foot + 0.28, radius, figure_size);
+    const std::string chord = format_fixed(sts[i].chord, 2);
+    text_at(cr, x - 0.5 * text_width(cr, chord, figure_size), head - 0.05, chord, figure_size);
+  }
+  text_at(cr, kAreaLeftIn, head - 0.17, "CHORD, IN (STACKED ABOUT THE MID-CHORD)", figure_size);
+  text_at(cr, px(0.0), foot + 0.45,
+          "RADIUS, IN, FROM THE CENTRE AT LEFT; TIP RADIUS " + format_fixed(tip, 3) +
+              " IN. DASHED: THE STACKING AXIS (MID-CHORD LINE)",
           kSmallSize);
+  draw_scaled_bar(cr, kAreaLeftIn, foot + 0.72, scale, 2.0 * scale);
 }
 
 // ---- One full-size section template (or one part of it) ----
@@ -402,6 +355,17 @@ void outline_path(cairo_t* cr, const std::vector<SectionPoint>& p) {
 }
 
 // The joins a part of a split template shows: j joins part j to part j + 1.
+// The stacking axis seen end on: a small circle with a cross.
+void circle_mark(cairo_t* cr, double x, double y) {
+  set_colour(cr, kAxisBrown);
+  cairo_set_line_width(cr, kThinWidth);
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, 0.04, 0.0, 2.0 * std::numbers::pi);
+  cairo_stroke(cr);
+  line(cr, x - 0.06, y, x + 0.06, y, kThinWidth, kAxisBrown);
+  line(cr, x, y - 0.06, x, y + 0.06, kThinWidth, kAxisBrown);
+}
+
 std::vector<int> join_indices(const PdfBlock& block) {
   std::vector<int> joins;
   for (int j : {block.part - 1, block.part}) {
@@ -431,7 +395,8 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
            "THICKNESS " + format_fixed(st.thickness, 3) + "  LE RADIUS " +
                format_fixed(st.le_radius, 3) + "  TE THICKNESS " +
                format_fixed(st.te_thickness, 3) + "  LE HT " + format_fixed(carver.le_height, 3) +
-               "  DEPTH " + format_fixed(carver.depth, 3) + " (IN)",
+               "  DEPTH " + format_fixed(carver.depth, 3) + " (IN). SEEN FROM THE " +
+               (drawing.shop.left_hand ? "TIP" : "HUB") + ", THE BACK UP",
            kSmallSize, kAreaWidthIn);
 
   cairo_save(cr);
@@ -479,8 +444,10 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
     line(cr, join_x(g, j), g.y_min, join_x(g, j), g.y_max, kThinWidth, kBlack);
     cairo_restore(cr);
   }
-  // The chord line last, over the flat bottom and the join lines, so that
-  // it reads whole.
+  // The stacking axis, seen end on at mid-chord.
+  circle_mark(cr, 0.5 * st.chord, 0.0);
+  // The chord line last, over the flat bottom, the join lines and the
+  // stacking axis's mark, so that it reads whole.
   line(cr, st.x[0], 0.0, st.x[kSectionPoints - 1], 0.0, kChordWidth, kChordRed);
   cairo_restore(cr);
   const char* kPlaneLabel = "PLANE OF ROTATION";
@@ -488,6 +455,47 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   if (label_x >= block.clip_left &&
       label_x + text_width(cr, kPlaneLabel, kSmallSize) <= block.clip_right) {
     text_at(cr, label_x, block.chord_y - g.plane_end.y + 0.02, kPlaneLabel, kSmallSize);
+  }
+  // The names the carver needs, where this part shows them: the leading
+  // edge, the face (the flat, thrust side) and the back, the stacking axis
+  // and the direction of motion.
+  auto visible = [&](double x, double width) {
+    return x >= block.clip_left && x + width <= block.clip_right;
+  };
+  auto name_at = [&](double section_x, double baseline, const std::string& text, double align) {
+    const double width = text_width(cr, text, kSmallSize);
+    const double x = block.chord_left + section_x - align * width;
+    if (visible(x, width)) text_at(cr, x, baseline, text, kSmallSize);
+    return std::pair<double, double>{x, x + width};
+  };
+  const double row1 = block.chord_y - g.label_y;
+  const auto lead_span = name_at(st.x[0], row1, "LEADING EDGE", 0.0);
+  const std::string face = "FACE (THRUST SIDE)";
+  const double face_width = text_width(cr, face, kSmallSize);
+  const double face_left = block.chord_left + st.x[kSectionPoints - 1] - face_width;
+  name_at(st.x[kSectionPoints - 1],
+          face_left > lead_span.second + 0.1 ? row1 : row1 + kTemplateRowIn, face, 1.0);
+  int top_point = 0;
+  for (int k = 0; k < kSectionPoints; ++k) {
+    if (st.yu[k] > st.yu[static_cast<std::size_t>(top_point)]) top_point = k;
+  }
+  name_at(st.x[static_cast<std::size_t>(top_point)], block.chord_y - g.back_y, "BACK", 0.5);
+  const double axis_x = block.chord_left + 0.5 * st.chord;
+  const double row3 = row1 + 2.0 * kTemplateRowIn;
+  if (axis_x >= block.clip_left && axis_x <= block.clip_right) {
+    line(cr, axis_x, block.chord_y + 0.06, axis_x, row3 - 0.1, kThinWidth, kAxisBrown);
+  }
+  name_at(0.5 * st.chord, row3, "STACKING AXIS", 0.5);
+  {
+    const double ex = block.chord_left + g.plane_end.x, ey = block.chord_y - g.plane_end.y;
+    const double bx = block.chord_left + g.low.x, by = block.chord_y - g.low.y;
+    if (ex - 0.2 >= block.clip_left && ex <= block.clip_right) {
+      arrow_head(cr, ex, ey, ex - bx, ey - by, 0.12, kPlaneGreen);
+      const double width = text_width(cr, "ROTATION", kSmallSize);
+      if (visible(ex - 0.16 - width, width)) {
+        text_at(cr, ex - 0.16 - width, ey + 0.03, "ROTATION", kSmallSize);
+      }
+    }
   }
   // Labels of the join lines drawn with the section.
   for (int j : join_indices(block)) {
@@ -501,20 +509,33 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
 }
 
 void draw_legend(cairo_t* cr, double y) {
-  text_at(cr, kAreaLeftIn, y,
-          "FULL SIZE. RED: CHORD LINE (FLAT BOTTOM), TICKS AT THE AIRFOIL POINTS. GREEN: PLANE OF "
-          "ROTATION (BLANK FACE). GREY: LE RADIUS.",
-          kSmallSize * 0.85);
+  text_fit(cr, kAreaLeftIn, y,
+           "FULL SIZE. RED: CHORD LINE (FLAT BOTTOM), TICKS AT THE AIRFOIL POINTS. GREEN: PLANE OF "
+           "ROTATION (BLANK FACE). GREY: LE RADIUS. BROWN: STACKING AXIS.",
+           kSmallSize * 0.85, kAreaWidthIn);
 }
 
-void draw_page(cairo_t* cr, const BladeDrawing& drawing, const PdfLayout& layout, int index) {
+void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
+               const PdfLayout& layout, int index) {
   const PdfPage& page = layout.pages[static_cast<std::size_t>(index)];
   draw_header(cr, drawing, index + 1, static_cast<int>(layout.pages.size()));
   bool legend = false;
   for (const PdfBlock& block : page.blocks) {
     switch (block.kind) {
       case PdfBlock::Kind::kSummary:
-        draw_summary(cr, drawing, block.top);
+        draw_summary(cr, drawing, kit, block.top);
+        break;
+      case PdfBlock::Kind::kHub:
+        draw_hub(cr, drawing, kit, layout.hub_scale, block.top);
+        break;
+      case PdfBlock::Kind::kBlank:
+        draw_blank(cr, drawing, kit, layout.blank_scale, block.top);
+        break;
+      case PdfBlock::Kind::kLayerTable:
+        draw_layer_table(cr, kit, block);
+        break;
+      case PdfBlock::Kind::kLayerTile:
+        draw_layer_tile(cr, drawing, kit, block);
         break;
       case PdfBlock::Kind::kPlanform:
         draw_planform(cr, drawing, layout.planform_scale, block.top);
@@ -544,15 +565,29 @@ void release_font_caches() {
 
 }  // namespace
 
-PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
+namespace {
+
+PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
   PdfLayout layout;
   layout.planform_scale = planform_scale(drawing);
+  layout.blank_scale = blank_scale(kit);
+  layout.hub_scale = hub_scale(drawing);
   double cursor = kContentTopIn;
 
   PdfBlock summary;
   summary.kind = PdfBlock::Kind::kSummary;
-  summary.height = summary_height(drawing);
+  summary.height = summary_height(drawing, shop_summary_lines(drawing, kit).size());
   place(layout, cursor, summary);
+
+  PdfBlock hub;
+  hub.kind = PdfBlock::Kind::kHub;
+  hub.height = hub_block_height();
+  place(layout, cursor, hub);
+
+  PdfBlock blank;
+  blank.kind = PdfBlock::Kind::kBlank;
+  blank.height = blank_block_height(kit, layout.blank_scale);
+  place(layout, cursor, blank);
 
   PdfBlock planform;
   planform.kind = PdfBlock::Kind::kPlanform;
@@ -582,14 +617,30 @@ PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
       }
     }
   }
+
+  for (std::size_t b = 0; b < kit.layers.boards.size(); ++b) {
+    PdfBlock table;
+    table.kind = PdfBlock::Kind::kLayerTable;
+    table.board = static_cast<int>(b);
+    table.height = layer_table_height(kit.layers.boards[b]);
+    place(layout, cursor, table);
+  }
+  for (const PdfBlock& tile : layer_tiles(kit)) place(layout, cursor, tile);
   return layout;
 }
 
+}  // namespace
+
+PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
+  return plan_pages(drawing, make_shop_kit(drawing));
+}
+
 WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path) {
-  if (const std::string problem = check_figures(drawing); !problem.empty()) {
-    return reject_figures(path, problem);
-  }
-  const PdfLayout layout = plan_blade_pdf(drawing);
+  std::string problem = check_figures(drawing);
+  if (problem.empty()) problem = check_shop(drawing);
+  if (!problem.empty()) return reject_figures(path, problem);
+  const ShopKit kit = make_shop_kit(drawing);
+  const PdfLayout layout = plan_pages(drawing, kit);
   const std::string temp = temporary_path(path);
   cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPageWidthIn * kPointsPerInch,
                                                       kPageHeightIn * kPointsPerInch);
@@ -607,7 +658,7 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
       break;
     }
     cairo_save(cr);
-    draw_page(cr, drawing, layout, i);
+    draw_page(cr, drawing, kit, layout, i);
     cairo_restore(cr);
     cairo_show_page(cr);
   }

@@ -3,19 +3,24 @@
 // Pages are US Letter (8.5 x 11 in); everything is drawn inside the area
 // that Letter and A4 share, less margins, so the drawing is whole and true
 // to scale on either paper when printed at 100% (no fit-to-page). Page 1
-// holds the design in brief and the carver's table; then come the blade
-// planform (at a stated reduced scale) and one full-size template per
-// station, as many to a page as fit. Every page carries a 4-inch and a
+// holds the design in brief, the workshop's figures (hub, blank, boards,
+// volumes and weights) and the carver's table; then come the hub at full
+// size, the blank's plan and side views and the blade planform (both at a
+// stated reduced scale), one full-size template per station, as many to a
+// page as fit, and the boards of a laminated blank: their table of offsets
+// and their outlines at full size. Every page carries a 4-inch and a
 // 100-mm scale bar to check the print scale before cutting.
 //
 // A template wider than the drawing area is not shrunk or turned: it is
 // split along the chord into parts of the drawing area's width that overlap
 // by kTileOverlapIn, each part drawn at full size. Dashed join lines in the
 // middle of each overlap, lettered alike on both parts, are laid on top of
-// each other when the parts are taped together.
+// each other when the parts are taped together. The boards' outlines are
+// tiled the same way along the blade.
 //
 // Colours have meanings a test can read: the scale bars are pure blue, the
-// chord lines of the templates pure red, and nothing else is drawn in either.
+// chord lines of the templates pure red, the hub page's bolt holes pure
+// magenta, and nothing else is drawn in any of them.
 #ifndef HELIXOR_DRAWING_BLADE_PDF_H_
 #define HELIXOR_DRAWING_BLADE_PDF_H_
 
@@ -34,6 +39,10 @@ inline constexpr double kAreaRightIn = 7.75;
 inline constexpr double kAreaTopIn = 0.75;
 inline constexpr double kAreaBottomIn = 10.25;
 inline constexpr double kTileOverlapIn = 0.5;
+// The band of a page that its blocks fill, below the header and above the
+// legend and the scale bars.
+inline constexpr double kContentTopIn = kAreaTopIn + 0.35;
+inline constexpr double kContentBottomIn = 9.55;
 
 // The scale bars: both start at kAreaLeftIn; the inch bar is kScaleBarInches
 // long, the metric one kScaleBarMillimetres.
@@ -45,7 +54,7 @@ inline constexpr double kScaleBarHeightIn = 0.06;
 
 // One block of a page: what it shows and where.
 struct PdfBlock {
-  enum class Kind { kSummary, kPlanform, kTemplate };
+  enum class Kind { kSummary, kHub, kBlank, kPlanform, kTemplate, kLayerTable, kLayerTile };
   Kind kind = Kind::kSummary;
   int station = -1;     // kTemplate: index into BladeDrawing::stations
   int part = 0;         // kTemplate: which part of a split template, from 0
@@ -60,6 +69,14 @@ struct PdfBlock {
   double chord_y = 0.0;
   double clip_left = kAreaLeftIn;  // the part's visible strip
   double clip_right = kAreaRightIn;
+  // kLayerTable, kLayerTile: the board (index into the layers' boards);
+  // kLayerTile: its run, and the strip of the run's length the tile shows,
+  // from window_x (inches along the blade) over the area's width.
+  int board = -1;
+  int run = 0;
+  double window_x = 0.0;
+  double leading = 0.0;   // kLayerTile: the run's widest reach towards the leading edge
+  double trailing = 0.0;  // and towards the trailing edge
 };
 
 struct PdfPage {
@@ -69,13 +86,16 @@ struct PdfPage {
 struct PdfLayout {
   std::vector<PdfPage> pages;
   int planform_scale = 1;  // the planform is drawn at 1 : planform_scale
+  int blank_scale = 1;     // the blank's views, at 1 : blank_scale
+  int hub_scale = 1;       // the hub page: 1 (full size) unless the hub is too big
 };
 
-// The pages of the drawing for figures that check_figures accepts.
+// The pages of the drawing for figures that check_figures and check_shop
+// accept.
 PdfLayout plan_blade_pdf(const BladeDrawing& drawing);
 
-// Draws the layout into a PDF file at path. Figures that check_figures
-// rejects, or a file that cannot be written, leave path as it was.
+// Draws the layout into a PDF file at path. Figures that check_figures or
+// check_shop reject, or a file that cannot be written, leave path as it was.
 WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path);
 
 }  // namespace helixor

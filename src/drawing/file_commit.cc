@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 namespace helixor {
 
@@ -37,6 +38,19 @@ WriteResult commit_file(const std::string& path, bool complete, std::string_view
   result.status = WriteStatus::kWritten;
   result.message.assign(written_text);
   return result;
+}
+
+WriteResult write_whole_file(const std::string& path, std::string_view bytes) {
+  bool complete = false;
+  {
+    std::ofstream file(temporary_path(path), std::ios::binary | std::ios::trunc);
+    if (file) {
+      file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      file.close();
+      complete = !file.fail();
+    }
+  }
+  return commit_file(path, complete, path, "CANNOT WRITE THE FILE");
 }
 
 WriteResult reject_figures(const std::string& path, std::string_view reason) {

@@ -21,6 +21,10 @@ std::string temporary_path(const std::string& path);
 WriteResult commit_file(const std::string& path, bool complete, std::string_view written_text,
                         std::string_view reason);
 
+// Writes bytes to path through temporary_path(path) and commit_file; the
+// written text is path itself.
+WriteResult write_whole_file(const std::string& path, std::string_view bytes);
+
 // The result for figures that check_figures rejected: nothing is written.
 WriteResult reject_figures(const std::string& path, std::string_view reason);
 

@@ -31,6 +31,17 @@ BladeDrawing blade_drawing(const Model& model) {
       drawing.merit_value = model.memory.CAFE;
       break;
   }
+  const ShopInputs& shop = s.shop;
+  drawing.shop.hub_diameter = shop.HUBDIAM;
+  drawing.shop.hub_thickness = shop.HUBTHK;
+  drawing.shop.bore = shop.BORE;
+  drawing.shop.bolt_circle = shop.BOLTCIR;
+  drawing.shop.bolts = shop.NBOLT;
+  drawing.shop.bolt_hole = shop.BOLTDIA;
+  drawing.shop.lamination = shop.LAMTHK;
+  drawing.shop.wood_density = shop.WOODRHO;
+  drawing.shop.left_hand = shop.LEFTHND;
+  drawing.shop.pusher = shop.PUSHER;
   for (int i = 1; i <= p.NSTAT; ++i) {
     ReportedStation reported = reported_station(s, i);
     StationFigures station;

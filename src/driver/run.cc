@@ -276,10 +276,10 @@ RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summar
     BladeFilesResult drawings = write_blade_files(blade_drawing(model), units.directory());
     check_interrupt(units);
     drawing_notes = summary_lines(drawings);
-    for (const auto& [name, result] :
-         {std::pair{"BLADE.PDF", &drawings.pdf}, std::pair{"BLADE.CSV", &drawings.csv}}) {
-      bool written = result->status == WriteStatus::kWritten;
-      record.files.push_back({name, written, written ? "" : result->message});
+    for (std::size_t i = 0; i < drawings.files.size(); ++i) {
+      const WriteResult& result = drawings.files[i];
+      bool written = result.status == WriteStatus::kWritten;
+      record.files.push_back({drawings.names[i], written, written ? "" : result.message});
     }
   }
   summary.evaluations = state.run.NRUN;

@@ -55,6 +55,9 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.RDDPA("STA", s.prop.STA.data(), 17, s.counts.NSTA);
   ok &= schema.RDDPA("CHORD", s.prop.CHORD.data(), 17, s.counts.NCHORD);
   ok &= schema.RDDPA("TOC", s.prop.TOC.data(), 17, s.counts.NTOC);
+
+  // The workshop's group stays last.
+  ok &= declare_shop_inputs(schema, s);
   return ok;
 }
 

@@ -9,6 +9,7 @@
 
 #include "input/commander.h"
 #include "input/definitions.h"
+#include "input/shop_schema.h"
 #include "state/design_state.h"
 #include "support/units.h"
 
@@ -26,7 +27,7 @@ static_assert(kDefinitionsProgramTitle.size() == 48);
 // supplied by the writer): the variable name in the first 8 columns of an
 // entry's first line, 8 blanks on its continuation lines.
 // clang-format off
-inline constexpr std::array<std::string_view, 79> kDefinitionTable = {
+inline constexpr std::array<std::string_view, 79> kBaseDefinitionTable = {
     "IOPT    Select one or more design variables to be optimized:",
     "        1 - Total activity factor",
     "        2 - Propeller diameter",
@@ -110,6 +111,20 @@ inline constexpr std::array<std::string_view, 79> kDefinitionTable = {
 };
 // clang-format on
 
+// Two tables as one, in order.
+template <std::size_t N, std::size_t M>
+constexpr std::array<std::string_view, N + M> join_tables(
+    const std::array<std::string_view, N>& first, const std::array<std::string_view, M>& second) {
+  std::array<std::string_view, N + M> joined{};
+  for (std::size_t i = 0; i < N; ++i) joined[i] = first[i];
+  for (std::size_t i = 0; i < M; ++i) joined[N + i] = second[i];
+  return joined;
+}
+
+// Every definition text of the program: the base inputs', then the
+// workshop's.
+inline constexpr auto kDefinitionTable = join_tables(kBaseDefinitionTable, kShopDefinitionLines);
+
 // How the program's input ends.
 enum class SchemaOutcome {
   kRun,    // the inputs are complete and the run is to start; NERR may be positive
@@ -123,10 +138,10 @@ enum class SchemaOutcome {
 // TURBO), DESVAR (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX, GEAR, ALTCRT,
 // VELREF, TPMACH, ALTS), LIMITS (DIAMLO, DIAMHI, PITCHLO, PITCHHI, AFTOTLO,
 // AFTOTHI, AFBMAX, RPMRRQ, THRRQD, HPRRQD), TABLES (HPTAB, RPMTAB, SFCTAB,
-// VELTAB, HPVTAB) and BLADE (STA, CHORD, TOC) into s from INPUT and, when
-// INPUT ends without asking for the run, from the keyboard menus. NERR
-// receives the commander's input error count. The commander lives for the
-// run; DEMOIN is called once.
+// VELTAB, HPVTAB), BLADE (STA, CHORD, TOC) and last SHOP (the workshop's
+// inputs) into s from INPUT and, when INPUT ends without asking for the
+// run, from the keyboard menus. NERR receives the commander's input error
+// count. The commander lives for the run; DEMOIN is called once.
 SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR);
 
 // Declares the program's groups and variables, bound to s, in the order of

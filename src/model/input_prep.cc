@@ -7,6 +7,7 @@
 
 #include "model/design_input_checks.h"
 #include "model/input_checks.h"
+#include "model/shop_checks.h"
 #include "numerics/spline.h"
 #include "optimiser/design_variables.h"
 #include "support/fields.h"
@@ -275,6 +276,7 @@ void PPINP(Model& model, std::int32_t& IERR) {
   check_model_inputs(model, IERR);
   check_inputs(model, IERR);
   check_design_inputs(model, IERR);
+  for (const std::string& message : shop_input_errors(s.shop)) input_error(model, message, IERR);
   prepare_splines(model);
 
   p.AFTOT = p.AFIN;

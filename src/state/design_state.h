@@ -299,6 +299,21 @@ struct OptimiserArrays {
   bool full_matrix = true;
 };
 
+// The workshop's inputs: the hub, the blank's boards, the wood and which
+// way the propeller turns. Used only by the shop drawings and the solid.
+struct ShopInputs {
+  double HUBDIAM = 6.5;     // hub diameter, inches
+  double HUBTHK = 4.5;      // hub thickness: the blank's depth at the hub, inches
+  double BORE = 2.25;       // centre bore diameter, inches
+  double BOLTCIR = 4.75;    // bolt circle diameter, inches
+  std::int32_t NBOLT = 6;   // number of bolt holes
+  double BOLTDIA = 0.4375;  // bolt-hole diameter, inches (7/16 in bolts)
+  double LAMTHK = 0.75;     // thickness of one lamination board, inches
+  double WOODRHO = 43.0;    // wood density, lb/ft^3 (yellow birch)
+  bool LEFTHND = false;     // turns anticlockwise seen from behind the aircraft
+  bool PUSHER = false;      // mounted behind the engine, the face away from it
+};
+
 struct DesignState {
   MathConstants math;
   RunLabel label;
@@ -323,6 +338,7 @@ struct DesignState {
   InflowAngles inflow;
   DesignVariables dv;
   OptimiserArrays opt;
+  ShopInputs shop;
 };
 
 }  // namespace helixor

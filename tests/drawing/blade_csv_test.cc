@@ -67,21 +67,27 @@ void expect_as_report(const std::string& csv_field, double figure, int decimals)
       << "report prints " << format_g(figure, 15, 4);
 }
 
-TEST(BladeCsv, ParsesBackToTheReportsNumbers) {
+TEST(BladeCsv, EachFileIsOneTableThatParsesBackToTheReportsNumbers) {
   const BladeDrawing design = sample_design();
-  const std::filesystem::path path = fresh_directory() / "BLADE.CSV";
-  const WriteResult result = write_blade_csv(design, path.string());
-  ASSERT_EQ(result.status, WriteStatus::kWritten) << result.message;
-  EXPECT_EQ(result.message, path.string());
+  const std::filesystem::path dir = fresh_directory();
+  const std::filesystem::path stations = dir / "BLADE_STATIONS.CSV";
+  const std::filesystem::path sections = dir / "BLADE_SECTIONS.CSV";
+  const WriteResult written[] = {write_stations_csv(design, stations.string()),
+                                 write_sections_csv(design, sections.string())};
+  for (const WriteResult& result : written) {
+    ASSERT_EQ(result.status, WriteStatus::kWritten) << result.message;
+  }
+  EXPECT_EQ(written[0].message, stations.string());
 
-  const std::vector<std::string> lines = split(read_file(path), '\n');
+  const std::vector<std::string> lines = split(read_file(stations), '\n');
+  const std::vector<std::string> points = split(read_file(sections), '\n');
   const std::size_t n = design.stations.size();
-  ASSERT_EQ(lines.size(), 1 + n + 1 + 1 + 13 * n);
+  ASSERT_EQ(lines.size(), 1 + n);
+  ASSERT_EQ(points.size(), 1 + 13 * n);
   EXPECT_EQ(lines[0],
             "station,fraction,radius_in,chord_in,chord_angle_deg,thickness_in,le_height_in,"
             "te_height_in,blank_depth_in,blank_width_in,le_radius_in,te_thickness_in");
-  EXPECT_EQ(lines[n + 1], "");
-  EXPECT_EQ(lines[n + 2], "station,point,x_in,yu_in,yl_in");
+  EXPECT_EQ(points[0], "station,point,x_in,yu_in,yl_in");
 
   for (std::size_t i = 0; i < n; ++i) {
     SCOPED_TRACE("station " + std::to_string(i + 1));
@@ -102,7 +108,7 @@ TEST(BladeCsv, ParsesBackToTheReportsNumbers) {
     expect_as_report(row[10], st.le_radius, 4);
     expect_as_report(row[11], st.te_thickness, 4);
     for (int k = 0; k < 13; ++k) {
-      const std::vector<std::string> point = split(lines[n + 3 + 13 * i + k], ',');
+      const std::vector<std::string> point = split(points[1 + 13 * i + k], ',');
       ASSERT_EQ(point.size(), 5u);
       EXPECT_EQ(point[0], std::to_string(i + 1));
       EXPECT_EQ(point[1], std::to_string(k + 1));
@@ -115,19 +121,19 @@ TEST(BladeCsv, ParsesBackToTheReportsNumbers) {
 
 TEST(BladeCsv, UnwritablePathIsReportedAndLeavesNoFile) {
   const std::filesystem::path dir = fresh_directory();
-  const std::filesystem::path path = dir / "missing" / "BLADE.CSV";
-  const WriteResult result = write_blade_csv(sample_design(), path.string());
+  const std::filesystem::path path = dir / "missing" / "BLADE_STATIONS.CSV";
+  const WriteResult result = write_stations_csv(sample_design(), path.string());
   EXPECT_EQ(result.status, WriteStatus::kNotWritten);
   EXPECT_EQ(result.message, "*** " + path.string() + " NOT WRITTEN: CANNOT WRITE THE FILE");
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 TEST(BladeCsv, RejectedFiguresKeepTheFileThatWasThere) {
-  const std::filesystem::path path = fresh_directory() / "BLADE.CSV";
+  const std::filesystem::path path = fresh_directory() / "BLADE_SECTIONS.CSV";
   std::ofstream(path) << "earlier design\n";
   BladeDrawing design = sample_design();
   design.stations[3].chord = NAN;
-  const WriteResult result = write_blade_csv(design, path.string());
+  const WriteResult result = write_sections_csv(design, path.string());
   EXPECT_EQ(result.status, WriteStatus::kNotWritten);
   EXPECT_EQ(result.message,
             "*** " + path.string() + " NOT WRITTEN: STATION 4 HAS A VALUE THAT IS NOT A NUMBER");

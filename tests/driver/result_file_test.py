@@ -292,7 +292,10 @@ class ResultFileTest(unittest.TestCase):
         shown = [line for line in out[notes_at:] if line.strip()][:len(r["notes"])]
         self.assertEqual(shown, [" " + line for line in r["notes"]])
 
-        self.assertEqual([f["name"] for f in r["files"]], ["OUTPUT", "BLADE.PDF", "BLADE.CSV"])
+        self.assertEqual(
+            [f["name"] for f in r["files"]],
+            ["OUTPUT", "BLADE.PDF", "BLADE_STATIONS.CSV", "BLADE_SECTIONS.CSV",
+             "BLADE_LAYERS.CSV", "BLADE.STL"])
         for f in r["files"]:
             self.assertTrue(f["written"])
             self.assertTrue(os.path.isfile(os.path.join(self.dir, f["name"])), f["name"])

@@ -97,13 +97,16 @@ TEST(ProgramRunTest, BladeDrawingsOnlyForAFinalDesignWithCoordinates) {
     program.write_file("INPUT", c.input);
     EXPECT_EQ(program.run(), c.status) << c.name;
     EXPECT_EQ(std::filesystem::exists(program.dir() / "BLADE.PDF"), c.drawings) << c.name;
-    EXPECT_EQ(std::filesystem::exists(program.dir() / "BLADE.CSV"), c.drawings) << c.name;
+    for (const char* name :
+         {"BLADE_STATIONS.CSV", "BLADE_SECTIONS.CSV", "BLADE_LAYERS.CSV", "BLADE.STL"}) {
+      EXPECT_EQ(std::filesystem::exists(program.dir() / name), c.drawings) << c.name << name;
+    }
     bool noted =
         program.file("console.txt").find("BLADE DRAWINGS WRITTEN: BLADE.PDF") != std::string::npos;
     EXPECT_EQ(noted, c.drawings) << c.name;
     if (c.drawings) {
       // The CSV's station rows carry the chords the report printed.
-      std::string csv = program.file("BLADE.CSV");
+      std::string csv = program.file("BLADE_STATIONS.CSV");
       EXPECT_EQ(csv.rfind("station,fraction,radius_in,chord_in", 0), 0u) << c.name;
     }
   }

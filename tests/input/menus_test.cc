@@ -217,14 +217,14 @@ TEST_F(SessionTest, InvalidAnswersAreAskedAgainWithoutTheMenu) {
 
 // The walk: CONTROL entered (Enter = N) with a lone semicolon for the vector
 // IOPT and an empty entry for the scalar NPAYOFF, DESVAR entered, TABLES
-// skipped; then option 1.
+// and SHOP skipped; then option 1.
 TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   const std::string keys =
       "2\n"
       "\n;\n\n\n\n"                   // CONTROL: enter; IOPT ; NPAYOFF .. TURBO empty
       "N\n2.5\n\n60\n3 ;\n\n\n0.1\n"  // DESVAR: ADRAG .. TDMAX
       "\n\n\n\n\n"                    // DESVAR: GEAR .. ALTS empty
-      "Y\nY\nY\n"                     // LIMITS, TABLES and BLADE skipped
+      "Y\nY\nY\nY\n"                  // LIMITS, TABLES, BLADE and SHOP skipped
       "1\n";
   EXPECT_EQ(run("", keys), SchemaOutcome::kRun);
   EXPECT_EQ(s_.run.NIOPT, 0);
@@ -259,6 +259,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
                           " END",       "    LIMITS          ",
                           " END",       "    TABLES          ",
                           " END",       "    BLADE           ",
+                          " END",       "    SHOP            ",
                           " END",       " ",
                       }));
   // Each variable is shown with its definition, its values, the type hint
@@ -266,7 +267,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   EXPECT_EQ(count_of(console(),
                      "SKIP THIS GROUP OF INPUT DATA: Y/N/0 ?\n"
                      "(Y=skip, N=Enter, 0=exit to Main Menu) > "),
-            5);
+            6);
   EXPECT_NE(console().find("\n DIAM    Initial propeller diameter, inches"), std::string::npos);
   EXPECT_NE(console().find("\n  IOPT              (    4)              INTEGER"),
             std::string::npos);
@@ -280,7 +281,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
 }
 
 TEST_F(SessionTest, SequentialLoneSemicolonKeepsAVectorAndItsCount) {
-  const std::string keys = "2\nY\nY\nY\nN\n;\n;\n;\n;\n;\nY\n1\n";
+  const std::string keys = "2\nY\nY\nY\nN\n;\n;\n;\n;\n;\nY\nY\n1\n";
   EXPECT_EQ(run("", keys), SchemaOutcome::kRun);
   EXPECT_EQ(s_.counts.NHP, 8);
   EXPECT_EQ(s_.engine.NRPM, 8);
@@ -300,19 +301,19 @@ TEST_F(SessionTest, IdefInTheInputFileStartsTheWalk) {
   EXPECT_EQ(count_of(console(), "SKIP THIS GROUP OF INPUT DATA"), 1);
 }
 
-// User-choice mode: group 6 of 5 is refused, DESVAR is chosen, DIAM (item
+// User-choice mode: group 7 of 6 is refused, DESVAR is chosen, DIAM (item
 // 3) is entered, then 0 leaves the group and 0 the group menu.
 TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
-  EXPECT_EQ(run("", "3\n6\n2\n3\n61.5\n0\n0\n1\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(run("", "3\n7\n2\n3\n61.5\n0\n0\n1\n"), SchemaOutcome::kRun);
   EXPECT_EQ(s_.prop.DIAM, 61.5);
   const std::string shown = console();
   EXPECT_NE(
       shown.find("SELECTABLE INPUT AND DEFINITION MODE\n\n"
                  "Enter the GROUP NUMBER to select the input group:\n\n"
                  " 1 CONTROL           2 DESVAR            3 LIMITS            4 TABLES          \n"
-                 " 5 BLADE           \n"),
+                 " 5 BLADE             6 SHOP            \n"),
       std::string::npos);
-  EXPECT_NE(shown.find("** Error.. Enter a number from 0 to   5 **\n> \n"), std::string::npos);
+  EXPECT_NE(shown.find("** Error.. Enter a number from 0 to   6 **\n> \n"), std::string::npos);
   EXPECT_EQ(count_of(shown,
                      "   DESVAR              MENU:           \n\n"
                      " 1 ADRAG             2 ALT               3 DIAM              4 NB"

@@ -70,13 +70,24 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {5, "STA", kTypeDouble, 17, false, s.prop.STA.data(), &s.counts.NSTA},
       {5, "CHORD", kTypeDouble, 17, false, s.prop.CHORD.data(), &s.counts.NCHORD},
       {5, "TOC", kTypeDouble, 17, false, s.prop.TOC.data(), &s.counts.NTOC},
+      {6, "HUBDIAM", kTypeDouble, 1, true, &s.shop.HUBDIAM, nullptr},
+      {6, "HUBTHK", kTypeDouble, 1, true, &s.shop.HUBTHK, nullptr},
+      {6, "BORE", kTypeDouble, 1, true, &s.shop.BORE, nullptr},
+      {6, "BOLTCIR", kTypeDouble, 1, true, &s.shop.BOLTCIR, nullptr},
+      {6, "NBOLT", kTypeInteger, 1, true, &s.shop.NBOLT, nullptr},
+      {6, "BOLTDIA", kTypeDouble, 1, true, &s.shop.BOLTDIA, nullptr},
+      {6, "LAMTHK", kTypeDouble, 1, true, &s.shop.LAMTHK, nullptr},
+      {6, "WOODRHO", kTypeDouble, 1, true, &s.shop.WOODRHO, nullptr},
+      {6, "LEFTHND", kTypeLogical, 1, true, &s.shop.LEFTHND, nullptr},
+      {6, "PUSHER", kTypeLogical, 1, true, &s.shop.PUSHER, nullptr},
   };
-  ASSERT_EQ(schema.groups().size(), 5u);
+  ASSERT_EQ(schema.groups().size(), 6u);
   EXPECT_EQ(schema.groups()[0].name.trimmed(), "CONTROL");
   EXPECT_EQ(schema.groups()[1].name.trimmed(), "DESVAR");
   EXPECT_EQ(schema.groups()[2].name.trimmed(), "LIMITS");
   EXPECT_EQ(schema.groups()[3].name.trimmed(), "TABLES");
   EXPECT_EQ(schema.groups()[4].name.trimmed(), "BLADE");
+  EXPECT_EQ(schema.groups()[5].name.trimmed(), "SHOP");
   ASSERT_EQ(schema.variables().size(), std::size(rows));
   for (std::size_t k = 0; k < std::size(rows); ++k) {
     const Variable& v = schema.variables()[k];

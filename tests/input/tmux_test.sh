@@ -83,14 +83,15 @@ expect_row 6 "0 - Exit this run immediately"
 type_line "7"
 wait_for "** Error.. Enter a valid number from 0 to 5 **"
 
-# User-choice mode: the numbered group menu; group 6 of 5 is refused.
+# User-choice mode: the numbered group menu; group 7 of 6 is refused.
 type_line "3"
 wait_for "SELECTABLE INPUT AND DEFINITION MODE"
 wait_for " 1 CONTROL           2 DESVAR            3 LIMITS            4 TABLES"
+wait_for " 5 BLADE             6 SHOP"
 expect_absent "INPUT COMMANDER MAIN MENU"
 wait_for "or Enter 0 to return to the main menu:"
-type_line "6"
-wait_for "** Error.. Enter a number from 0 to   5 **"
+type_line "7"
+wait_for "** Error.. Enter a number from 0 to   6 **"
 type_line "2"
 wait_for "DESVAR              MENU:"
 wait_for " 1 ADRAG             2 ALT               3 DIAM              4 NB"
@@ -165,7 +166,7 @@ for name in TDMAX GEAR ALTCRT VELREF TPMACH ALTS; do
   wait_for "$name="
   type_line ""
 done
-for group in LIMITS TABLES BLADE; do
+for group in LIMITS TABLES BLADE SHOP; do
   wait_for "   $group"
   type_line "Y"
 done

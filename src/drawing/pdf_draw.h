@@ -1,0 +1,68 @@
+// Drawing helpers shared by the pages of BLADE.PDF: cairo user space in
+// inches from the page's top-left corner (x right, y down).
+#ifndef HELIXOR_DRAWING_PDF_DRAW_H_
+#define HELIXOR_DRAWING_PDF_DRAW_H_
+
+#include <cairo.h>
+
+#include <string>
+#include <string_view>
+
+namespace helixor::pdf {
+
+inline constexpr double kPointsPerInch = 72.0;
+
+// Text sizes and the baseline-to-baseline step, inches.
+inline constexpr double kTitleSize = 11.0 / kPointsPerInch;
+inline constexpr double kTextSize = 9.0 / kPointsPerInch;
+inline constexpr double kSmallSize = 7.0 / kPointsPerInch;
+inline constexpr double kLineStep = 0.17;
+
+// Line widths.
+inline constexpr double kOutlineWidth = 0.6 / kPointsPerInch;
+inline constexpr double kChordWidth = 1.0 / kPointsPerInch;
+inline constexpr double kThinWidth = 0.4 / kPointsPerInch;
+
+// Colours. Pure blue is kept for the scale bars, pure red for the chord
+// lines of the templates, pure magenta for the bolt holes of the hub page:
+// nothing else is drawn in them, so that a test can find them.
+struct Rgb {
+  double r, g, b;
+};
+inline constexpr Rgb kBlack{0.0, 0.0, 0.0};
+inline constexpr Rgb kScaleBlue{0.0, 0.0, 1.0};
+inline constexpr Rgb kChordRed{1.0, 0.0, 0.0};
+inline constexpr Rgb kBoltMagenta{1.0, 0.0, 1.0};
+inline constexpr Rgb kPlaneGreen{0.0, 0.55, 0.0};
+inline constexpr Rgb kConstructionGrey{0.5, 0.5, 0.5};
+inline constexpr Rgb kAxisBrown{0.6, 0.3, 0.0};
+
+// Text as the PDF can hold it: printable ASCII, trailing blanks dropped.
+std::string printable(std::string_view text);
+
+void set_colour(cairo_t* cr, Rgb colour);
+
+void text_at(cairo_t* cr, double x, double baseline, std::string_view text, double size,
+             bool bold = false);
+
+double text_width(cairo_t* cr, std::string_view text, double size, bool bold = false);
+
+// Text in at most max_width inches: a text too long for it is set smaller.
+void text_fit(cairo_t* cr, double x, double baseline, std::string_view text, double size,
+              double max_width, bool bold = false);
+
+void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour);
+
+// A dashed line.
+void dashed_line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour,
+                 double dash, double gap);
+
+// An arrow head at (x, y) pointing along (dx, dy).
+void arrow_head(cairo_t* cr, double x, double y, double dx, double dy, double size, Rgb colour);
+
+// Right-justifies text in a field of width characters (longer text stands).
+std::string field(std::string_view text, std::size_t width);
+
+}  // namespace helixor::pdf
+
+#endif  // HELIXOR_DRAWING_PDF_DRAW_H_

@@ -1,0 +1,592 @@
+#include "drawing/shop_pages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "drawing/pdf_draw.h"
+
+namespace helixor {
+
+namespace {
+
+using namespace pdf;
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
+constexpr double kBandIn = kContentBottomIn - kContentTopIn;
+constexpr int kScales[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 100};
+
+// Room kept around the hub for the rotation arrow and the axes' labels.
+constexpr double kHubRingIn = 0.7;
+constexpr double kHubTextIn = 1.6;
+// Layer tiles: label lines above the outline, margin around it.
+constexpr double kTileLabelIn = 0.40;
+constexpr double kTileMarginIn = 0.15;
+constexpr double kTileEndIn = 0.2;
+
+std::string in(double value) { return format_fixed(value, 3); }
+
+int blade_count(const BladeDrawing& drawing) { return drawing.blades > 0 ? drawing.blades : 2; }
+
+// Which way the leading edge lies on a page that shows +Y of the
+// right-hand axes as `up`: the mirror image for a left-hand propeller.
+double hand(const BladeDrawing& drawing) { return drawing.shop.left_hand ? -1.0 : 1.0; }
+
+// A point of blade k's own axes (x along it, t towards its leading edge)
+// in the propeller's right-hand axes.
+void blade_point(int k, int blades, double x, double t, double& X, double& Y) {
+  const double phi = kTwoPi * k / blades;
+  X = x * std::cos(phi) - t * std::sin(phi);
+  Y = x * std::sin(phi) + t * std::cos(phi);
+}
+
+// Seen from behind looking forward: +X to the left, the propeller's own Y
+// up (mirrored for a left-hand propeller), at 1 : scale about (cx, cy).
+struct BehindView {
+  double cx, cy, scale, mirror;
+  double px(double X) const { return cx - X / scale; }
+  double py(double Y) const { return cy - mirror * Y / scale; }
+};
+
+// The hub's outline in plan: its circle and each blade's shank.
+void hub_outline_path(cairo_t* cr, const BladeDrawing& drawing, const PropellerGeometry& g,
+                      const BehindView& v) {
+  const int blades = blade_count(drawing);
+  const double half = 0.5 * g.shank_width;
+  const double shank_angle = std::atan2(half, g.shank_x);
+  bool first = true;
+  auto to = [&](double X, double Y) {
+    if (first) {
+      cairo_move_to(cr, v.px(X), v.py(Y));
+      first = false;
+    } else {
+      cairo_line_to(cr, v.px(X), v.py(Y));
+    }
+  };
+  for (int k = 0; k < blades; ++k) {
+    double X, Y;
+    const double corners[4][2] = {
+        {g.shank_x, -half}, {g.hub_radius, -half}, {g.hub_radius, half}, {g.shank_x, half}};
+    for (const auto& c : corners) {
+      blade_point(k, blades, c[0], c[1], X, Y);
+      to(X, Y);
+    }
+    const double from = kTwoPi * k / blades + shank_angle;
+    const double until = kTwoPi * (k + 1) / blades - shank_angle;
+    const int steps = 48;
+    for (int s = 1; s < steps; ++s) {
+      const double a = from + (until - from) * s / steps;
+      to(g.hub_radius * std::cos(a), g.hub_radius * std::sin(a));
+    }
+  }
+  cairo_close_path(cr);
+}
+
+void circle(cairo_t* cr, double x, double y, double radius, double width, Rgb colour) {
+  set_colour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, radius, 0.0, kTwoPi);
+  cairo_stroke(cr);
+}
+
+void cross(cairo_t* cr, double x, double y, double half) {
+  line(cr, x - half, y, x + half, y, kThinWidth, kBlack);
+  line(cr, x, y - half, x, y + half, kThinWidth, kBlack);
+}
+
+std::string rotation_text(const BladeDrawing& drawing) {
+  return drawing.shop.left_hand ? "LEFT-HAND: ANTICLOCKWISE SEEN FROM BEHIND, LOOKING FORWARD"
+                                : "RIGHT-HAND: CLOCKWISE SEEN FROM BEHIND, LOOKING FORWARD";
+}
+
+std::string mounting_text(const BladeDrawing& drawing) {
+  return drawing.shop.pusher
+             ? "PUSHER: THE FACE (THRUST SIDE) FACES AFT, AWAY FROM THE ENGINE; THE BACK GOES "
+               "AGAINST THE FLANGE"
+             : "TRACTOR: THE FACE (THRUST SIDE) FACES AFT, TOWARDS THE ENGINE, AGAINST THE "
+               "FLANGE";
+}
+
+// The plan-view extent of a cross-section in t.
+void t_range(const CrossSection& s, double& lo, double& hi) {
+  lo = hi = s.points.front().t;
+  for (const CrossPoint& p : s.points) {
+    lo = std::min(lo, p.t);
+    hi = std::max(hi, p.t);
+  }
+}
+
+void z_range(const CrossSection& s, double& lo, double& hi) {
+  lo = hi = s.points.front().z;
+  for (const CrossPoint& p : s.points) {
+    lo = std::min(lo, p.z);
+    hi = std::max(hi, p.z);
+  }
+}
+
+// A horizontal dimension: a line with arrow heads between x0 and x1 at y,
+// its text centred above.
+void dimension(cairo_t* cr, double x0, double x1, double y, const std::string& text) {
+  line(cr, x0, y, x1, y, kThinWidth, kBlack);
+  arrow_head(cr, x0, y, x0 - x1, 0.0, 0.06, kBlack);
+  arrow_head(cr, x1, y, x1 - x0, 0.0, 0.06, kBlack);
+  const double w = text_width(cr, text, kSmallSize);
+  text_at(cr, 0.5 * (x0 + x1) - 0.5 * w, y - 0.04, text, kSmallSize);
+}
+
+}  // namespace
+
+int reduced_scale(double length, double room) {
+  for (int scale : kScales) {
+    if (length / scale <= room) return scale;
+  }
+  return static_cast<int>(std::ceil(length / room));
+}
+
+ShopKit make_shop_kit(const BladeDrawing& drawing) {
+  ShopKit kit;
+  kit.geometry = propeller_geometry(drawing);
+  kit.layers = blade_layers(drawing, kit.geometry);
+  const ShopSettings& shop = drawing.shop;
+  kit.glued_depth = static_cast<double>(kit.layers.boards.size()) * shop.lamination;
+  const double solid = mesh_volume(propeller_mesh(drawing, kit.geometry));
+  ShopWeights& w = kit.weights;
+  w.blank_volume = kit.geometry.blank_length * kit.geometry.blank_width * kit.glued_depth;
+  for (const Board& board : kit.layers.boards) w.boards_volume += board.area * shop.lamination;
+  const double hole = 0.25 * std::numbers::pi * shop.bolt_hole * shop.bolt_hole;
+  w.finished_volume = solid - shop.bolts * hole * shop.hub_thickness;
+  w.blank_weight = wood_weight(w.blank_volume, shop.wood_density);
+  w.boards_weight = wood_weight(w.boards_volume, shop.wood_density);
+  w.finished_weight = wood_weight(w.finished_volume, shop.wood_density);
+  return kit;
+}
+
+std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const ShopKit& kit) {
+  const ShopSettings& shop = drawing.shop;
+  const PropellerGeometry& g = kit.geometry;
+  const ShopWeights& w = kit.weights;
+  std::vector<std::string> lines = {
+      "ROTATION      " + rotation_text(drawing),
+      "MOUNTING      " + mounting_text(drawing),
+      "HUB           DIAMETER " + in(shop.hub_diameter) + " IN, THICKNESS " +
+          in(shop.hub_thickness) + " IN, BORE " + in(shop.bore) + " IN",
+      "BOLTS         " + std::to_string(shop.bolts) + " HOLES OF " + in(shop.bolt_hole) +
+          " IN ON A " + in(shop.bolt_circle) + " IN CIRCLE",
+      "BLANK         LENGTH " + in(g.blank_length) + " IN, WIDTH " + in(g.blank_width) +
+          " IN, DEPTH " + in(g.blank_depth) + " IN",
+      "BOARDS        " + std::to_string(kit.layers.boards.size()) + " OF " + in(shop.lamination) +
+          " IN, STACKED FROM THE FACE: " + in(kit.glued_depth) + " IN GLUED UP",
+  };
+  if (g.root_deeper_than_hub) {
+    lines.push_back(
+        "              THE ROOT SECTION AT ITS CHORD ANGLE IS DEEPER THAN THE HUB: "
+        "THE BLANK TAKES ITS DEPTH");
+  }
+  if (blade_count(drawing) != 2) {
+    lines.push_back(
+        "              THE BLANK AND THE BOARDS ARE THOSE OF TWO OPPOSITE BLADES; "
+        "THIS DESIGN HAS " +
+        std::to_string(blade_count(drawing)));
+  }
+  lines.push_back("WOOD          " + format_fixed(shop.wood_density, 1) + " LB PER CUBIC FOOT");
+  lines.push_back("VOLUME        BLANK " + format_fixed(w.blank_volume, 1) + " CU IN (" +
+                  format_fixed(w.blank_weight, 2) + " LB), BOARDS CUT TO THEIR OUTLINES " +
+                  format_fixed(w.boards_volume, 1) + " CU IN (" + format_fixed(w.boards_weight, 2) +
+                  " LB)");
+  lines.push_back("              FINISHED PROPELLER " + format_fixed(w.finished_volume, 1) +
+                  " CU IN (" + format_fixed(w.finished_weight, 2) +
+                  " LB), BORE AND BOLT HOLES REMOVED");
+  return lines;
+}
+
+int hub_scale(const BladeDrawing& drawing) {
+  // Across the page only the hub; the rotation arrow stands above it.
+  const double across = drawing.shop.hub_diameter + 0.2;
+  const double down = drawing.shop.hub_diameter + 2.0 * kHubRingIn;
+  return std::max(reduced_scale(across, kAreaWidthIn),
+                  reduced_scale(down, kBandIn - kHubTextIn - 0.4));
+}
+
+double hub_block_height() { return kBandIn; }
+
+int blank_scale(const ShopKit& kit) {
+  const PropellerGeometry& g = kit.geometry;
+  return std::max(reduced_scale(g.blank_length, kAreaWidthIn - 0.4),
+                  reduced_scale(g.blank_width + kit.glued_depth, kBandIn - 3.0));
+}
+
+double blank_block_height(const ShopKit& kit, int scale) {
+  const PropellerGeometry& g = kit.geometry;
+  return 3.0 * kLineStep + 0.35 + g.blank_width / scale + 0.55 + kit.glued_depth / scale + 0.5 +
+         0.45;
+}
+
+double layer_table_height(const Board& board) {
+  std::size_t rows = 0;
+  for (const auto& run : board.runs) rows += run.size();
+  return (3.5 + static_cast<double>(rows)) * kLineStep;
+}
+
+std::vector<PdfBlock> layer_tiles(const ShopKit& kit) {
+  std::vector<PdfBlock> tiles;
+  const double step = kAreaWidthIn - kTileOverlapIn;
+  for (std::size_t b = 0; b < kit.layers.boards.size(); ++b) {
+    const Board& board = kit.layers.boards[b];
+    for (std::size_t r = 0; r < board.runs.size(); ++r) {
+      const std::vector<LayerRow>& run = board.runs[r];
+      double lead = 0.0, trail = 0.0;
+      for (const LayerRow& row : run) {
+        lead = std::max(lead, row.leading);
+        trail = std::max(trail, row.trailing);
+      }
+      const double start = run.front().radius - kTileEndIn;
+      const double length = run.back().radius + kTileEndIn - start;
+      const int parts = length <= kAreaWidthIn
+                            ? 1
+                            : static_cast<int>(std::ceil((length - kTileOverlapIn) / step));
+      for (int p = 0; p < parts; ++p) {
+        PdfBlock tile;
+        tile.kind = PdfBlock::Kind::kLayerTile;
+        tile.board = static_cast<int>(b);
+        tile.run = static_cast<int>(r);
+        tile.part = p;
+        tile.parts = parts;
+        tile.window_x = start + p * step;
+        tile.height = kTileLabelIn + lead + trail + 2.0 * kTileMarginIn;
+        tile.leading = lead;
+        tile.trailing = trail;
+        tiles.push_back(tile);
+      }
+    }
+  }
+  return tiles;
+}
+
+void draw_scaled_bar(cairo_t* cr, double x, double y, int scale, double bar_inches) {
+  const double length = bar_inches / scale;
+  line(cr, x, y, x + length, y, kChordWidth, kBlack);
+  const int ticks = 5;
+  for (int i = 0; i <= ticks; ++i) {
+    const double tx = x + length * i / ticks;
+    line(cr, tx, y - 0.05, tx, y + 0.05, kThinWidth, kBlack);
+  }
+  text_at(cr, x, y + 0.17, "0", kSmallSize);
+  const std::string end = format_fixed(bar_inches, 0) + " IN AT 1:" + std::to_string(scale);
+  text_at(cr, x + length - 0.5 * text_width(cr, format_fixed(bar_inches, 0), kSmallSize), y + 0.17,
+          end, kSmallSize);
+}
+
+void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int scale, double top) {
+  const ShopSettings& shop = drawing.shop;
+  const PropellerGeometry& g = kit.geometry;
+  const int blades = blade_count(drawing);
+  const std::string size =
+      scale == 1 ? std::string("FULL SIZE")
+                 : "SCALE 1:" + std::to_string(scale) + " (TOO BIG FOR THE PAGE: NOT FULL SIZE)";
+  text_fit(cr, kAreaLeftIn, top + kLineStep,
+           "HUB, " + size + ", SEEN FROM BEHIND LOOKING FORWARD AT THE FACE (THRUST SIDE)",
+           kTextSize, kAreaWidthIn, true);
+  const double ring = g.hub_radius + kHubRingIn;
+  const BehindView v{kAreaLeftIn + 0.5 * kAreaWidthIn, top + 0.45 + ring / scale,
+                     static_cast<double>(scale), hand(drawing)};
+
+  // Blade axes through the centre: the stacking axis of each blade.
+  for (int k = 0; k < blades; ++k) {
+    double X, Y;
+    blade_point(k, blades, ring, 0.0, X, Y);
+    cairo_save(cr);
+    const double dash[] = {0.15, 0.05, 0.03, 0.05};
+    cairo_set_dash(cr, dash, 4, 0.0);
+    line(cr, v.px(0.0), v.py(0.0), v.px(X), v.py(Y), kThinWidth, kAxisBrown);
+    cairo_restore(cr);
+    const std::string label = "BLADE " + std::to_string(k + 1) + " AXIS";
+    const double lx = v.px(X), ly = v.py(Y);
+    const double w = text_width(cr, label, kSmallSize);
+    const double x = std::clamp(lx - 0.5 * w, kAreaLeftIn, kAreaRightIn - w);
+    text_at(cr, x, ly + (ly >= v.cy ? 0.14 : -0.05), label, kSmallSize);
+    // The leading edge's side of the blade, just outside the hub.
+    blade_point(k, blades, g.hub_radius + 0.25, 0.5 * g.shank_width + 0.3, X, Y);
+    const std::string lead = "LEADING EDGE";
+    const double lw = text_width(cr, lead, kSmallSize);
+    text_at(cr, std::clamp(v.px(X) - 0.5 * lw, kAreaLeftIn, kAreaRightIn - lw), v.py(Y) + 0.03,
+            lead, kSmallSize);
+  }
+
+  // The hub's outline, bore and bolt circle.
+  set_colour(cr, kBlack);
+  cairo_set_line_width(cr, kOutlineWidth);
+  hub_outline_path(cr, drawing, g, v);
+  cairo_stroke(cr);
+  circle(cr, v.px(0.0), v.py(0.0), g.bore_radius / scale, kOutlineWidth, kBlack);
+  cross(cr, v.px(0.0), v.py(0.0), 0.15);
+  cairo_save(cr);
+  const double dash[] = {0.06, 0.04};
+  cairo_set_dash(cr, dash, 2, 0.0);
+  circle(cr, v.px(0.0), v.py(0.0), 0.5 * shop.bolt_circle / scale, kThinWidth, kConstructionGrey);
+  cairo_restore(cr);
+  // Bolt holes, half a spacing from the blade axis.
+  for (int i = 0; i < shop.bolts; ++i) {
+    const double a = kTwoPi * (i + 0.5) / shop.bolts;
+    const double X = 0.5 * shop.bolt_circle * std::cos(a);
+    const double Y = 0.5 * shop.bolt_circle * std::sin(a);
+    circle(cr, v.px(X), v.py(Y), 0.5 * shop.bolt_hole / scale, kOutlineWidth, kBoltMagenta);
+    cross(cr, v.px(X), v.py(Y), std::min(0.06, 0.25 * shop.bolt_hole) / scale);
+  }
+
+  // The rotation arrow above the hub, in the direction the blades move.
+  {
+    const double r = g.hub_radius + 0.45;
+    const double a0 = 0.30 * std::numbers::pi, a1 = 0.70 * std::numbers::pi;
+    set_colour(cr, kBlack);
+    cairo_set_line_width(cr, kOutlineWidth);
+    cairo_new_path(cr);
+    const int steps = 32;
+    for (int s = 0; s <= steps; ++s) {
+      const double a = a0 + (a1 - a0) * s / steps;
+      const double x = v.px(r * std::cos(a)), y = v.py(r * std::sin(a));
+      if (s == 0) {
+        cairo_move_to(cr, x, y);
+      } else {
+        cairo_line_to(cr, x, y);
+      }
+    }
+    cairo_stroke(cr);
+    const double ex = v.px(r * std::cos(a1)), ey = v.py(r * std::sin(a1));
+    const double bx = v.px(r * std::cos(a1 - 0.02)), by = v.py(r * std::sin(a1 - 0.02));
+    arrow_head(cr, ex, ey, ex - bx, ey - by, 0.14, kBlack);
+    const std::string label = "ROTATION";
+    text_at(cr, v.px(0.0) - 0.5 * text_width(cr, label, kSmallSize),
+            v.py(r) + (v.mirror > 0 ? -0.08 : 0.16), label, kSmallSize);
+  }
+
+  double y = v.cy + ring / scale + 0.3;
+  const std::string lines[] = {
+      "HUB DIAMETER " + in(shop.hub_diameter) + " IN   THICKNESS " + in(shop.hub_thickness) +
+          " IN   BORE " + in(shop.bore) + " IN",
+      "BOLT CIRCLE " + in(shop.bolt_circle) + " IN   " + std::to_string(shop.bolts) +
+          " BOLT HOLES OF " + in(shop.bolt_hole) + " IN, HALF A SPACING FROM THE BLADE AXIS",
+      "SHANKS: THE BLADES LEAVE THE HUB " + in(g.shank_width) +
+          " IN WIDE AND BLEND IN STRAIGHT LINES TO THE ROOT STATION",
+      rotation_text(drawing),
+      mounting_text(drawing),
+      "MAGENTA: BOLT HOLES. BROWN: THE BLADE AXES, ABOUT WHICH THE SECTIONS WERE LAID OUT.",
+  };
+  for (const std::string& text : lines) {
+    text_fit(cr, kAreaLeftIn, y, text, kSmallSize, kAreaWidthIn);
+    y += 0.8 * kLineStep;
+  }
+}
+
+void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int scale,
+                double top) {
+  const PropellerGeometry& g = kit.geometry;
+  const double s = scale;
+  double y = top + kLineStep;
+  text_fit(cr, kAreaLeftIn, y,
+           "THE BLANK, SCALE 1:" + std::to_string(scale) +
+               ": PLAN SEEN FROM BEHIND (ON THE FACE) AND SIDE VIEW (FORWARD UP)",
+           kTextSize, kAreaWidthIn, true);
+  y += kLineStep;
+  text_fit(cr, kAreaLeftIn, y,
+           "LENGTH " + in(g.blank_length) + " IN   WIDTH " + in(g.blank_width) + " IN   DEPTH " +
+               in(g.blank_depth) + " IN (" + std::to_string(kit.layers.boards.size()) +
+               " BOARDS OF " + in(drawing.shop.lamination) + " IN)",
+           kSmallSize, kAreaWidthIn);
+  y += kLineStep;
+  if (g.root_deeper_than_hub) {
+    text_fit(cr, kAreaLeftIn, y,
+             "THE ROOT SECTION AT ITS CHORD ANGLE IS DEEPER THAN THE HUB (" +
+                 in(drawing.shop.hub_thickness) + " IN): THE BLANK IS " + in(g.blank_depth) +
+                 " IN DEEP",
+             kSmallSize, kAreaWidthIn);
+  }
+  const double cx = kAreaLeftIn + 0.5 * kAreaWidthIn;
+  const int blades = blade_count(drawing);
+
+  // Plan.
+  const double plan_top = top + 3.0 * kLineStep + 0.35;
+  const double y_high = g.blank_y_min + g.blank_width;
+  const BehindView plan{cx, plan_top + (hand(drawing) > 0 ? y_high : -g.blank_y_min) / s, s,
+                        hand(drawing)};
+  set_colour(cr, kBlack);
+  cairo_set_line_width(cr, kThinWidth);
+  cairo_rectangle(cr, plan.px(g.radius), std::min(plan.py(g.blank_y_min), plan.py(y_high)),
+                  g.blank_length / s, g.blank_width / s);
+  cairo_stroke(cr);
+  set_colour(cr, kBlack);
+  cairo_set_line_width(cr, kOutlineWidth);
+  hub_outline_path(cr, drawing, g, plan);
+  cairo_stroke(cr);
+  for (int k = 0; k < blades; ++k) {
+    cairo_new_path(cr);
+    for (std::size_t i = 0; i < g.sections.size(); ++i) {
+      double lo, hi, X, Y;
+      t_range(g.sections[i], lo, hi);
+      blade_point(k, blades, g.sections[i].x, hi, X, Y);
+      if (i == 0) {
+        cairo_move_to(cr, plan.px(X), plan.py(Y));
+      } else {
+        cairo_line_to(cr, plan.px(X), plan.py(Y));
+      }
+    }
+    for (std::size_t i = g.sections.size(); i-- > 0;) {
+      double lo, hi, X, Y;
+      t_range(g.sections[i], lo, hi);
+      blade_point(k, blades, g.sections[i].x, lo, X, Y);
+      cairo_line_to(cr, plan.px(X), plan.py(Y));
+    }
+    cairo_stroke(cr);
+  }
+  dashed_line(cr, plan.px(g.radius), plan.py(0.0), plan.px(-g.radius), plan.py(0.0), kThinWidth,
+              kAxisBrown, 0.15, 0.05);
+  const double plan_bottom = std::max(plan.py(g.blank_y_min), plan.py(y_high));
+  dimension(
+      cr, plan.px(g.radius), plan.px(-g.radius), plan_bottom + 0.2,
+      "LENGTH " + in(g.blank_length) + " IN, WIDTH " + in(g.blank_width) + " IN, BLADE 1 AT LEFT");
+
+  // Side view: the blade's depth along its length, the hub block, the
+  // boards.
+  const double side_top = plan_bottom + 0.55;
+  auto sy = [&](double z) { return side_top + (g.face_z + kit.glued_depth - z) / s; };
+  set_colour(cr, kBlack);
+  cairo_set_line_width(cr, kThinWidth);
+  cairo_rectangle(cr, plan.px(g.radius), sy(g.face_z + kit.glued_depth), g.blank_length / s,
+                  kit.glued_depth / s);
+  cairo_stroke(cr);
+  for (std::size_t b = 1; b < kit.layers.boards.size(); ++b) {
+    const double z = g.face_z + kit.layers.boards[b].bottom;
+    dashed_line(cr, plan.px(g.radius), sy(z), plan.px(-g.radius), sy(z), kThinWidth,
+                kConstructionGrey, 0.06, 0.04);
+  }
+  set_colour(cr, kBlack);
+  cairo_set_line_width(cr, kOutlineWidth);
+  for (double side : {1.0, -1.0}) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, plan.px(0.0), sy(g.hub_top_z));
+    for (std::size_t i = 0; i < g.sections.size(); ++i) {
+      double lo, hi;
+      z_range(g.sections[i], lo, hi);
+      cairo_line_to(cr, plan.px(side * g.sections[i].x), sy(hi));
+    }
+    for (std::size_t i = g.sections.size(); i-- > 0;) {
+      double lo, hi;
+      z_range(g.sections[i], lo, hi);
+      cairo_line_to(cr, plan.px(side * g.sections[i].x), sy(lo));
+    }
+    cairo_line_to(cr, plan.px(0.0), sy(g.face_z));
+    cairo_stroke(cr);
+  }
+  const double side_bottom = sy(g.face_z);
+  text_at(cr, plan.px(g.radius), side_bottom + 0.15,
+          "FACE (THRUST SIDE), AFT: THE BOARDS ARE STACKED FROM HERE. DEPTH " +
+              in(kit.glued_depth) + " IN",
+          kSmallSize);
+  text_at(cr, plan.px(g.radius), sy(g.face_z + kit.glued_depth) - 0.05, "BACK, FORWARD",
+          kSmallSize);
+  draw_scaled_bar(cr, kAreaLeftIn, side_bottom + 0.45, scale, 2.0 * scale);
+}
+
+void draw_layer_table(cairo_t* cr, const ShopKit& kit, const PdfBlock& block) {
+  const Board& board = kit.layers.boards[static_cast<std::size_t>(block.board)];
+  double y = block.top + kLineStep;
+  text_at(cr, kAreaLeftIn, y,
+          "BOARD " + std::to_string(board.index) + " OF " +
+              std::to_string(kit.layers.boards.size()) + ": " + in(board.bottom) + " TO " +
+              in(board.top) + " IN ABOVE THE FACE" + (board.holds_hub ? ", HUB BOARD" : ""),
+          kTextSize, true);
+  y += kLineStep;
+  text_at(cr, kAreaLeftIn, y,
+          field("ROW", 12) + field("RADIUS", 10) + field("LEADING", 10) + field("TRAILING", 10) +
+              "   OFFSETS FROM THE STACKING AXIS, IN",
+          kTextSize);
+  y += kLineStep;
+  for (const auto& run : board.runs) {
+    for (const LayerRow& row : run) {
+      text_at(cr, kAreaLeftIn, y,
+              field(row_name(row), 12) + field(in(row.radius), 10) + field(in(row.leading), 10) +
+                  field(in(row.trailing), 10),
+              kTextSize);
+      y += kLineStep;
+    }
+  }
+}
+
+void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
+                     const PdfBlock& block) {
+  const Board& board = kit.layers.boards[static_cast<std::size_t>(block.board)];
+  const std::vector<LayerRow>& run = board.runs[static_cast<std::size_t>(block.run)];
+  const double lead = block.leading, trail = block.trailing;
+  // Seen from behind, turned half a turn so that the blade runs to the
+  // right: the leading edge is down for a right-hand propeller.
+  const double m = hand(drawing);
+  const double first_side = m > 0 ? trail : lead;
+  const double axis_y = block.top + kTileLabelIn + kTileMarginIn + first_side;
+  auto px = [&](double x) { return kAreaLeftIn + (x - block.window_x); };
+  auto py = [&](double t) { return axis_y + m * t; };
+
+  std::string head = "BOARD " + std::to_string(board.index) + " OF " +
+                     std::to_string(kit.layers.boards.size()) + ", FULL SIZE";
+  if (block.parts > 1) {
+    head += " (PART " + std::to_string(block.part + 1) + " OF " + std::to_string(block.parts) + ")";
+  }
+  head += ", " + in(board.bottom) + " TO " + in(board.top) + " IN ABOVE THE FACE";
+  text_fit(cr, kAreaLeftIn, block.top + kLineStep, head, kTextSize, kAreaWidthIn, true);
+  text_fit(cr, kAreaLeftIn, block.top + 2.0 * kLineStep,
+           "SEEN FROM BEHIND, BLADE 1 TO THE RIGHT. BLADE 2: THE SAME OUTLINE TURNED HALF A TURN "
+           "ABOUT THE CENTRE.",
+           kSmallSize, kAreaWidthIn);
+
+  cairo_save(cr);
+  const double clip_top = std::max(block.top + kTileLabelIn, kContentTopIn);
+  const double clip_bottom = std::min(block.top + block.height, kContentBottomIn);
+  cairo_rectangle(cr, kAreaLeftIn, clip_top, kAreaWidthIn, clip_bottom - clip_top);
+  cairo_clip(cr);
+  const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
+  set_colour(cr, kBlack);
+  cairo_set_line_width(cr, kOutlineWidth);
+  cairo_new_path(cr);
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    if (i == 0) {
+      cairo_move_to(cr, px(outline[i].x), py(outline[i].t));
+    } else {
+      cairo_line_to(cr, px(outline[i].x), py(outline[i].t));
+    }
+  }
+  cairo_close_path(cr);
+  cairo_stroke(cr);
+  // The stacking axis, the centre line and the stations.
+  dashed_line(cr, px(run.front().radius - kTileEndIn), axis_y, px(run.back().radius + kTileEndIn),
+              axis_y, kThinWidth, kAxisBrown, 0.15, 0.05);
+  if (run.front().kind == RowKind::kHubCentre) {
+    line(cr, px(0.0), py(-trail) - 0.1, px(0.0), py(lead) + 0.1, kThinWidth, kAxisBrown);
+  }
+  for (const LayerRow& row : run) {
+    if (row.kind != RowKind::kStation) continue;
+    line(cr, px(row.radius), axis_y - 0.05, px(row.radius), axis_y + 0.05, kThinWidth, kBlack);
+    text_at(cr, px(row.radius) + 0.02, axis_y - 0.03, std::to_string(row.station + 1),
+            kSmallSize * 0.8);
+  }
+  // Join lines in the middle of each overlap with a neighbouring part.
+  const double step = kAreaWidthIn - kTileOverlapIn;
+  for (int j : {block.part - 1, block.part}) {
+    if (j < 0 || j + 1 >= block.parts) continue;
+    const double x = run.front().radius - kTileEndIn + (j + 1) * step + 0.5 * kTileOverlapIn;
+    dashed_line(cr, px(x), block.top + kTileLabelIn, px(x), block.top + block.height, kThinWidth,
+                kBlack, 0.06, 0.04);
+    const std::string label = std::string("JOIN ") + static_cast<char>('A' + j % 26);
+    const double w = text_width(cr, label, kSmallSize);
+    const double lx = px(x) + 0.04 + w <= kAreaRightIn ? px(x) + 0.04 : px(x) - 0.04 - w;
+    text_at(cr, lx, block.top + kTileLabelIn + 0.1, label, kSmallSize);
+  }
+  cairo_restore(cr);
+  // Which side is which, where the axis is visible.
+  const double label_x = std::max(kAreaLeftIn, px(run.front().radius)) + 0.1;
+  if (label_x + 1.5 < kAreaRightIn) {
+    text_at(cr, label_x + 0.6, axis_y + m * 0.16 + 0.03, "LEADING EDGE SIDE", kSmallSize * 0.85);
+    text_at(cr, label_x + 0.6, axis_y - m * 0.10 + 0.03, "STACKING AXIS", kSmallSize * 0.85);
+  }
+}
+
+}  // namespace helixor

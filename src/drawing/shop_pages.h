@@ -1,0 +1,63 @@
+// The workshop's pages of BLADE.PDF: the hub at full size, the blank's
+// plan and side views, and the boards of a laminated blank (their table of
+// offsets and their outlines at full size), with the figures page 1 gives
+// of them.
+#ifndef HELIXOR_DRAWING_SHOP_PAGES_H_
+#define HELIXOR_DRAWING_SHOP_PAGES_H_
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/blade_figures.h"
+#include "drawing/blade_layers.h"
+#include "drawing/blade_pdf.h"
+#include "drawing/blade_solid.h"
+#include "drawing/propeller_geometry.h"
+
+namespace helixor {
+
+// Everything the workshop's pages show, computed once.
+struct ShopKit {
+  PropellerGeometry geometry;
+  Layers layers;
+  ShopWeights weights;
+  double glued_depth = 0.0;  // the boards' stack: their number times their thickness
+};
+
+// The kit of figures that check_figures and check_shop accept.
+ShopKit make_shop_kit(const BladeDrawing& drawing);
+
+// Page 1's lines about the workshop: rotation, hub, bolts, blank, boards,
+// wood, volumes and weights, and that blade strength is not checked.
+std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const ShopKit& kit);
+
+// Layout of the workshop's blocks.
+int hub_scale(const BladeDrawing& drawing);
+int blank_scale(const ShopKit& kit);
+double hub_block_height();
+double blank_block_height(const ShopKit& kit, int scale);
+double layer_table_height(const Board& board);
+// The tiles of every board's outline, in order, with their heights and the
+// strip of the blade each shows (kind, board, run, window_x, height set).
+std::vector<PdfBlock> layer_tiles(const ShopKit& kit);
+
+void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int scale, double top);
+void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int scale,
+                double top);
+void draw_layer_table(cairo_t* cr, const ShopKit& kit, const PdfBlock& block);
+void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
+                     const PdfBlock& block);
+
+// A bar of bar_inches true inches drawn at 1 : scale, from x at baseline y,
+// with its label; in black, so that it is never taken for the page's own
+// true-scale bars.
+void draw_scaled_bar(cairo_t* cr, double x, double y, int scale, double bar_inches);
+
+// The scales the reduced views choose from.
+int reduced_scale(double length, double room);
+
+}  // namespace helixor
+
+#endif  // HELIXOR_DRAWING_SHOP_PAGES_H_
