@@ -37,6 +37,18 @@ double run_area(const std::vector<LayerRow>& run, const PropellerGeometry& g) {
   return 0.5 * std::abs(twice);
 }
 
+// Whether the section reaches into the slab by more than a touch: a board
+// whose side only meets the section's highest or lowest point holds none
+// of it.
+bool holds_wood(const CrossSection& section, double z_low, double z_high) {
+  double lo = section.points.front().z, hi = lo;
+  for (const CrossPoint& p : section.points) {
+    lo = std::min(lo, p.z);
+    hi = std::max(hi, p.z);
+  }
+  return std::min(hi, z_high) - std::max(lo, z_low) > 1e-9;
+}
+
 void append_field(std::string& row, double value) {
   row += ',';
   row += format_fixed(value, kLengthDecimals);
@@ -154,7 +166,8 @@ Layers blade_layers(const BladeDrawing& drawing, const PropellerGeometry& g) {
     }
     for (const Cut& cut : cuts) {
       double t_min = 0.0, t_max = 0.0;
-      if (slab_extent(cut.section, z_low, z_high, t_min, t_max)) {
+      if (holds_wood(cut.section, z_low, z_high) &&
+          slab_extent(cut.section, z_low, z_high, t_min, t_max)) {
         run.push_back({cut.kind, cut.station, cut.section.x, t_max, -t_min});
       } else if (!run.empty()) {
         board.runs.push_back(std::move(run));

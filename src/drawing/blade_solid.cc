@@ -205,6 +205,12 @@ Mesh propeller_mesh(const BladeDrawing& drawing, const PropellerGeometry& g) {
   m.annulus(top_outline, bore1, true);
   m.annulus(bottom_outline, bore0, false);
   Mesh mesh = m.take();
+  // A left-hand propeller is the mirror image: Y reversed, and with it the
+  // winding, so that the triangles still face outward.
+  if (drawing.shop.left_hand) {
+    for (auto& v : mesh.vertices) v[1] = -v[1];
+    for (auto& t : mesh.triangles) std::swap(t[1], t[2]);
+  }
   return mesh;
 }
 

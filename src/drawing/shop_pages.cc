@@ -17,9 +17,11 @@ constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
 constexpr double kBandIn = kContentBottomIn - kContentTopIn;
 constexpr int kScales[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 100};
 
-// Room kept around the hub for the rotation arrow and the axes' labels.
-constexpr double kHubRingIn = 0.7;
-constexpr double kHubTextIn = 1.6;
+// The hub page: the blade axes reach this far beyond the hub; above the
+// hub the heading, below it the figures.
+constexpr double kHubRingIn = 0.3;
+constexpr double kHubHeadIn = 0.45;
+constexpr double kHubTextIn = 1.15;
 // Layer tiles: label lines above the outline, margin around it.
 constexpr double kTileLabelIn = 0.40;
 constexpr double kTileMarginIn = 0.15;
@@ -202,11 +204,9 @@ std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const S
 }
 
 int hub_scale(const BladeDrawing& drawing) {
-  // Across the page only the hub; the rotation arrow stands above it.
-  const double across = drawing.shop.hub_diameter + 0.2;
-  const double down = drawing.shop.hub_diameter + 2.0 * kHubRingIn;
-  return std::max(reduced_scale(across, kAreaWidthIn),
-                  reduced_scale(down, kBandIn - kHubTextIn - 0.4));
+  const double hub = drawing.shop.hub_diameter + 0.1;
+  return std::max(reduced_scale(hub, kAreaWidthIn),
+                  reduced_scale(hub, kBandIn - kHubHeadIn - kHubTextIn));
 }
 
 double hub_block_height() { return kBandIn; }
@@ -289,8 +289,9 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
            "HUB, " + size + ", SEEN FROM BEHIND LOOKING FORWARD AT THE FACE (THRUST SIDE)",
            kTextSize, kAreaWidthIn, true);
   const double ring = g.hub_radius + kHubRingIn;
-  const BehindView v{kAreaLeftIn + 0.5 * kAreaWidthIn, top + 0.45 + ring / scale,
-                     static_cast<double>(scale), hand(drawing)};
+  const BehindView v{kAreaLeftIn + 0.5 * kAreaWidthIn,
+                     top + kHubHeadIn + (g.hub_radius + 0.05) / scale, static_cast<double>(scale),
+                     hand(drawing)};
 
   // Blade axes through the centre: the stacking axis of each blade.
   for (int k = 0; k < blades; ++k) {
@@ -331,13 +332,30 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
     const double a = kTwoPi * (i + 0.5) / shop.bolts;
     const double X = 0.5 * shop.bolt_circle * std::cos(a);
     const double Y = 0.5 * shop.bolt_circle * std::sin(a);
-    circle(cr, v.px(X), v.py(Y), 0.5 * shop.bolt_hole / scale, kOutlineWidth, kBoltMagenta);
+    // The bolt circle's construction line stops at the hole.
+    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+    cairo_new_path(cr);
+    cairo_arc(cr, v.px(X), v.py(Y), 0.5 * shop.bolt_hole / scale + kOutlineWidth, 0.0, kTwoPi);
+    cairo_fill(cr);
+    // The hole's outline as a filled ring, which a renderer covers exactly
+    // (a stroke this thin may be snapped to the pixel grid).
+    const double rho = 0.5 * shop.bolt_hole / scale;
+    set_colour(cr, kBoltMagenta);
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_new_path(cr);
+    cairo_arc(cr, v.px(X), v.py(Y), rho + 0.5 * kChordWidth, 0.0, kTwoPi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, v.px(X), v.py(Y), rho - 0.5 * kChordWidth, 0.0, kTwoPi);
+    cairo_fill(cr);
+    cairo_restore(cr);
     cross(cr, v.px(X), v.py(Y), std::min(0.06, 0.25 * shop.bolt_hole) / scale);
   }
 
-  // The rotation arrow above the hub, in the direction the blades move.
+  // The rotation arrow on the hub, between the bore and the bolt holes, in
+  // the direction the blades move.
   {
-    const double r = g.hub_radius + 0.45;
+    const double r = 0.5 * (g.bore_radius + 0.5 * (shop.bolt_circle - shop.bolt_hole));
     const double a0 = 0.30 * std::numbers::pi, a1 = 0.70 * std::numbers::pi;
     set_colour(cr, kBlack);
     cairo_set_line_width(cr, kOutlineWidth);
@@ -357,11 +375,11 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
     const double bx = v.px(r * std::cos(a1 - 0.02)), by = v.py(r * std::sin(a1 - 0.02));
     arrow_head(cr, ex, ey, ex - bx, ey - by, 0.14, kBlack);
     const std::string label = "ROTATION";
-    text_at(cr, v.px(0.0) - 0.5 * text_width(cr, label, kSmallSize),
-            v.py(r) + (v.mirror > 0 ? -0.08 : 0.16), label, kSmallSize);
+    text_at(cr, v.px(0.0) - 0.5 * text_width(cr, label, kSmallSize), v.py(0.8 * r) + 0.03, label,
+            kSmallSize);
   }
 
-  double y = v.cy + ring / scale + 0.3;
+  double y = v.cy + (g.hub_radius + 0.05) / scale + 0.3;
   const std::string lines[] = {
       "HUB DIAMETER " + in(shop.hub_diameter) + " IN   THICKNESS " + in(shop.hub_thickness) +
           " IN   BORE " + in(shop.bore) + " IN",

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "blade_fixture.h"
+#include "drawing/shop_pages.h"
 #include "support/interrupt.h"
 
 namespace helixor {
@@ -85,6 +86,11 @@ class Raster {
   bool red(int x, int y) const {
     const Rgb c = at(x, y);
     return c.r > 200 && c.g < 128 && c.b < 128;
+  }
+  // Tinted by magenta over white paper, however lightly.
+  bool magenta(int x, int y) const {
+    const Rgb c = at(x, y);
+    return c.r > 200 && c.b > 200 && c.r - c.g > 40 && c.b - c.g > 40;
   }
   // More than half covered by black.
   bool dark(int x, int y) const {
@@ -380,6 +386,247 @@ TEST(BladePdf, TitleThatIsNotTextStillMakesAWholeFile) {
   const WriteResult result = write_blade_pdf(design, path.string());
   EXPECT_EQ(result.status, WriteStatus::kWritten) << result.message;
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+// The workshop's pages in the order a builder uses them: after page 1 the
+// hub, the blank and the planform, the templates, then each board's table
+// of offsets and its outline's tiles, board by board.
+TEST(BladePdfLayout, ShopPagesFollowInTheirOrder) {
+  const BladeDrawing design = sample_design();
+  const PdfLayout layout = plan_blade_pdf(design);
+  const ShopKit kit = make_shop_kit(design);
+  std::vector<PdfBlock> blocks;
+  for (const PdfPage& page : layout.pages) {
+    for (const PdfBlock& block : page.blocks) blocks.push_back(block);
+  }
+  ASSERT_GE(blocks.size(), 4u);
+  EXPECT_EQ(blocks[1].kind, PdfBlock::Kind::kHub);
+  EXPECT_EQ(layout.pages[1].blocks.size(), 1u);  // the hub has its page
+  EXPECT_EQ(blocks[2].kind, PdfBlock::Kind::kBlank);
+  EXPECT_EQ(blocks[3].kind, PdfBlock::Kind::kPlanform);
+  EXPECT_EQ(layout.hub_scale, 1);     // a 6.5 in hub at full size
+  EXPECT_EQ(layout.blank_scale, 10);  // a 60 in blank at 1:10 fits the 7 in area
+  std::size_t tables = 0, tiles = 0;
+  int board = -1;
+  for (const PdfBlock& block : blocks) {
+    if (block.kind == PdfBlock::Kind::kLayerTable) {
+      EXPECT_EQ(tiles, 0u);
+      EXPECT_EQ(block.board, static_cast<int>(tables));
+      ++tables;
+    }
+    if (block.kind == PdfBlock::Kind::kLayerTile) {
+      EXPECT_GE(block.board, board);
+      board = block.board;
+      ++tiles;
+    }
+  }
+  EXPECT_EQ(tables, kit.layers.boards.size());
+  EXPECT_EQ(tiles, layer_tiles(kit).size());
+  // A board's outline from the centre to the tip (30 in, and 0.2 in beyond
+  // either end) is tiled at full size in parts of the area's width that
+  // overlap by half an inch: 5 parts.
+  int most = 0;
+  for (const PdfBlock& tile : layer_tiles(kit)) most = std::max(most, tile.parts);
+  EXPECT_EQ(most,
+            static_cast<int>(std::ceil((30.0 + 0.4 - kTileOverlapIn) / (7.0 - kTileOverlapIn))));
+  EXPECT_EQ(most, 5);
+}
+
+// Page 1 says that blade strength is not checked and gives the workshop's
+// figures: the blank 60 x 6.5 x 4.5 in (tip to tip; the hub is the widest
+// and deepest part), 1755.0 cubic inches, 43.67 lb of 43 lb/cu ft wood; the
+// finished propeller's weight is its volume at that density.
+TEST_F(BladePdfTest, FirstPageGivesTheShopFiguresAndTheStrengthWarning) {
+  if (!have_tool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  struct Case {
+    bool left_hand, pusher;
+    std::vector<std::string> rotation, mounting;
+  };
+  const Case cases[] = {
+      {false,
+       false,
+       {"ROTATION", "RIGHT-HAND:", "CLOCKWISE", "SEEN", "FROM", "BEHIND,", "LOOKING", "FORWARD"},
+       {"MOUNTING", "TRACTOR:"}},
+      {true,
+       true,
+       {"ROTATION", "LEFT-HAND:", "ANTICLOCKWISE", "SEEN", "FROM", "BEHIND,", "LOOKING", "FORWARD"},
+       {"MOUNTING", "PUSHER:"}},
+  };
+  for (const Case& c : cases) {
+    BladeDrawing design = sample_design();
+    design.shop.left_hand = c.left_hand;
+    design.shop.pusher = c.pusher;
+    const std::filesystem::path path = write(design);
+    const auto lines = page_words(path, 1);
+    auto has = [&](std::vector<std::string> words) {
+      return std::find(lines.begin(), lines.end(), words) != lines.end();
+    };
+    auto starts = [&](std::vector<std::string> words) {
+      return std::any_of(lines.begin(), lines.end(), [&](const std::vector<std::string>& line) {
+        return line.size() >= words.size() && std::equal(words.begin(), words.end(), line.begin());
+      });
+    };
+    EXPECT_TRUE(starts({"BLADE", "STRENGTH", "IS", "NOT", "CHECKED:"}));
+    EXPECT_TRUE(has(c.rotation));
+    EXPECT_TRUE(starts(c.mounting));
+    EXPECT_TRUE(has(
+        {"HUB", "DIAMETER", "6.500", "IN,", "THICKNESS", "4.500", "IN,", "BORE", "2.250", "IN"}));
+    EXPECT_TRUE(
+        has({"BOLTS", "6", "HOLES", "OF", "0.438", "IN", "ON", "A", "4.750", "IN", "CIRCLE"}));
+    EXPECT_TRUE(
+        has({"BLANK", "LENGTH", "60.000", "IN,", "WIDTH", "6.500", "IN,", "DEPTH", "4.500", "IN"}));
+    EXPECT_TRUE(starts({"BOARDS", "6", "OF", "0.750", "IN,", "STACKED", "FROM", "THE", "FACE:"}));
+    EXPECT_TRUE(starts({"VOLUME", "BLANK", "1755.0", "CU", "IN", "(43.67", "LB),"}));
+    // The finished propeller: its volume and weight agree at the density.
+    const auto finished = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
+      return line.size() > 5 && line[0] == "FINISHED" && line[1] == "PROPELLER";
+    });
+    ASSERT_NE(finished, lines.end());
+    const double volume = std::stod((*finished)[2]);
+    const double weight = std::stod((*finished)[5].substr(1));
+    EXPECT_NEAR(weight, volume / 1728.0 * 43.0, 0.006);
+    EXPECT_GT(volume, 200.0);
+    EXPECT_LT(volume, 1755.0);
+  }
+}
+
+// Every template names the leading edge, the face (the thrust side), the
+// back and the stacking axis, and shows the direction of rotation; the
+// hub, blank and board pages carry their own titles.
+TEST_F(BladePdfTest, PagesNameWhatTheBuilderNeeds) {
+  if (!have_tool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  const BladeDrawing design = sample_design();
+  const PdfLayout layout = plan_blade_pdf(design);
+  const std::filesystem::path path = write(design);
+  int templates = 0;
+  for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+    const std::string text = run_output("pdftotext -f " + std::to_string(p + 1) + " -l " +
+                                        std::to_string(p + 1) + " '" + path.string() + "' -");
+    for (const PdfBlock& block : layout.pages[p].blocks) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      switch (block.kind) {
+        case PdfBlock::Kind::kTemplate:
+          for (const char* name :
+               {"LEADING EDGE", "FACE (THRUST SIDE)", "BACK", "STACKING AXIS", "ROTATION"}) {
+            EXPECT_NE(text.find(name), std::string::npos) << name;
+          }
+          ++templates;
+          break;
+        case PdfBlock::Kind::kHub:
+          EXPECT_NE(text.find("HUB, FULL SIZE, SEEN FROM BEHIND"), std::string::npos) << text;
+          EXPECT_NE(text.find("ROTATION"), std::string::npos);
+          EXPECT_NE(text.find("BLADE 1 AXIS"), std::string::npos);
+          break;
+        case PdfBlock::Kind::kBlank:
+          EXPECT_NE(text.find("THE BLANK, SCALE 1:10"), std::string::npos) << text;
+          EXPECT_NE(text.find("FACE (THRUST SIDE)"), std::string::npos);
+          break;
+        case PdfBlock::Kind::kPlanform:
+          EXPECT_NE(text.find("STACKING AXIS"), std::string::npos);
+          EXPECT_NE(text.find("IN AT 1:5"), std::string::npos);  // its scale bar
+          break;
+        case PdfBlock::Kind::kLayerTable:
+          EXPECT_NE(text.find("BOARD " + std::to_string(block.board + 1) + " OF 6"),
+                    std::string::npos);
+          break;
+        case PdfBlock::Kind::kLayerTile:
+          EXPECT_NE(text.find("FULL SIZE (PART " + std::to_string(block.part + 1) + " OF"),
+                    std::string::npos)
+              << text;
+          if (block.parts > 1) {
+            EXPECT_NE(text.find("JOIN"), std::string::npos);
+          }
+          break;
+        case PdfBlock::Kind::kSummary:
+          break;
+      }
+    }
+  }
+  EXPECT_EQ(templates, static_cast<int>(design.stations.size()));
+}
+
+// The hub page at full size: its bolt holes, pure magenta, stand on the
+// bolt circle. Rendered at 100 dpi, each hole's centre lies 2.375 in
+// (237.5 px) from the hub's centre and opposite holes 4.75 in (475 px)
+// apart, within a pixel; each ring is the hole's 0.4375 in across.
+TEST_F(BladePdfTest, HubPageBoltCircleMeasuresItsDiameter) {
+  const BladeDrawing design = sample_design();
+  const std::filesystem::path path = write(design);
+  constexpr int kDpi = 100;
+  const Raster raster(path, 2, kDpi);
+  ASSERT_TRUE(raster.ok());
+  // The magenta rings, one connected set of pixels each.
+  std::vector<std::vector<std::pair<int, int>>> rings;
+  std::vector<char> seen(static_cast<std::size_t>(raster.width() * raster.height()), 0);
+  for (int y = 0; y < raster.height(); ++y) {
+    for (int x = 0; x < raster.width(); ++x) {
+      if (seen[static_cast<std::size_t>(y * raster.width() + x)] || !raster.magenta(x, y)) continue;
+      std::vector<std::pair<int, int>> ring, stack{{x, y}};
+      seen[static_cast<std::size_t>(y * raster.width() + x)] = 1;
+      while (!stack.empty()) {
+        const auto [px, py] = stack.back();
+        stack.pop_back();
+        ring.push_back({px, py});
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < 0 || ny < 0 || nx >= raster.width() || ny >= raster.height()) continue;
+            char& mark = seen[static_cast<std::size_t>(ny * raster.width() + nx)];
+            if (mark || !raster.magenta(nx, ny)) continue;
+            mark = 1;
+            stack.push_back({nx, ny});
+          }
+        }
+      }
+      rings.push_back(std::move(ring));
+    }
+  }
+  ASSERT_EQ(rings.size(), 6u);
+  std::vector<std::pair<double, double>> centres;
+  for (const auto& ring : rings) {
+    double sx = 0.0, sy = 0.0;
+    int lo = raster.width(), hi = -1;
+    for (const auto& [x, y] : ring) {
+      sx += x + 0.5;
+      sy += y + 0.5;
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+    centres.push_back({sx / ring.size(), sy / ring.size()});
+    // The hole's diameter plus the width of its 1-point ring.
+    EXPECT_NEAR(hi - lo + 1, (0.4375 + 1.0 / 72.0) * kDpi, kPixelTolerance + 1.0);
+  }
+  double cx = 0.0, cy = 0.0;
+  for (const auto& [x, y] : centres) {
+    cx += x / 6.0;
+    cy += y / 6.0;
+  }
+  // The hub's centre: the middle of the drawing area across the page.
+  EXPECT_NEAR(cx, (kAreaLeftIn + 0.5 * (kAreaRightIn - kAreaLeftIn)) * kDpi, kPixelTolerance);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(std::hypot(centres[i].first - cx, centres[i].second - cy), 2.375 * kDpi,
+                kPixelTolerance);
+    double farthest = 0.0;
+    for (std::size_t j = 0; j < 6; ++j) {
+      farthest = std::max(farthest, std::hypot(centres[i].first - centres[j].first,
+                                               centres[i].second - centres[j].second));
+    }
+    EXPECT_NEAR(farthest, 4.75 * kDpi, kPixelTolerance) << "across the circle from hole " << i;
+  }
+}
+
+// A hub too big for the page is drawn smaller, and says so.
+TEST_F(BladePdfTest, HubTooBigForThePageIsMarkedNotFullSize) {
+  if (!have_tool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  BladeDrawing design = sample_design();
+  design.shop.hub_diameter = 9.0;
+  design.stations.erase(design.stations.begin());  // the root now at 9 in
+  const PdfLayout layout = plan_blade_pdf(design);
+  EXPECT_EQ(layout.hub_scale, 2);
+  const std::filesystem::path path = write(design);
+  const std::string text = run_output("pdftotext -f 2 -l 2 '" + path.string() + "' -");
+  EXPECT_NE(text.find("HUB, SCALE 1:2 (TOO BIG FOR THE PAGE: NOT FULL SIZE)"), std::string::npos)
+      << text;
 }
 
 }  // namespace
