@@ -34,10 +34,10 @@ inline constexpr std::array<std::string_view, 20> kShopDefinitionLines = {
     "        this thickness, stacked from the face (the flat side).",
     "WOODRHO Wood density, lb per cubic foot (default 43, yellow",
     "        birch): the weight of the blank and of the propeller.",
-    "LEFTHND T: the propeller turns anticlockwise seen from behind the",
-    "        aircraft looking forward. F (default): clockwise.",
-    "PUSHER  T: a pusher, behind the engine, its face (thrust side)",
-    "        away from the engine. F (default): a tractor, its face",
+    "LEFTHND .T.: the propeller turns anticlockwise seen from behind",
+    "        the aircraft looking forward. .F. (default): clockwise.",
+    "PUSHER  .T.: a pusher, behind the engine, its face (thrust side)",
+    "        away from the engine. .F. (default): a tractor, its face",
     "        towards the engine.",
 };
 // clang-format on

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -160,6 +162,74 @@ TEST(ProgramRunTest, SummaryListsTheNotesAsPrinted) {
       ++printed;
     }
     EXPECT_EQ(printed, c.first_lines.size()) << c.name;
+  }
+}
+
+std::string command_output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+  }
+  return text;
+}
+
+// The workshop's inputs reach the files: a left-hand pusher with 1-inch
+// boards on a 6-inch hub.
+TEST(ProgramRunTest, ShopInputsShapeTheShopFiles) {
+  ProgramRunner program("shop_inputs");
+  program.write_file("INPUT",
+                     "T\nDESVAR\nRPMREF= 2600. TDMAX= .015\n"
+                     "SHOP\nLEFTHND= .T. PUSHER= .T. HUBDIAM= 6.0 LAMTHK= 1.0\nEOF\n");
+  EXPECT_EQ(program.run(), 0);
+  const std::string console = program.file("console.txt");
+  EXPECT_NE(console.find("BLADE DRAWINGS WRITTEN: BLADE.PDF ("), std::string::npos) << console;
+  EXPECT_NE(console.find(", BLADE_STATIONS.CSV, BLADE_SECTIONS.CSV, BLADE_LAYERS.CSV, BLADE.STL"),
+            std::string::npos)
+      << console;
+  const std::string layers = program.file("BLADE_LAYERS.CSV");
+  EXPECT_NE(layers.find("\n1,HUB CENTRE,0.0000,0.0000,1.0000,3.0000,3.0000\n"), std::string::npos)
+      << layers.substr(0, 300);
+  if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+    const std::string pdf = (program.dir() / "BLADE.PDF").string();
+    const std::string text = command_output("pdftotext -f 1 -l 1 '" + pdf + "' -");
+    EXPECT_NE(text.find("LEFT-HAND: ANTICLOCKWISE SEEN FROM BEHIND"), std::string::npos) << text;
+    EXPECT_NE(text.find("PUSHER:"), std::string::npos);
+  }
+}
+
+// A hub input that makes no hub is an input error, and the run stops after
+// input; a hub that reaches the root of the final design leaves out the
+// files that need a hub, and the console says why.
+TEST(ProgramRunTest, HubThatCannotBeMadeIsReported) {
+  {
+    ProgramRunner program("bore_too_wide");
+    program.write_file("INPUT", "T\nDESVAR\nRPMREF= 2600. TDMAX= .015\nSHOP\nBORE= 5.\nEOF\n");
+    EXPECT_EQ(program.run(), 2);
+    EXPECT_NE(
+        program.file("OUTPUT").find(
+            " ***ERROR...   BORE=  5.00000     MUST CLEAR THE BOLT HOLES (BOLTCIR - BOLTDIA)"),
+        std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(program.dir() / "BLADE.PDF"));
+  }
+  {
+    ProgramRunner program("hub_past_the_root");
+    // A 30-inch propeller: its root station stands 3 in from the centre.
+    program.write_file("INPUT", "T\nDESVAR\nDIAM= 30. RPMREF= 2600. TDMAX= .015\nEOF\n");
+    EXPECT_EQ(program.run(), 0);
+    const std::string console = program.file("console.txt");
+    for (const char* name : {"BLADE.PDF", "BLADE_LAYERS.CSV", "BLADE.STL"}) {
+      EXPECT_NE(console.find(std::string(name) +
+                             " NOT WRITTEN: THE HUB (RADIUS 3.250 IN) REACHES THE ROOT STATION "
+                             "(RADIUS 3.000 IN)"),
+                std::string::npos)
+          << name << "\n"
+          << console;
+      EXPECT_FALSE(std::filesystem::exists(program.dir() / name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(program.dir() / "BLADE_STATIONS.CSV"));
+    EXPECT_TRUE(std::filesystem::exists(program.dir() / "BLADE_SECTIONS.CSV"));
   }
 }
 

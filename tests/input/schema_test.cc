@@ -231,6 +231,35 @@ TEST(DemoinTest, TheNewGroupsAreListed) {
   }
 }
 
+// The workshop's group, last of all: every input reaches s.shop, the others
+// keep their defaults.
+TEST(DemoinTest, ShopValuesReachTheDesignState) {
+  InputRun r(
+      "SHOP\n"
+      "HUBDIAM= 7.25 HUBTHK= 5 BORE= 2.125 BOLTCIR= 5.5 NBOLT= 8 BOLTDIA= 0.5\n"
+      "LAMTHK= 0.625 WOODRHO= 44 LEFTHND= .T. PUSHER= .T.\n"
+      "EOF\n");
+  ASSERT_EQ(r.run(), SchemaOutcome::kRun);
+  EXPECT_EQ(r.nerr, 0);
+  const ShopInputs& shop = r.s.shop;
+  EXPECT_EQ(shop.HUBDIAM, 7.25);
+  EXPECT_EQ(shop.HUBTHK, 5.0);
+  EXPECT_EQ(shop.BORE, 2.125);
+  EXPECT_EQ(shop.BOLTCIR, 5.5);
+  EXPECT_EQ(shop.NBOLT, 8);
+  EXPECT_EQ(shop.BOLTDIA, 0.5);
+  EXPECT_EQ(shop.LAMTHK, 0.625);
+  EXPECT_EQ(shop.WOODRHO, 44.0);
+  EXPECT_TRUE(shop.LEFTHND);
+  EXPECT_TRUE(shop.PUSHER);
+  EXPECT_EQ(r.s.prop.DIAM, 52.0);
+  // A SHOP name under another group is not recognised.
+  InputRun other("DESVAR\nHUBDIAM= 7\nEOF\n");
+  ASSERT_EQ(other.run(), SchemaOutcome::kRun);
+  EXPECT_EQ(other.nerr, 1);
+  EXPECT_EQ(other.s.shop.HUBDIAM, 6.5);
+}
+
 TEST(DemoinTest, WithoutNbTheBladeCountStaysUnset) {
   InputRun r("DESVAR\nDIAM= 58\nRUN\n");
   ASSERT_EQ(r.run(), SchemaOutcome::kRun);

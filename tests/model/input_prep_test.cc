@@ -232,6 +232,8 @@ TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
          s.run.IOPT(1) = 3;
        },
        " ***ERROR...NPAYOFF=  4 IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES"},
+      {"a hub whose bore reaches the bolt holes", [](DesignState& s) { s.shop.BORE = 4.5; },
+       " ***ERROR...   BORE=  4.50000     MUST CLEAR THE BOLT HOLES (BOLTCIR - BOLTDIA)"},
   };
   for (const InputErrorCase& c : cases) {
     DesignState s;

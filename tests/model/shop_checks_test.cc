@@ -1,0 +1,70 @@
+#include "model/shop_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace helixor {
+namespace {
+
+TEST(ShopChecks, TheDefaultsMakeAHub) { EXPECT_TRUE(shop_input_errors(ShopInputs{}).empty()); }
+
+// One message per input that is wrong; the bolt pattern is checked only
+// when every size in it is a positive number.
+TEST(ShopChecks, EachWrongInputHasItsMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(ShopInputs&)> set;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"hub diameter 0",
+       [](ShopInputs& s) { s.HUBDIAM = 0.0; },
+       {" ***ERROR...HUBDIAM=  0.00000     MUST BE POSITIVE"}},
+      {"negative hub thickness",
+       [](ShopInputs& s) { s.HUBTHK = -4.5; },
+       {" ***ERROR... HUBTHK= -4.50000     MUST BE POSITIVE"}},
+      {"no bolts",
+       [](ShopInputs& s) { s.NBOLT = 0; },
+       {" ***ERROR...NBOLT  =            0 MUST BE AT LEAST 1"}},
+      {"bolt hole 0",
+       [](ShopInputs& s) { s.BOLTDIA = 0.0; },
+       {" ***ERROR...BOLTDIA=  0.00000     MUST BE POSITIVE"}},
+      {"paper-thin boards",
+       [](ShopInputs& s) { s.LAMTHK = 0.03; },
+       {" ***ERROR... LAMTHK= 0.300000E-01 MUST BE AT LEAST 0.0625 INCH"}},
+      {"no density",
+       [](ShopInputs& s) { s.WOODRHO = 0.0; },
+       {" ***ERROR...WOODRHO=  0.00000     MUST BE POSITIVE"}},
+      {"bore into the bolt holes",
+       [](ShopInputs& s) { s.BORE = 4.4; },
+       {" ***ERROR...   BORE=  4.40000     MUST CLEAR THE BOLT HOLES (BOLTCIR - BOLTDIA)"}},
+      {"bolt holes through the rim",
+       [](ShopInputs& s) { s.HUBDIAM = 5.0; },
+       {" ***ERROR...HUBDIAM=  5.00000     MUST EXCEED BOLTCIR + BOLTDIA"}},
+      // Twelve 1.3 in holes on the 4.75 in circle stand 1.23 in apart.
+      {"holes into each other",
+       [](ShopInputs& s) {
+         s.NBOLT = 12;
+         s.BOLTDIA = 1.3;
+       },
+       {" ***ERROR...BOLTDIA=  1.30000     MAKES NEIGHBOURING BOLT HOLES OVERLAP"}},
+      {"two wrong sizes, no pattern check",
+       [](ShopInputs& s) {
+         s.BORE = -1.0;
+         s.BOLTCIR = 0.0;
+       },
+       {" ***ERROR...   BORE= -1.00000     MUST BE POSITIVE",
+        " ***ERROR...BOLTCIR=  0.00000     MUST BE POSITIVE"}},
+  };
+  for (const Case& c : cases) {
+    ShopInputs shop;
+    c.set(shop);
+    EXPECT_EQ(shop_input_errors(shop), c.messages) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace helixor
