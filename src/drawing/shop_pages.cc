@@ -517,7 +517,7 @@ void draw_layer_table(cairo_t* cr, const ShopKit& kit, const PdfBlock& block) {
   y += kLineStep;
   text_at(cr, kAreaLeftIn, y,
           field("ROW", 12) + field("RADIUS", 10) + field("LEADING", 10) + field("TRAILING", 10) +
-              "   OFFSETS FROM THE STACKING AXIS, IN",
+              "   FROM THE STACKING AXIS, IN (NEGATIVE: ACROSS IT)",
           kTextSize);
   y += kLineStep;
   for (const auto& run : board.runs) {
