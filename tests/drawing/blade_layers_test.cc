@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "blade_fixture.h"
+#include "drawing/blade_solid.h"
 
 namespace helixor {
 namespace {
@@ -146,6 +147,31 @@ TEST(BladeLayers, BoardsFillTheDepthAndTheHubBoardsHoldTheHub) {
       }
       EXPECT_GT(board.area, 0.0);
     }
+  }
+}
+
+// The boards cut to their outlines hold the propeller, and a box blank
+// holds them: the solid's volume <= the boards' volume <= length x width x
+// the stack's depth. Every board holding the hub holds at least its disc.
+TEST(BladeLayers, BoardsVolumeLiesBetweenTheSolidAndTheBox) {
+  for (const LayerCase& c : kLayerCases) {
+    SCOPED_TRACE(c.name);
+    const BladeDrawing design = layer_design(c);
+    const PropellerGeometry g = propeller_geometry(design);
+    const Layers layers = blade_layers(design, g);
+    double boards = 0.0;
+    for (const Board& board : layers.boards) {
+      boards += board.area * c.lamination;
+      if (board.holds_hub) {
+        // The shank covers the circle's segment beyond its flat; the arc is
+        // drawn as a polygon, a little inside the circle.
+        EXPECT_GE(board.area, 0.999 * 3.14159265 * 3.25 * 3.25) << board.index;
+      }
+    }
+    const double solid = mesh_volume(propeller_mesh(design, g));
+    const double box = g.blank_length * g.blank_width * c.lamination * layers.boards.size();
+    EXPECT_GE(boards, solid);
+    EXPECT_LE(boards, box);
   }
 }
 
