@@ -1,5 +1,6 @@
 #include "model/shop_checks.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -7,34 +8,69 @@
 
 namespace helixor {
 
+namespace {
+
+// A number as the range messages show it: fixed-point without needless
+// zeros (2, 0.0625, 24).
+std::string plain(double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("*");
+}
+
+struct ShopRange {
+  std::string_view name;
+  double lower;
+  double upper;
+  std::string_view unit;
+  double ShopInputs::*value;
+};
+
+// clang-format off
+constexpr ShopRange kShopRanges[] = {
+    {"HUBDIAM", 2.0, 24.0, "IN", &ShopInputs::HUBDIAM},
+    {"HUBTHK", 1.0, 24.0, "IN", &ShopInputs::HUBTHK},
+    {"BORE", 0.25, 12.0, "IN", &ShopInputs::BORE},
+    {"BOLTCIR", 1.0, 20.0, "IN", &ShopInputs::BOLTCIR},
+    {"BOLTDIA", 0.0625, 2.0, "IN", &ShopInputs::BOLTDIA},
+    {"LAMTHK", kMinimumLamination, 12.0, "IN", &ShopInputs::LAMTHK},
+    {"WOODRHO", 5.0, 80.0, "LB/CU FT", &ShopInputs::WOODRHO},
+};
+// clang-format on
+
+}  // namespace
+
 std::vector<std::string> shop_input_errors(const ShopInputs& shop) {
   std::vector<std::string> errors;
   auto error = [&](std::string_view name, double value, std::string_view what) {
     errors.push_back(Line(" ***ERROR...").a(name, 7).a("=").g(value, 13, 6).a(what).str());
   };
   bool sizes = true;
-  for (const auto& [name, value] : {std::pair<std::string_view, double>{"HUBDIAM", shop.HUBDIAM},
-                                    {"HUBTHK", shop.HUBTHK},
-                                    {"BORE", shop.BORE},
-                                    {"BOLTCIR", shop.BOLTCIR}}) {
-    if (!(value > 0.0 && std::isfinite(value))) {
-      error(name, value, " MUST BE POSITIVE");
-      sizes = false;
-    }
+  for (const ShopRange& range : kShopRanges) {
+    const double v = shop.*range.value;
+    if (v >= range.lower && v <= range.upper) continue;
+    errors.push_back(Line(" ***ERROR...")
+                         .a(range.name, 7)
+                         .a("=")
+                         .g(v, 13, 6)
+                         .a(" OUTSIDE ITS RANGE: ")
+                         .a(plain(range.lower))
+                         .a(" TO ")
+                         .a(plain(range.upper))
+                         .a(" ")
+                         .a(range.unit)
+                         .str());
+    if (range.name != "LAMTHK" && range.name != "WOODRHO") sizes = false;
   }
-  if (shop.NBOLT < 1) {
-    errors.push_back(Line(" ***ERROR...NBOLT  =").i(shop.NBOLT, 13).a(" MUST BE AT LEAST 1").str());
+  if (shop.NBOLT < kFewestBolts || shop.NBOLT > kMostBolts) {
+    errors.push_back(Line(" ***ERROR...NBOLT  =")
+                         .i(shop.NBOLT, 13)
+                         .a(" OUTSIDE ITS RANGE: ")
+                         .a(std::to_string(kFewestBolts))
+                         .a(" TO ")
+                         .a(std::to_string(kMostBolts))
+                         .str());
     sizes = false;
-  }
-  if (!(shop.BOLTDIA > 0.0 && std::isfinite(shop.BOLTDIA))) {
-    error("BOLTDIA", shop.BOLTDIA, " MUST BE POSITIVE");
-    sizes = false;
-  }
-  if (!(shop.LAMTHK >= kMinimumLamination && std::isfinite(shop.LAMTHK))) {
-    error("LAMTHK", shop.LAMTHK, " MUST BE AT LEAST 0.0625 INCH");
-  }
-  if (!(shop.WOODRHO > 0.0 && std::isfinite(shop.WOODRHO))) {
-    error("WOODRHO", shop.WOODRHO, " MUST BE POSITIVE");
   }
   if (!sizes) return errors;
   // The bolt pattern: the holes clear the bore, the hub's rim and each other.

@@ -11,14 +11,19 @@
 
 namespace helixor {
 
-// The smallest board thickness accepted, inches: thinner boards would make
-// a blank of hundreds of layers (and as many drawing pages).
+// The thinnest board accepted, inches: thinner ones would make a blank of
+// hundreds of layers (and as many drawing pages).
 inline constexpr double kMinimumLamination = 0.0625;
+inline constexpr std::int32_t kFewestBolts = 1;
+inline constexpr std::int32_t kMostBolts = 24;
 
 // One message line per input that is wrong, in the order of the group, each
-// an input error: a length that is not positive, fewer than one bolt, bolt
-// holes that overlap each other, the bore or the hub's rim, a board thinner
-// than kMinimumLamination.
+// an input error: a size, board thickness, density or bolt count outside the
+// range a propeller shop needs (HUBDIAM 2 to 24 in, HUBTHK 1 to 24, BORE
+// 0.25 to 12, BOLTCIR 1 to 20, BOLTDIA 0.0625 to 2, LAMTHK 0.0625 to 12,
+// WOODRHO 5 to 80 lb/cu ft, NBOLT 1 to 24); then, when the sizes of the hub
+// and its bolts are in range, bolt holes that reach the bore, the hub's rim
+// or each other.
 std::vector<std::string> shop_input_errors(const ShopInputs& shop);
 
 }  // namespace helixor

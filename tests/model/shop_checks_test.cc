@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace {
 TEST(ShopChecks, TheDefaultsMakeAHub) { EXPECT_TRUE(shop_input_errors(ShopInputs{}).empty()); }
 
 // One message per input that is wrong; the bolt pattern is checked only
-// when every size in it is a positive number.
+// when every size in it lies in its range.
 TEST(ShopChecks, EachWrongInputHasItsMessage) {
   struct Case {
     const char* what;
@@ -22,22 +23,28 @@ TEST(ShopChecks, EachWrongInputHasItsMessage) {
   const Case cases[] = {
       {"hub diameter 0",
        [](ShopInputs& s) { s.HUBDIAM = 0.0; },
-       {" ***ERROR...HUBDIAM=  0.00000     MUST BE POSITIVE"}},
+       {" ***ERROR...HUBDIAM=  0.00000     OUTSIDE ITS RANGE: 2 TO 24 IN"}},
       {"negative hub thickness",
        [](ShopInputs& s) { s.HUBTHK = -4.5; },
-       {" ***ERROR... HUBTHK= -4.50000     MUST BE POSITIVE"}},
+       {" ***ERROR... HUBTHK= -4.50000     OUTSIDE ITS RANGE: 1 TO 24 IN"}},
+      {"a hub thickness of a thousand boards",
+       [](ShopInputs& s) { s.HUBTHK = 750.0; },
+       {" ***ERROR... HUBTHK=  750.000     OUTSIDE ITS RANGE: 1 TO 24 IN"}},
       {"no bolts",
        [](ShopInputs& s) { s.NBOLT = 0; },
-       {" ***ERROR...NBOLT  =            0 MUST BE AT LEAST 1"}},
+       {" ***ERROR...NBOLT  =            0 OUTSIDE ITS RANGE: 1 TO 24"}},
       {"bolt hole 0",
        [](ShopInputs& s) { s.BOLTDIA = 0.0; },
-       {" ***ERROR...BOLTDIA=  0.00000     MUST BE POSITIVE"}},
+       {" ***ERROR...BOLTDIA=  0.00000     OUTSIDE ITS RANGE: 0.0625 TO 2 IN"}},
       {"paper-thin boards",
        [](ShopInputs& s) { s.LAMTHK = 0.03; },
-       {" ***ERROR... LAMTHK= 0.300000E-01 MUST BE AT LEAST 0.0625 INCH"}},
+       {" ***ERROR... LAMTHK= 0.300000E-01 OUTSIDE ITS RANGE: 0.0625 TO 12 IN"}},
       {"no density",
        [](ShopInputs& s) { s.WOODRHO = 0.0; },
-       {" ***ERROR...WOODRHO=  0.00000     MUST BE POSITIVE"}},
+       {" ***ERROR...WOODRHO=  0.00000     OUTSIDE ITS RANGE: 5 TO 80 LB/CU FT"}},
+      {"density not a number",
+       [](ShopInputs& s) { s.WOODRHO = std::nan(""); },
+       {" ***ERROR...WOODRHO=          NaN OUTSIDE ITS RANGE: 5 TO 80 LB/CU FT"}},
       {"bore into the bolt holes",
        [](ShopInputs& s) { s.BORE = 4.4; },
        {" ***ERROR...   BORE=  4.40000     MUST CLEAR THE BOLT HOLES (BOLTCIR - BOLTDIA)"}},
@@ -51,13 +58,13 @@ TEST(ShopChecks, EachWrongInputHasItsMessage) {
          s.BOLTDIA = 1.3;
        },
        {" ***ERROR...BOLTDIA=  1.30000     MAKES NEIGHBOURING BOLT HOLES OVERLAP"}},
-      {"two wrong sizes, no pattern check",
+      {"two sizes out of range, no pattern check",
        [](ShopInputs& s) {
          s.BORE = -1.0;
          s.BOLTCIR = 0.0;
        },
-       {" ***ERROR...   BORE= -1.00000     MUST BE POSITIVE",
-        " ***ERROR...BOLTCIR=  0.00000     MUST BE POSITIVE"}},
+       {" ***ERROR...   BORE= -1.00000     OUTSIDE ITS RANGE: 0.25 TO 12 IN",
+        " ***ERROR...BOLTCIR=  0.00000     OUTSIDE ITS RANGE: 1 TO 20 IN"}},
   };
   for (const Case& c : cases) {
     ShopInputs shop;
