@@ -5,6 +5,7 @@
 #define HELIXOR_TESTS_DRAWING_BLADE_FIXTURE_H_
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -72,12 +73,14 @@ inline BladeDrawing sample_design(double chord_factor = 1.0) {
   return d;
 }
 
-// An empty directory of the running test's own.
+// An empty directory of the running test's own, and of this process's: the
+// same test run at once from another build (another checkout) must not
+// share it.
 inline std::filesystem::path fresh_directory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      (std::string("helixor_drawing_") + info->test_suite_name() + "_" + info->name());
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                    (std::string("helixor_drawing_") + info->test_suite_name() +
+                                     "_" + info->name() + "_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
