@@ -13,6 +13,8 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.READV(kTypeInteger, "NPAYOFF", s.run.NPAYOFF);
   ok &= schema.READV(kTypeLogical, "NOSTAT", s.payoff.NOSTAT);
   ok &= schema.READV(kTypeLogical, "TURBO", s.payoff.TURBO);
+  // Full-throttle performance of the final design.
+  ok &= schema.READV(kTypeLogical, "NOPERF", s.performance.NOPERF);
 
   schema.READC("DESVAR");
   ok &= schema.RDDPV("ADRAG", s.prop.ADRAG);
@@ -29,6 +31,11 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.RDDPV("VELREF", s.prop.VELREF);
   ok &= schema.RDDPV("TPMACH", s.prop.TPMACH);
   ok &= schema.RDDPV("ALTS", s.statics.ALTS);
+
+  // The airframe's induced drag and rate of climb.
+  ok &= schema.RDDPV("WEIGHT", s.airframe.WEIGHT);
+  ok &= schema.RDDPV("SPAN", s.airframe.SPAN);
+  ok &= schema.RDDPV("EOSW", s.airframe.EOSW);
 
   // The design-variable limits and the static-condition limits.
   schema.READC("LIMITS");

@@ -27,7 +27,7 @@ static_assert(kDefinitionsProgramTitle.size() == 48);
 // supplied by the writer): the variable name in the first 8 columns of an
 // entry's first line, 8 blanks on its continuation lines.
 // clang-format off
-inline constexpr std::array<std::string_view, 79> kBaseDefinitionTable = {
+inline constexpr std::array<std::string_view, 93> kBaseDefinitionTable = {
     "IOPT    Select one or more design variables to be optimized:",
     "        1 - Total activity factor",
     "        2 - Propeller diameter",
@@ -37,6 +37,9 @@ inline constexpr std::array<std::string_view, 79> kBaseDefinitionTable = {
     "        1 - Maximum CAFE score",
     "        2 - Maximum velocity",
     "        3 - Maximum MPG",
+    "NOPERF  Logical. .T. leaves out the full-throttle performance table",
+    "        of the final design and its files PERFORMANCE.CSV and",
+    "        PERFORMANCE.PDF. Default .F. (the table is written).",
     "ADRAG   Equivalent flat plate drag area of your aircraft in",
     "        square feet. Typically: F-51 Mustang= 2.7, Cassutt=",
     "        0.9, Miller JM-2= 1.0, KR-2= 1.4, Q2= 1.5, Falco= 2.2",
@@ -108,6 +111,17 @@ inline constexpr std::array<std::string_view, 79> kBaseDefinitionTable = {
     "CHORD   Blade chord at the STA stations, inches, for the starting",
     "        diameter DIAM: it sets the activity factor and the shape.",
     "TOC     Thickness-to-chord ratio of the blade at the STA stations.",
+    "WEIGHT  Gross weight of the aircraft, pounds. Default 0 (not",
+    "        given). With SPAN it adds the induced drag of the wing to",
+    "        the drag area's drag; alone it gives the rate of climb in",
+    "        the full-throttle performance table.",
+    "SPAN    Wing span, feet. Default 0 (not given). Induced drag is",
+    "        counted only when WEIGHT and SPAN are both given: drag =",
+    "        ADRAG*q + WEIGHT**2/(q*pi*SPAN**2*EOSW), q the dynamic",
+    "        pressure. It gives the best-economy speed an optimum.",
+    "EOSW    Span efficiency factor of the wing, above 0 and at most 1.",
+    "        Default 0.8; typically 0.7 to 0.85 for light aircraft.",
+    "        Used only with WEIGHT and SPAN.",
 };
 // clang-format on
 
@@ -135,13 +149,14 @@ enum class SchemaOutcome {
 
 // Sets the design-variable limits of DIAM (40 to 80) and PITCH (30 to 120),
 // then has the commander read the groups CONTROL (IOPT, NPAYOFF, NOSTAT,
-// TURBO), DESVAR (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX, GEAR, ALTCRT,
-// VELREF, TPMACH, ALTS), LIMITS (DIAMLO, DIAMHI, PITCHLO, PITCHHI, AFTOTLO,
-// AFTOTHI, AFBMAX, RPMRRQ, THRRQD, HPRRQD), TABLES (HPTAB, RPMTAB, SFCTAB,
-// VELTAB, HPVTAB), BLADE (STA, CHORD, TOC) and last SHOP (the workshop's
-// inputs) into s from INPUT and, when INPUT ends without asking for the
-// run, from the keyboard menus. NERR receives the commander's input error
-// count. The commander lives for the run; DEMOIN is called once.
+// TURBO, NOPERF), DESVAR (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX, GEAR,
+// ALTCRT, VELREF, TPMACH, ALTS, WEIGHT, SPAN, EOSW), LIMITS (DIAMLO, DIAMHI,
+// PITCHLO, PITCHHI, AFTOTLO, AFTOTHI, AFBMAX, RPMRRQ, THRRQD, HPRRQD),
+// TABLES (HPTAB, RPMTAB, SFCTAB, VELTAB, HPVTAB), BLADE (STA, CHORD, TOC)
+// and last SHOP (the workshop's inputs) into s from INPUT and, when INPUT
+// ends without asking for the run, from the keyboard menus. NERR receives
+// the commander's input error count. The commander lives for the run;
+// DEMOIN is called once.
 SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR);
 
 // Declares the program's groups and variables, bound to s, in the order of

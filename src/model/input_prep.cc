@@ -103,6 +103,25 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
   }
 }
 
+// The airframe inputs of induced drag and the rate of climb: a weight or a
+// span below 0 has no meaning (0 means not given), and the span efficiency
+// divides the induced drag, which is least for the elliptic load (1).
+void check_airframe_inputs(Model& model, std::int32_t& IERR) {
+  const Airframe& a = model.s.airframe;
+  auto error = [&](std::string_view name, double value, std::string_view rule) {
+    input_error(model, Line(" ***ERROR...").a(name, 7).a("=").g(value, 13, 6).a(rule).str(), IERR);
+  };
+  if (!(a.WEIGHT >= 0.0) || !std::isfinite(a.WEIGHT)) {
+    error("WEIGHT", a.WEIGHT, " MUST BE 0 (NOT GIVEN) OR POSITIVE, POUNDS");
+  }
+  if (!(a.SPAN >= 0.0) || !std::isfinite(a.SPAN)) {
+    error("SPAN", a.SPAN, " MUST BE 0 (NOT GIVEN) OR POSITIVE, FEET");
+  }
+  if (!(a.EOSW > 0.0 && a.EOSW <= 1.0)) {
+    error("EOSW", a.EOSW, " MUST LIE ABOVE 0 AND AT MOST 1");
+  }
+}
+
 void prepare_splines(Model& model) {
   DesignState& s = model.s;
   PropellerData& p = s.prop;
@@ -277,6 +296,7 @@ void PPINP(Model& model, std::int32_t& IERR) {
   check_inputs(model, IERR);
   check_design_inputs(model, IERR);
   for (const std::string& message : shop_input_errors(s.shop)) input_error(model, message, IERR);
+  check_airframe_inputs(model, IERR);
   prepare_splines(model);
 
   p.AFTOT = p.AFIN;

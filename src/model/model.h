@@ -30,6 +30,9 @@ struct ModelMemory {
   // The thrust-drag search of the last evaluation found its root: the point
   // is one of level flight.
   bool level_flight_found = true;
+  // With induced drag: no advance ratio in the bracket has thrust above
+  // drag, so the aircraft cannot fly level at this rpm (last evaluation).
+  bool level_flight_missed = false;
 
   // One search index per table look-up.
   std::int32_t chart_index = 0;  // shared by the CLTAB and CDTAB look-ups

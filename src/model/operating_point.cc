@@ -79,6 +79,31 @@ void choose_blade_count(PropellerData& p, double AFBMAX) {
   p.NB = static_cast<std::int32_t>(std::max(2.0, (p.AFTOT + AFBMAX) / AFBMAX));
 }
 
+// With induced drag the thrust-drag residual has two roots in principle:
+// level flight in front of the power curve (high speed, low J) and behind it
+// (low speed, high J), where the drag rises again as the speed falls. When
+// the residual at JLO is not positive, JLO already lies behind the power
+// curve and the bracket would miss the high-speed root, so the lower end
+// steps up towards JHI in kFrontSteps equal steps until the residual is
+// positive. When no step is, the aircraft cannot fly level at this rpm; the
+// bracket stays as it was and the root finder reports it has no solution.
+constexpr int kFrontSteps = 40;
+
+template <typename Residual>
+void find_front_of_power_curve(Model& model, Residual& residual) {
+  ModelMemory& mem = model.memory;
+  if (residual(mem.JLO) > 0.0) return;
+  const double step = (mem.JHI - mem.JLO) / kFrontSteps;
+  for (int k = 1; k <= kFrontSteps; ++k) {
+    const double J = mem.JLO + k * step;
+    if (residual(J) > 0.0) {
+      mem.JLO = J;
+      return;
+    }
+  }
+  mem.level_flight_missed = true;
+}
+
 // The advance ratio of level flight, between the angles of attack of about
 // -3.5 deg (JHI) and 20 deg (JLO).
 void solve_thrust_drag(Model& model) {
@@ -95,6 +120,8 @@ void solve_thrust_drag(Model& model) {
     FMATCH(model, value, J);
     return value;
   };
+  mem.level_flight_missed = false;
+  if (induced_drag_counted(s.airframe)) find_front_of_power_curve(model, residual);
   // A failed search has printed its diagnostics; the evaluation goes on
   // with the point it returned, and a report of it says so.
   const ZbrentStatus status = ZBRENT(s.advance.ADVJ, s.run.FSLOPE, mem.JLO, mem.JHI, kRootTolerance,
@@ -171,9 +198,20 @@ void PPDES(Model& model, std::span<const double> x, double& f) {
 void FMATCH(Model& model, double& FVAL, double J) {
   DesignState& s = model.s;
   F(model, J, s.engine_state.RPM, s.engine_state.THRUST);
-  const double VFPS = s.blade.VFPS;
-  s.prop.DRAG = s.prop.ADRAG * s.prop.RHOAIR * (VFPS * VFPS) * 0.5;
+  s.prop.DRAG = aircraft_drag(s, s.prop.RHOAIR, s.blade.VFPS);
   FVAL = (s.engine_state.THRUST - s.prop.DRAG) / s.prop.DRAG;
+}
+
+bool induced_drag_counted(const Airframe& airframe) {
+  return airframe.WEIGHT > 0.0 && airframe.SPAN > 0.0;
+}
+
+double aircraft_drag(const DesignState& s, double density, double VFPS) {
+  const double parasite = s.prop.ADRAG * density * (VFPS * VFPS) * 0.5;
+  const Airframe& a = s.airframe;
+  if (!induced_drag_counted(a)) return parasite;
+  const double q = density * (VFPS * VFPS) / 2.0;
+  return parasite + a.WEIGHT * a.WEIGHT / (q * s.math.PI * (a.SPAN * a.SPAN) * a.EOSW);
 }
 
 void CMATCH(Model& model, double& FVAL, double XC) {

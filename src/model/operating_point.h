@@ -18,8 +18,18 @@ namespace helixor {
 // At PRFLAG = 0 it allocates nothing.
 void PPDES(Model& model, std::span<const double> x, double& f);
 
-// Thrust-drag residual (THRUST - DRAG) / DRAG at advance ratio J.
+// Thrust-drag residual (THRUST - DRAG) / DRAG at advance ratio J, with the
+// aircraft's drag of aircraft_drag at RHOAIR.
 void FMATCH(Model& model, double& FVAL, double J);
+
+// Whether the airframe's induced drag is counted: WEIGHT and SPAN both > 0.
+bool induced_drag_counted(const Airframe& airframe);
+
+// The aircraft's drag, lb, at airspeed VFPS (ft/s) in air of the density
+// (slug/ft^3): ADRAG * q, plus WEIGHT^2 / (q * pi * SPAN^2 * EOSW) when the
+// induced drag is counted, q = density * VFPS^2 / 2. Infinite at VFPS = 0
+// with induced drag; callers at rest take the drag as 0.
+double aircraft_drag(const DesignState& s, double density, double VFPS);
 
 // Activity-factor residual (AFX - AFB) / AFB of the chord distribution
 // SHAPE * XC, which it leaves in CHORD.

@@ -255,6 +255,20 @@ struct InflowAngles {
   double CPHI2 = 0.0;  // (cos GAMMA * cos PHI)^2
 };
 
+// The airframe beyond its drag area, for the induced drag of level flight
+// and the rate of climb. Induced drag is counted only when WEIGHT and SPAN
+// are both positive.
+struct Airframe {
+  double WEIGHT = 0.0;  // gross weight, lb (0 = not given)
+  double SPAN = 0.0;    // wing span, ft (0 = not given)
+  double EOSW = 0.8;    // span efficiency factor
+};
+
+// The full-throttle performance of the final design.
+struct PerformanceControl {
+  bool NOPERF = false;  // leave out the performance table and its files
+};
+
 // The list of freed design variables and their mapping into the unit box.
 struct DesignVariables {
   static constexpr int kCapacity = 25;
@@ -336,6 +350,8 @@ struct DesignState {
   StaticRpm static_rpm;
   AdvanceRatio advance;
   InflowAngles inflow;
+  Airframe airframe;
+  PerformanceControl performance;
   DesignVariables dv;
   OptimiserArrays opt;
   ShopInputs shop;

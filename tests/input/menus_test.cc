@@ -221,9 +221,10 @@ TEST_F(SessionTest, InvalidAnswersAreAskedAgainWithoutTheMenu) {
 TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   const std::string keys =
       "2\n"
-      "\n;\n\n\n\n"                   // CONTROL: enter; IOPT ; NPAYOFF .. TURBO empty
+      "\n;\n\n\n\n\n"                 // CONTROL: enter; IOPT ; NPAYOFF .. NOPERF empty
       "N\n2.5\n\n60\n3 ;\n\n\n0.1\n"  // DESVAR: ADRAG .. TDMAX
       "\n\n\n\n\n"                    // DESVAR: GEAR .. ALTS empty
+      "\n\n0.7\n"                     // WEIGHT, SPAN empty, EOSW
       "Y\nY\nY\nY\n"                  // LIMITS, TABLES, BLADE and SHOP skipped
       "1\n";
   EXPECT_EQ(run("", keys), SchemaOutcome::kRun);
@@ -236,6 +237,8 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   EXPECT_EQ(s_.prop.NNB, 1);
   EXPECT_EQ(s_.prop.PITCH, 42.0);
   EXPECT_EQ(s_.airfoil.TDMAX, 0.1);
+  EXPECT_EQ(s_.airframe.WEIGHT, 0.0);
+  EXPECT_EQ(s_.airframe.EOSW, 0.7);
   EXPECT_EQ(s_.counts.NHP, 8);
   EXPECT_EQ(output(), (std::vector<std::string>{
                           " END",       "    CONTROL         ",
@@ -243,6 +246,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
                           " NPAYOFF= ", "",
                           " NOSTAT= ",  "",
                           " TURBO= ",   "",
+                          " NOPERF= ",  "",
                           " END",       "    DESVAR          ",
                           " ADRAG= ",   " 2.5",
                           " ALT= ",     "",
@@ -256,6 +260,9 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
                           " VELREF= ",  "",
                           " TPMACH= ",  "",
                           " ALTS= ",    "",
+                          " WEIGHT= ",  "",
+                          " SPAN= ",    "",
+                          " EOSW= ",    " 0.7",
                           " END",       "    LIMITS          ",
                           " END",       "    TABLES          ",
                           " END",       "    BLADE           ",
@@ -322,6 +329,7 @@ TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
                      "            \n"
                      " 9 ALTCRT           10 VELREF           11 TPMACH           12 ALTS"
                      "            \n"
+                     "13 WEIGHT           14 SPAN             15 EOSW            \n"
                      "Enter a number to select a variable\n"
                      "or Enter 0 to exit this input group:\n\n> \n"),
             2);  // listed again after the entry
@@ -332,8 +340,8 @@ TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
 }
 
 TEST_F(SessionTest, UserChoiceErrorsForVariablesUseTheirCount) {
-  EXPECT_EQ(run("", "3\n1\n5\n0\n0\n0\n"), SchemaOutcome::kQuit);
-  EXPECT_NE(console().find("** Error.. Enter a number from 0 to   4 **"), std::string::npos);
+  EXPECT_EQ(run("", "3\n1\n6\n0\n0\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_NE(console().find("** Error.. Enter a number from 0 to   5 **"), std::string::npos);
 }
 
 // Free command mode: the basic definitions, the pause, the group menu; then
