@@ -129,6 +129,19 @@ void solve_thrust_drag(Model& model) {
   mem.level_flight_found = status == ZbrentStatus::kConverged;
 }
 
+// Where the aircraft cannot fly level at this rpm the search ends at a point
+// where the thrust falls short of the drag, and the power the propeller
+// absorbs there would fly nothing: charged with it, the fuel flow and the
+// merit look better the further the design is from level flight, and an
+// optimiser runs to such points. The power required is charged instead for
+// the drag at that speed, DRAG * VFPS / 550 / ETA, which is what it is at
+// every level-flight point (THRUST = DRAG); the HPREQ constraint then holds
+// the design back from where no level flight exists.
+void charge_power_for_the_drag(DesignState& s) {
+  const double needed = s.prop.DRAG * s.blade.VFPS / 550.0 / s.point.ETA;
+  if (s.point.ETA > 0.0 && std::isfinite(needed)) s.atmos.HPREQ = needed;
+}
+
 // The chord distribution of the blade's shape scaled so that its activity
 // factor is AFB.
 void match_chord(Model& model) {
@@ -175,6 +188,7 @@ void PPDES(Model& model, std::span<const double> x, double& f) {
   p.TIPM = s.point.VTIP / p.VSOUND;
 
   HP(model, s.atmos.SIGMA, s.engine_state.RPM, s.atmos.HPAV, s.atmos.THP, s.atmos.HPREQ);
+  if (mem.level_flight_missed) charge_power_for_the_drag(s);
 
   mem.SFC = sfc_at(model, s.engine_state.RPM);
   s.point.FUELPH = mem.SFC * s.atmos.HPREQ;
