@@ -1,0 +1,428 @@
+#include "drawing/performance_pdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "drawing/file_commit.h"
+
+namespace helixor {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kTitleSize = 12.0 / kPointsPerInch;
+constexpr double kTextSize = 9.0 / kPointsPerInch;
+constexpr double kSmallSize = 7.5 / kPointsPerInch;
+
+constexpr double kAxisWidth = 1.5 / kPointsPerInch;
+constexpr double kCurveWidth = 1.6 / kPointsPerInch;
+constexpr double kThinWidth = 0.4 / kPointsPerInch;
+constexpr double kTickIn = 0.08;
+constexpr double kMarkerIn = 0.07;
+
+struct Rgb {
+  double r, g, b;
+};
+constexpr Rgb kBlack{0.0, 0.0, 0.0};
+constexpr Rgb kGrid{0.85, 0.85, 0.85};
+constexpr Rgb kThrustBlue{0.0, 0.3, 0.8};
+constexpr Rgb kDragOrange{0.85, 0.35, 0.0};
+constexpr Rgb kRpmGreen{0.0, 0.5, 0.2};
+constexpr Rgb kRangeShade{0.86, 0.93, 0.86};
+constexpr Rgb kIdealGrey{0.45, 0.45, 0.45};
+constexpr Rgb kClimbPurple{0.5, 0.1, 0.6};
+constexpr Rgb kDesignRed{0.9, 0.0, 0.0};
+
+// Text as the PDF can hold it: printable ASCII, trailing blanks dropped.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    out += (u >= 0x20 && u < 0x7F) ? ch : '?';
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+void set_colour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+double text_width(cairo_t* cr, std::string_view text, double size) {
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  const std::string safe = printable(text);
+  cairo_text_extents(cr, safe.c_str(), &extents);
+  return extents.x_advance;
+}
+
+void text_at(cairo_t* cr, double x, double baseline, std::string_view text, double size,
+             Rgb colour = kBlack, bool bold = false) {
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  set_colour(cr, colour);
+  cairo_move_to(cr, x, baseline);
+  const std::string safe = printable(text);
+  cairo_show_text(cr, safe.c_str());
+}
+
+void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour) {
+  set_colour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+}
+
+// A tick value with as many decimals as its step needs.
+std::string tick_label(double value, double step) {
+  int decimals = 0;
+  while (decimals < 4 && std::abs(step * std::pow(10.0, decimals) -
+                                  std::round(step * std::pow(10.0, decimals))) > 1e-9) {
+    ++decimals;
+  }
+  return format_fixed(value, decimals);
+}
+
+// The plot's data space mapped into the frame.
+struct Frame {
+  AxisTicks x, y;
+  double px(double v) const {
+    return kPlotLeftIn + (v - x.low) / (x.high - x.low) * (kPlotRightIn - kPlotLeftIn);
+  }
+  double py(double v) const {
+    return kPlotBottomIn - (v - y.low) / (y.high - y.low) * (kPlotBottomIn - kPlotTopIn);
+  }
+};
+
+void clip_to_frame(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_rectangle(cr, kPlotLeftIn, kPlotTopIn, kPlotRightIn - kPlotLeftIn,
+                  kPlotBottomIn - kPlotTopIn);
+  cairo_clip(cr);
+}
+
+// Grid, ticks, tick labels, axis titles and the two black axes.
+void draw_axes(cairo_t* cr, const Frame& f, std::string_view x_title, std::string_view y_title) {
+  const int nx = static_cast<int>(std::round((f.x.high - f.x.low) / f.x.step));
+  const int ny = static_cast<int>(std::round((f.y.high - f.y.low) / f.y.step));
+  for (int i = 0; i <= nx; ++i) {
+    const double v = f.x.low + i * f.x.step;
+    const double x = f.px(v);
+    if (i > 0) line(cr, x, kPlotTopIn, x, kPlotBottomIn, kThinWidth, kGrid);
+    line(cr, x, kPlotBottomIn, x, kPlotBottomIn + kTickIn, kThinWidth, kBlack);
+    const std::string label = tick_label(v, f.x.step);
+    text_at(cr, x - 0.5 * text_width(cr, label, kSmallSize), kPlotBottomIn + kTickIn + 0.14, label,
+            kSmallSize);
+  }
+  for (int i = 0; i <= ny; ++i) {
+    const double v = f.y.low + i * f.y.step;
+    const double y = f.py(v);
+    if (i > 0) line(cr, kPlotLeftIn, y, kPlotRightIn, y, kThinWidth, kGrid);
+    line(cr, kPlotLeftIn - kTickIn, y, kPlotLeftIn, y, kThinWidth, kBlack);
+    const std::string label = tick_label(v, f.y.step);
+    text_at(cr, kPlotLeftIn - kTickIn - 0.05 - text_width(cr, label, kSmallSize), y + 0.04, label,
+            kSmallSize);
+  }
+  line(cr, kPlotLeftIn, kPlotBottomIn, kPlotRightIn, kPlotBottomIn, kAxisWidth, kBlack);
+  line(cr, kPlotLeftIn, kPlotTopIn, kPlotLeftIn, kPlotBottomIn, kAxisWidth, kBlack);
+  const double xw = text_width(cr, x_title, kTextSize);
+  text_at(cr, 0.5 * (kPlotLeftIn + kPlotRightIn) - 0.5 * xw, kPlotBottomIn + 0.5, x_title,
+          kTextSize);
+  cairo_save(cr);
+  const double yw = text_width(cr, y_title, kTextSize);
+  cairo_move_to(cr, kPlotLeftIn - 0.75, 0.5 * (kPlotTopIn + kPlotBottomIn) + 0.5 * yw);
+  cairo_rotate(cr, -M_PI / 2.0);
+  set_colour(cr, kBlack);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kTextSize);
+  const std::string safe = printable(y_title);
+  cairo_show_text(cr, safe.c_str());
+  cairo_restore(cr);
+}
+
+// A polyline through the points (data space), inside the frame.
+void curve(cairo_t* cr, const Frame& f, const std::vector<std::pair<double, double>>& points,
+           Rgb colour, bool dashed = false) {
+  if (points.size() < 2) return;
+  clip_to_frame(cr);
+  set_colour(cr, colour);
+  cairo_set_line_width(cr, kCurveWidth);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  if (dashed) {
+    const double dash[] = {0.08, 0.05};
+    cairo_set_dash(cr, dash, 2, 0.0);
+  }
+  cairo_move_to(cr, f.px(points[0].first), f.py(points[0].second));
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    cairo_line_to(cr, f.px(points[i].first), f.py(points[i].second));
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void dots(cairo_t* cr, const Frame& f, const std::vector<std::pair<double, double>>& points,
+          Rgb colour) {
+  clip_to_frame(cr);
+  set_colour(cr, colour);
+  for (const auto& [x, y] : points) {
+    cairo_arc(cr, f.px(x), f.py(y), 0.03, 0.0, 2.0 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// The design point: a red ring with its label.
+void design_marker(cairo_t* cr, const Frame& f, double x, double y, std::string_view label) {
+  const double cx = f.px(x);
+  const double cy = f.py(y);
+  if (cx < kPlotLeftIn || cx > kPlotRightIn || cy < kPlotTopIn || cy > kPlotBottomIn) return;
+  set_colour(cr, kDesignRed);
+  cairo_set_line_width(cr, kCurveWidth);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, kMarkerIn, 0.0, 2.0 * M_PI);
+  cairo_stroke(cr);
+  const double w = text_width(cr, label, kSmallSize);
+  const double tx = cx + kMarkerIn + 0.06 + w < kPlotRightIn ? cx + kMarkerIn + 0.06 : cx - w - 0.1;
+  text_at(cr, tx, cy - kMarkerIn - 0.03, label, kSmallSize, kDesignRed);
+}
+
+// A legend entry per curve, in the frame's top-right corner.
+void legend(cairo_t* cr, const std::vector<std::pair<std::string, Rgb>>& entries) {
+  double y = kPlotTopIn + 0.25;
+  for (const auto& [text, colour] : entries) {
+    const double w = text_width(cr, text, kSmallSize);
+    const double x = kPlotRightIn - 0.15 - w;
+    line(cr, x - 0.45, y - 0.03, x - 0.1, y - 0.03, kCurveWidth, colour);
+    text_at(cr, x, y, text, kSmallSize);
+    y += 0.18;
+  }
+}
+
+double max_speed(const PerformanceChart& chart) {
+  double v = chart.design_speed_mph;
+  for (const PerformanceRow& r : chart.rows) v = std::max(v, r.speed_mph);
+  return v;
+}
+
+Frame speed_frame(const PerformanceChart& chart, double y_low, double y_high) {
+  Frame f;
+  f.x = nice_ticks(0.0, max_speed(chart));
+  f.y = nice_ticks(y_low, y_high);
+  return f;
+}
+
+void draw_thrust_and_drag(cairo_t* cr, const PerformanceChart& chart) {
+  std::vector<std::pair<double, double>> thrust, drag;
+  double top = chart.design_thrust_lb;
+  for (const PerformanceRow& r : chart.rows) {
+    thrust.emplace_back(r.speed_mph, r.thrust_lb);
+    top = std::max(top, r.thrust_lb);
+    if (r.speed_mph > 0.0) drag.emplace_back(r.speed_mph, r.drag_lb);
+  }
+  // Induced drag rises without bound towards rest; the scale follows the
+  // thrust and the drag curve leaves the frame at the top.
+  const Frame f = speed_frame(chart, 0.0, 1.2 * top);
+  draw_axes(cr, f, "AIRSPEED, MPH", "FORCE, LB");
+  curve(cr, f, thrust, kThrustBlue);
+  curve(cr, f, drag, kDragOrange);
+  legend(cr, {{"THRUST AT FULL THROTTLE", kThrustBlue}, {"AIRCRAFT DRAG", kDragOrange}});
+  design_marker(cr, f, chart.design_speed_mph, chart.design_thrust_lb, "DESIGN POINT");
+}
+
+void draw_rpm(cairo_t* cr, const PerformanceChart& chart) {
+  std::vector<std::pair<double, double>> rpm;
+  double low = chart.rpm_low;
+  double high = chart.rpm_high;
+  for (const PerformanceRow& r : chart.rows) {
+    rpm.emplace_back(r.speed_mph, r.engine_rpm);
+    low = std::min(low, r.engine_rpm);
+    high = std::max(high, r.engine_rpm);
+  }
+  const double margin = 0.05 * (high - low);
+  const Frame f = speed_frame(chart, std::max(0.0, low - margin), high + margin);
+  clip_to_frame(cr);
+  set_colour(cr, kRangeShade);
+  cairo_rectangle(cr, kPlotLeftIn, f.py(chart.rpm_high), kPlotRightIn - kPlotLeftIn,
+                  f.py(chart.rpm_low) - f.py(chart.rpm_high));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  draw_axes(cr, f, "AIRSPEED, MPH", "ENGINE RPM");
+  curve(cr, f, rpm, kRpmGreen);
+  legend(cr,
+         {{"ENGINE RPM AT FULL THROTTLE", kRpmGreen}, {"ENGINE RPM RANGE (SHADED)", kRangeShade}});
+  design_marker(cr, f, chart.design_speed_mph, chart.design_engine_rpm, "DESIGN POINT");
+}
+
+void draw_efficiency(cairo_t* cr, const PerformanceChart& chart) {
+  std::vector<std::pair<double, double>> eta, rows, ideal;
+  double j_max = chart.design_advance_ratio;
+  for (const EfficiencyPoint& p : chart.efficiency_curve) {
+    eta.emplace_back(p.advance_ratio, p.efficiency);
+    j_max = std::max(j_max, p.advance_ratio);
+  }
+  for (const PerformanceRow& r : chart.rows) {
+    rows.emplace_back(r.advance_ratio, r.efficiency);
+    if (r.speed_mph > 0.0) ideal.emplace_back(r.advance_ratio, r.ideal_efficiency);
+    j_max = std::max(j_max, r.advance_ratio);
+  }
+  Frame f;
+  f.x = nice_ticks(0.0, j_max);
+  f.y = nice_ticks(0.0, 1.0);
+  draw_axes(cr, f, "ADVANCE RATIO J = V / (N D)", "EFFICIENCY");
+  curve(cr, f, eta, kThrustBlue);
+  curve(cr, f, ideal, kIdealGrey, true);
+  dots(cr, f, rows, kRpmGreen);
+  legend(cr, {{"FINAL BLADE AT THE DESIGN RPM", kThrustBlue},
+              {"IDEAL (MOMENTUM) AT FULL THROTTLE", kIdealGrey},
+              {"FULL-THROTTLE ROWS (DOTS)", kRpmGreen}});
+  design_marker(cr, f, chart.design_advance_ratio, chart.design_efficiency, "DESIGN POINT");
+}
+
+void draw_climb(cairo_t* cr, const PerformanceChart& chart) {
+  std::vector<std::pair<double, double>> climb;
+  double low = 0.0;
+  double high = 0.0;
+  for (const PerformanceRow& r : chart.rows) {
+    if (!r.has_climb) continue;
+    climb.emplace_back(r.speed_mph, r.climb_fpm);
+    low = std::min(low, r.climb_fpm);
+    high = std::max(high, r.climb_fpm);
+  }
+  if (high <= low) high = low + 100.0;
+  const Frame f = speed_frame(chart, low, high * 1.1);
+  draw_axes(cr, f, "AIRSPEED, MPH", "RATE OF CLIMB, FT/MIN");
+  curve(cr, f, climb, kClimbPurple);
+  dots(cr, f, climb, kClimbPurple);
+  legend(cr, {{"RATE OF CLIMB AT FULL THROTTLE", kClimbPurple}});
+  // The design point is level flight; its speed is marked.
+  const double x = f.px(chart.design_speed_mph);
+  if (x >= kPlotLeftIn && x <= kPlotRightIn) {
+    const double dash[] = {0.06, 0.04};
+    cairo_save(cr);
+    cairo_set_dash(cr, dash, 2, 0.0);
+    line(cr, x, kPlotTopIn, x, kPlotBottomIn, kThinWidth * 2, kDesignRed);
+    cairo_restore(cr);
+    text_at(cr, x + 0.06, kPlotTopIn + 0.15, "DESIGN SPEED", kSmallSize, kDesignRed);
+  }
+}
+
+void draw_page(cairo_t* cr, const PerformanceChart& chart, PerformancePlot plot, int page,
+               int pages) {
+  text_at(cr, kPlotLeftIn, 0.6, printable(chart.title), kTitleSize, kBlack, true);
+  const std::string right = "DATE " + printable(chart.date) + "   PAGE " + std::to_string(page) +
+                            " OF " + std::to_string(pages);
+  text_at(cr, kPlotRightIn - text_width(cr, right, kSmallSize), 0.6, right, kSmallSize);
+  const std::string heading =
+      plot_heading(plot) + " AT " + format_fixed(chart.altitude_ft, 0) + " FT DENSITY ALTITUDE";
+  text_at(cr, kPlotLeftIn, 0.95, heading, kTextSize, kBlack, true);
+  switch (plot) {
+    case PerformancePlot::kThrustAndDrag:
+      draw_thrust_and_drag(cr, chart);
+      break;
+    case PerformancePlot::kRpm:
+      draw_rpm(cr, chart);
+      break;
+    case PerformancePlot::kEfficiency:
+      draw_efficiency(cr, chart);
+      break;
+    case PerformancePlot::kRateOfClimb:
+      draw_climb(cr, chart);
+      break;
+  }
+  text_at(cr, kPlotLeftIn, 8.1, "HELIXOR FULL-THROTTLE PERFORMANCE OF THE FINAL DESIGN",
+          kSmallSize);
+}
+
+// See the blade drawing: the process-wide font caches go back to their
+// state at start-up once no cairo object is left.
+void release_font_caches() {
+  cairo_debug_reset_static_data();
+  using Fini = void (*)();
+  if (void* symbol = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<Fini>(symbol)();
+}
+
+}  // namespace
+
+std::vector<PerformancePlot> performance_plots(const PerformanceChart& chart) {
+  std::vector<PerformancePlot> plots = {PerformancePlot::kThrustAndDrag, PerformancePlot::kRpm,
+                                        PerformancePlot::kEfficiency};
+  if (chart.has_weight) plots.push_back(PerformancePlot::kRateOfClimb);
+  return plots;
+}
+
+std::string plot_heading(PerformancePlot plot) {
+  switch (plot) {
+    case PerformancePlot::kThrustAndDrag:
+      return "THRUST AND DRAG AT FULL THROTTLE";
+    case PerformancePlot::kRpm:
+      return "ENGINE RPM AT FULL THROTTLE";
+    case PerformancePlot::kEfficiency:
+      return "PROPELLER EFFICIENCY";
+    case PerformancePlot::kRateOfClimb:
+      return "RATE OF CLIMB AT FULL THROTTLE";
+  }
+  return "";
+}
+
+AxisTicks nice_ticks(double low, double high) {
+  if (!(high > low)) high = low + 1.0;
+  const double span = high - low;
+  double step = std::pow(10.0, std::floor(std::log10(span / 4.0)));
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    if (span / (factor * step) <= 10.0) {
+      step *= factor;
+      break;
+    }
+  }
+  AxisTicks ticks;
+  ticks.step = step;
+  ticks.low = std::floor(low / step + 1e-9) * step;
+  ticks.high = std::ceil(high / step - 1e-9) * step;
+  if (ticks.high <= ticks.low) ticks.high = ticks.low + step;
+  return ticks;
+}
+
+WriteResult write_performance_pdf(const PerformanceChart& chart, const std::string& path) {
+  if (const std::string problem = check_performance(chart); !problem.empty()) {
+    return reject_figures(path, problem);
+  }
+  const std::vector<PerformancePlot> plots = performance_plots(chart);
+  const std::string temp = temporary_path(path);
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create(temp.c_str(), kPerformancePageWidthIn * kPointsPerInch,
+                               kPerformancePageHeightIn * kPointsPerInch);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "HELIXOR");
+  const std::string title = "PERFORMANCE " + printable(chart.title);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, kPointsPerInch, kPointsPerInch);
+  for (std::size_t i = 0; i < plots.size(); ++i) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
+    cairo_save(cr);
+    draw_page(cr, chart, plots[i], static_cast<int>(i) + 1, static_cast<int>(plots.size()));
+    cairo_restore(cr);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  release_font_caches();
+
+  const bool complete = status == CAIRO_STATUS_SUCCESS;
+  const std::string reason =
+      complete ? std::string()
+               : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
+  const std::string written = path + " (" + std::to_string(plots.size()) + " PAGES)";
+  return commit_file(path, complete, written, reason);
+}
+
+}  // namespace helixor
