@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "drawing/blade_drawing.h"
+#include "drawing/performance_files.h"
 #include "driver/blade_files.h"
 #include "driver/finite_report.h"
+#include "driver/performance_chart.h"
 #include "driver/result_file.h"
 #include "input/commander.h"
 #include "input/copyright.h"
@@ -280,6 +282,17 @@ RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summar
       const WriteResult& result = drawings.files[i];
       bool written = result.status == WriteStatus::kWritten;
       record.files.push_back({drawings.names[i], written, written ? "" : result.message});
+    }
+  }
+  // Its full-throttle performance table, unless NOPERF, as data and plots.
+  if (model.memory.performance.computed) {
+    PerformanceFilesResult files =
+        write_performance_files(performance_chart(model), units.directory());
+    for (std::string& note : summary_lines(files)) drawing_notes.push_back(std::move(note));
+    for (const auto& [name, result] :
+         {std::pair{"PERFORMANCE.PDF", &files.pdf}, std::pair{"PERFORMANCE.CSV", &files.csv}}) {
+      bool written = result->status == WriteStatus::kWritten;
+      record.files.push_back({name, written, written ? "" : result->message});
     }
   }
   summary.evaluations = state.run.NRUN;

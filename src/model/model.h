@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "model/performance_table.h"
 #include "model/printed_design.h"
 #include "numerics/root_finder.h"
 #include "state/design_state.h"
@@ -53,6 +54,9 @@ struct ModelMemory {
   // The static condition's search keeps working values of its own, so that
   // it never changes what a later level-flight search prints.
   ZbrentMemory static_root;
+  // The full-throttle performance of the last final design printed
+  // (computed only then, so a silent evaluation never touches it).
+  PerformanceReport performance;
 
   // Values of the merit function and the report kept between calls go
   // below (PSCALE and PAYREF live in the design state).

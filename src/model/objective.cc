@@ -5,6 +5,7 @@
 
 #include "model/drag_calibration.h"
 #include "model/operating_point.h"
+#include "model/performance.h"
 #include "model/static_condition.h"
 #include "numerics/table_warnings.h"
 #include "optimiser/design_variables.h"
@@ -250,6 +251,13 @@ void finish_record(Model& model, double F, std::int32_t M, std::int32_t NEC) {
   model.observer->design_printed(d);
 }
 
+// The full-throttle performance of a design printed as final, unless the
+// input leaves it out.
+void prepare_performance(Model& model) {
+  model.memory.performance.computed = false;
+  if (!model.s.performance.NOPERF) compute_performance(model);
+}
+
 }  // namespace
 
 std::string_view payoff_label(std::int32_t NPAYOFF) {
@@ -315,6 +323,7 @@ void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, d
   PSCL(F, s.payoff.PSCALE);
   write_constraint_heading(model);
   load_constraints(model, M, NEC, G, ACTIVE);
+  if (s.io.PRFLAG == 2) prepare_performance(model);
   write_payoff(model, F, M, NEC);
   if (s.warnings.WARNON > 0) {
     TERROR(4, s.warnings.counters.data(), TableWarnings::kNames,

@@ -295,7 +295,7 @@ class ResultFileTest(unittest.TestCase):
         self.assertEqual(
             [f["name"] for f in r["files"]],
             ["OUTPUT", "BLADE.PDF", "BLADE_STATIONS.CSV", "BLADE_SECTIONS.CSV",
-             "BLADE_LAYERS.CSV", "BLADE.STL"])
+             "BLADE_LAYERS.CSV", "BLADE.STL", "PERFORMANCE.PDF", "PERFORMANCE.CSV"])
         for f in r["files"]:
             self.assertTrue(f["written"])
             self.assertTrue(os.path.isfile(os.path.join(self.dir, f["name"])), f["name"])

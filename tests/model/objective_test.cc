@@ -409,6 +409,13 @@ TEST_F(EvaluationTest, OptimizedDesignSectionsInOrder) {
   EXPECT_LT(con.find("PAYOFF="), con.find("STATIC CONDITION AT FULL THROTTLE"));
   EXPECT_LT(con.find("STATIC CONDITION AT FULL THROTTLE"),
             con.find("The optimisation is finished."));
+  // The full-throttle performance of the design printed as final is ready
+  // for the run to print after the design's notes; NOPERF leaves it out.
+  EXPECT_TRUE(model_.memory.performance.computed);
+  EXPECT_EQ(out.find("FULL-THROTTLE"), std::string::npos);
+  state_.performance.NOPERF = true;
+  evaluate(2);
+  EXPECT_FALSE(model_.memory.performance.computed);
 }
 
 // NPRINT names the evaluation that prints as a final one; the evaluations

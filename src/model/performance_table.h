@@ -1,0 +1,71 @@
+// The full-throttle performance table of a design: plain figures, kept by
+// the model after the final design is printed, for the report and the files.
+#ifndef HELIXOR_MODEL_PERFORMANCE_TABLE_H_
+#define HELIXOR_MODEL_PERFORMANCE_TABLE_H_
+
+#include <vector>
+
+namespace helixor {
+
+// Where the full-throttle rpm of a row stands in the rpm table's range.
+enum class RpmClamp {
+  kNone,    // the propeller absorbs the power available inside the range
+  kTop,     // it absorbs less even at the top: held there, the engine would pass it
+  kBottom,  // it absorbs more even at the bottom: held there
+};
+
+struct FullThrottleRow {
+  double VMPH = 0.0;
+  double engine_rpm = 0.0;
+  double propeller_rpm = 0.0;
+  double J = 0.0;
+  double ETA = 0.0;
+  double thrust = 0.0;  // lb; at rest capped at the momentum limit
+  bool thrust_capped = false;
+  double drag = 0.0;       // lb; 0 at rest
+  double excess = 0.0;     // thrust - drag, lb
+  double tip_mach = 0.0;   // helical tip Mach number
+  double ideal_ETA = 0.0;  // 2 / (1 + sqrt(1 + T / (q A))); 0 at rest
+  bool has_climb = false;  // WEIGHT given and the row flyable
+  double climb_fpm = 0.0;  // (thrust - drag) * V / WEIGHT * 60
+  RpmClamp clamp = RpmClamp::kNone;
+  bool below_min_speed = false;  // behind the drag curve (induced drag)
+  bool above_ideal = false;      // ETA above ideal_ETA: outside the model's range
+  bool top_speed = false;        // the full-throttle level-flight speed
+};
+
+// The table at one density altitude.
+struct FullThrottleTable {
+  double altitude = 0.0;  // ft
+  double sigma = 1.0;     // density ratio
+  std::vector<FullThrottleRow> rows;
+  bool level_flight = false;  // full-throttle thrust exceeds the drag somewhere
+  bool has_top_speed = false;
+  double top_speed_mph = 0.0;
+  double top_speed_rpm = 0.0;
+  bool rpm_limited = false;           // the rpm reaches the top of the table below the top speed
+  double rpm_limited_from_mph = 0.0;  // the first row held at the top
+  bool has_min_speed = false;         // induced drag: the back of the drag curve
+  double min_speed_mph = 0.0;
+  int best_climb_row = -1;  // index into rows, -1 without climb rates
+  bool any_above_ideal = false;
+};
+
+// What the final design's performance report holds: the table at ALT, the
+// static points at ALTS and at ALT, and the best climb at ALTS.
+struct PerformanceReport {
+  bool computed = false;
+  FullThrottleTable table;       // at ALT
+  FullThrottleRow static_strip;  // the static point at ALTS
+  double strip_altitude = 0.0;
+  bool has_strip_climb = false;  // WEIGHT given and the aircraft can climb at ALTS
+  double strip_best_climb_fpm = 0.0;
+  double strip_best_climb_mph = 0.0;
+  // The final blade's efficiency at the design rpm over J from 0 to JHI.
+  std::vector<double> curve_J;
+  std::vector<double> curve_ETA;
+};
+
+}  // namespace helixor
+
+#endif  // HELIXOR_MODEL_PERFORMANCE_TABLE_H_
