@@ -23,6 +23,7 @@
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/objective.h"
+#include "model/performance.h"
 #include "optimiser/sqp.h"
 #include "state/design_state.h"
 #include "support/fields.h"
@@ -269,8 +270,14 @@ RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summar
   }
   // What the user should know about the design reported: limits reached,
   // constraints violated, an optimisation that did not converge.
-  const std::vector<DesignNote> notes = design_notes(state, optimised ? &outcome : nullptr);
+  std::vector<DesignNote> notes = design_notes(state, optimised ? &outcome : nullptr);
+  if (auto note = level_flight_note(model)) notes.push_back(*note);
   write_design_notes(units, io, notes);
+  // The full-throttle performance of that design follows its notes.
+  if (model.memory.performance.computed) {
+    write_performance(model, io.IOUT);
+    if (io.ICON != io.IOUT) write_performance(model, io.ICON);
+  }
   // The final design, reported with its airfoil coordinates, is also drawn
   // for the workshop; what is written so far is safe on disk first.
   if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {

@@ -263,6 +263,29 @@ FullThrottleTable full_throttle_table(Model& model, const FlightAir& air) {
   return table;
 }
 
+std::optional<DesignNote> level_flight_note(const Model& model) {
+  const DesignState& s = model.s;
+  if (!model.memory.level_flight_missed) return std::nullopt;
+  DesignNote note;
+  note.kind = NoteKind::kWarning;
+  note.lines = {
+      Line("AT").f(s.engine_state.RPM, 8, 1).a(" ENGINE RPM THE AIRCRAFT CANNOT FLY LEVEL:").str(),
+      "AT NO ADVANCE RATIO DOES THE THRUST REACH THE DRAG, INDUCED",
+      Line("DRAG INCLUDED. THE DESIGN SHOWN IS THE SEARCH'S BEST POINT,").str(),
+      Line("")
+          .f(s.point.VMPH, 6, 1)
+          .a(" MPH WITH")
+          .f(s.engine_state.THRUST, 7, 1)
+          .a(" LB OF THRUST AGAINST")
+          .f(s.prop.DRAG, 7, 1)
+          .a(" LB")
+          .str(),
+      "OF DRAG; ITS POWER REQUIRED IS THAT FOR THE DRAG. RAISE THE RPM",
+      "OR THE PITCH, OR CHECK WEIGHT, SPAN AND EOSW.",
+  };
+  return note;
+}
+
 void compute_performance(Model& model) {
   DesignState& s = model.s;
   PerformanceReport& report = model.memory.performance;
@@ -302,7 +325,7 @@ std::string marks(const FullThrottleRow& row) {
 std::string row_line(const FullThrottleRow& row) {
   Line line(" ");
   line.f(row.VMPH, 7, 1).f(row.engine_rpm, 8, 1).f(row.ETA, 7, 3).f(row.ideal_ETA, 7, 3);
-  line.f(row.thrust, 8, 1).f(row.drag, 9, 1).f(row.excess, 8, 1).f(row.tip_mach, 7, 3);
+  line.f(row.thrust, 8, 1).f(row.drag, 9, 1).f(row.excess, 9, 1).f(row.tip_mach, 7, 3);
   if (row.has_climb) {
     line.f(row.climb_fpm, 8, 0);
   } else {
@@ -337,8 +360,8 @@ void write_performance(Model& model, int unit) {
   units.write(unit, " (THE ENGINE AT FULL THROTTLE; LEVEL FLIGHT WHERE THRUST EQUALS DRAG)");
   units.write(unit, "");
   units.write(unit,
-              "   SPEED  ENGINE    ETA  IDEAL  THRUST     DRAG  EXCESS    TIP   CLIMB  MARKS");
-  units.write(unit, "     MPH     RPM           ETA      LB       LB      LB   MACH  FT/MIN");
+              "   SPEED  ENGINE    ETA  IDEAL  THRUST     DRAG   EXCESS    TIP   CLIMB  MARKS");
+  units.write(unit, "     MPH     RPM           ETA      LB       LB       LB   MACH  FT/MIN");
   units.write(unit, "");
   for (const FullThrottleRow& row : t.rows) units.write(unit, row_line(row));
   units.write(unit, "");

@@ -5,6 +5,9 @@
 #ifndef HELIXOR_MODEL_PERFORMANCE_H_
 #define HELIXOR_MODEL_PERFORMANCE_H_
 
+#include <optional>
+
+#include "model/design_notes.h"
 #include "model/model.h"
 #include "model/performance_table.h"
 
@@ -42,6 +45,11 @@ void compute_performance(Model& model);
 // Writes the table of model.memory.performance and its summary and notes to
 // one unit.
 void write_performance(Model& model, int unit);
+
+// The warning that the design's level-flight search found no point where
+// thrust meets drag (induced drag, too little thrust at this rpm), or
+// nothing when it found one.
+std::optional<DesignNote> level_flight_note(const Model& model);
 
 // The momentum-theory (ideal) efficiency of a propeller of disk area
 // area_ft2 giving thrust at airspeed V in air of the density:

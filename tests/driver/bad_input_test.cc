@@ -359,8 +359,11 @@ TEST_P(ProgramRun, OutputSaysWhatHappened) {
         << c.name << ": missing '" << text << "'\nOUTPUT:\n"
         << output;
   }
+  // The design's own notes stand before the full-throttle table, whose
+  // remarks about the table are no notes on the design.
+  const std::string design = output.substr(0, output.find("\n FULL-THROTTLE PERFORMANCE AT"));
   for (const std::string& text : c.not_output) {
-    EXPECT_EQ(output.find(text), std::string::npos) << c.name << ": unexpected '" << text << "'";
+    EXPECT_EQ(design.find(text), std::string::npos) << c.name << ": unexpected '" << text << "'";
   }
   // Whatever the outcome, OUTPUT closes as every run does, and every line
   // OUTPUT says about the outcome is on the console as well.

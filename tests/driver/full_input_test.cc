@@ -242,7 +242,8 @@ TEST(FullInputRun, TheInitialBladeGivenAsInputChangesNothing) {
 
 // What an INPUT of the original inputs printed before the static condition
 // existed, stripped of the date, the time and the elapsed time; the same run
-// today, stripped as well and of its static blocks, must match it.
+// today, stripped as well and of its static blocks and of the full-throttle
+// table after the final design, must match it.
 std::vector<std::string> comparable(std::vector<std::string> lines, bool strip_static) {
   std::vector<std::string> kept;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -258,6 +259,13 @@ std::vector<std::string> comparable(std::vector<std::string> lines, bool strip_s
         while (i + 1 < lines.size() && starts_with(lines[i + 1], "     ")) ++i;
       }
       ++i;  // the closing empty line
+      continue;
+    }
+    if (strip_static && starts_with(line, " FULL-THROTTLE PERFORMANCE AT")) {
+      // The table: two empty lines before it, everything up to the end of
+      // the run.
+      kept.resize(kept.size() - 2);
+      while (i + 1 < lines.size() && !starts_with(lines[i + 1], "ELAPSED TIME=")) ++i;
       continue;
     }
     if (starts_with(line, " @ ") || starts_with(line, "ELAPSED TIME=")) continue;

@@ -155,10 +155,12 @@ TEST(ProgramRunTest, SummaryListsTheNotesAsPrinted) {
     for (std::size_t i = 0; i < firsts.size(); ++i) {
       EXPECT_EQ(firsts[i].rfind(c.first_lines[i], 0), 0u) << c.name << ": " << firsts[i];
     }
-    // Nothing of a note is left out of the summary.
+    // Nothing of a note is left out of the summary (the remarks under the
+    // full-throttle table that follows the notes are the table's own).
     std::size_t printed = 0;
-    for (std::size_t p = text.find("\n *** NOTE: "); p != std::string::npos;
-         p = text.find("\n *** NOTE: ", p + 1)) {
+    const std::string notes = text.substr(0, text.find("\n FULL-THROTTLE PERFORMANCE AT"));
+    for (std::size_t p = notes.find("\n *** NOTE: "); p != std::string::npos;
+         p = notes.find("\n *** NOTE: ", p + 1)) {
       ++printed;
     }
     EXPECT_EQ(printed, c.first_lines.size()) << c.name;
