@@ -1,0 +1,270 @@
+// The full-throttle performance table as the program writes it: a table of
+// runs over the examples, each with its table on OUTPUT and the console and
+// its CSV read back against the printed rows and its PDF's pages; a run with
+// NOPERF against the same run without it; files that cannot be written; and
+// the miles-per-gallon optimum that induced drag gives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/program_runner.h"
+
+namespace helixor {
+namespace {
+
+using testing::ProgramRunner;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> split(const std::string& line, char by) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = line.find(by, start);
+    fields.push_back(line.substr(start, at - start));
+    if (at == std::string::npos) return fields;
+    start = at + 1;
+  }
+}
+
+std::vector<double> numbers(const std::string& line) {
+  std::vector<double> values;
+  std::istringstream in(line);
+  for (double v; in >> v;) values.push_back(v);
+  return values;
+}
+
+// The rows of the printed table: the lines between the column headings and
+// the marks' key.
+std::vector<std::string> printed_rows(const std::vector<std::string>& output) {
+  std::vector<std::string> rows;
+  bool in_table = false;
+  for (const std::string& line : output) {
+    if (line.rfind("     MPH     RPM", 0) == 0) {
+      in_table = true;
+      continue;
+    }
+    if (line.rfind(" MARKS:", 0) == 0) break;
+    if (in_table && !line.empty()) rows.push_back(line);
+  }
+  return rows;
+}
+
+std::string printed_value(const std::string& output, const std::string& label) {
+  const std::size_t at = output.find(label);
+  if (at == std::string::npos) return "";
+  return output.substr(at + label.size(), 13);
+}
+
+struct Example {
+  const char* name;
+  std::string input;
+  int pages;  // 4 with WEIGHT (the climb plot)
+};
+
+std::string example_input(const std::string& name) {
+  return read_file(std::string(HELIXOR_EXAMPLES) + "/" + name + "/INPUT");
+}
+
+class PerformanceRun : public ::testing::TestWithParam<Example> {};
+
+TEST_P(PerformanceRun, TableOnOutputAndConsoleAndInItsFiles) {
+  const Example& e = GetParam();
+  ProgramRunner program(std::string("perf_") + e.name);
+  program.write_file("INPUT", e.input);
+  ASSERT_EQ(program.run(), 0) << e.name << program.file("console.txt");
+  const std::string output = program.file("OUTPUT");
+  const std::string console = program.file("console.txt");
+  // The table follows the final design's payoff line, before the run's end.
+  const std::size_t payoff = output.rfind("\n PAYOFF=");
+  const std::size_t table = output.find("\n FULL-THROTTLE PERFORMANCE AT");
+  ASSERT_NE(table, std::string::npos) << e.name;
+  EXPECT_LT(payoff, table) << e.name;
+  EXPECT_LT(table, output.find("\nELAPSED TIME=")) << e.name;
+  EXPECT_NE(console.find("\nFULL-THROTTLE PERFORMANCE AT"), std::string::npos) << e.name;
+  EXPECT_NE(console.find("PERFORMANCE FILES WRITTEN: PERFORMANCE.PDF (" + std::to_string(e.pages) +
+                         " PAGES), PERFORMANCE.CSV"),
+            std::string::npos)
+      << e.name;
+
+  // The CSV holds the printed rows, figure for figure at the printed digits
+  // (each rounded once: half a unit of the table's last digit and half one
+  // of the file's).
+  constexpr double kOneDecimal = 0.05 + 0.005 + 1e-9;
+  constexpr double kThreeDecimals = 0.0005 + 0.00005 + 1e-9;
+  const std::vector<std::string> rows = printed_rows(lines_of(output));
+  const std::vector<std::string> csv = lines_of(program.file("PERFORMANCE.CSV"));
+  ASSERT_EQ(csv.size(), rows.size() + 1) << e.name;
+  EXPECT_EQ(csv[0].rfind("speed_mph,engine_rpm,", 0), 0u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::string> f = split(csv[i + 1], ',');
+    const std::vector<double> p = numbers(rows[i]);
+    ASSERT_GE(p.size(), 8u) << rows[i];
+    const std::string at = std::string(e.name) + " row " + std::to_string(i);
+    EXPECT_NEAR(std::stod(f[0]), p[0], kOneDecimal) << at;     // speed
+    EXPECT_NEAR(std::stod(f[1]), p[1], kOneDecimal) << at;     // engine rpm
+    EXPECT_NEAR(std::stod(f[4]), p[2], kThreeDecimals) << at;  // efficiency
+    EXPECT_NEAR(std::stod(f[9]), p[3], kThreeDecimals) << at;  // ideal efficiency
+    EXPECT_NEAR(std::stod(f[5]), p[4], kOneDecimal) << at;     // thrust
+    EXPECT_NEAR(std::stod(f[6]), p[5], kOneDecimal) << at;     // drag
+    EXPECT_NEAR(std::stod(f[7]), p[6], kOneDecimal) << at;     // excess
+    EXPECT_NEAR(std::stod(f[8]), p[7], kThreeDecimals) << at;  // tip Mach number
+    EXPECT_EQ(f[11] == "TOP", rows[i].find('T', 70) != std::string::npos) << at;
+    EXPECT_EQ(f[14] == "1", rows[i].find('V', 70) != std::string::npos) << at;
+  }
+  // The last row is the top speed, where thrust and drag balance.
+  const std::vector<std::string> last = split(csv.back(), ',');
+  EXPECT_EQ(last[14], "1") << e.name;
+  EXPECT_NEAR(std::stod(last[7]), 0.0, 0.01) << e.name;
+
+  const std::string pdf = (program.dir() / "PERFORMANCE.PDF").string();
+  const std::string info = [&] {
+    std::string text;
+    if (FILE* pipe = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r")) {
+      char buffer[256];
+      while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+      pclose(pipe);
+    }
+    return text;
+  }();
+  if (!info.empty()) {
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::atoi(info.c_str() + at + 6), e.pages) << e.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PerformanceRun,
+    ::testing::Values(Example{"default_analysis", example_input("default-analysis"), 3},
+                      Example{"pitch_for_mpg", example_input("pitch-for-mpg"), 3},
+                      Example{"tourer_four_variables", example_input("tourer-four-variables"), 3},
+                      Example{"speed_four_variables", example_input("speed-four-variables"), 3},
+                      Example{"induced_drag_analysis", example_input("induced-drag-analysis"), 4}),
+    [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
+
+// The date, the time and the elapsed time differ from run to run.
+bool varies(const std::string& line) {
+  return line.rfind(" @ ", 0) == 0 || line.rfind("ELAPSED TIME=", 0) == 0;
+}
+
+TEST(PerformanceNoperfTest, DiffersOnlyByItsEchoTheTableAndTheFiles) {
+  const std::string input = example_input("induced-drag-analysis");
+  ProgramRunner with("perf_with");
+  with.write_file("INPUT", input);
+  ASSERT_EQ(with.run(), 0);
+  std::string noperf_input = input;
+  noperf_input.insert(noperf_input.find("CONTROL\n") + 8, "NOPERF= .T.\n");
+  ProgramRunner without("perf_without");
+  without.write_file("INPUT", noperf_input);
+  ASSERT_EQ(without.run(), 0);
+
+  std::vector<std::string> a = lines_of(with.file("OUTPUT"));
+  std::vector<std::string> b = lines_of(without.file("OUTPUT"));
+  // Without NOPERF: drop the table, from its two empty lines to the empty
+  // line after its last remark. With it: drop the echoed record.
+  const auto start =
+      std::find(a.begin(), a.end(), " FULL-THROTTLE PERFORMANCE AT   5000. FT DENSITY ALTITUDE");
+  ASSERT_NE(start, a.end());
+  const auto end = std::find_if(
+      start, a.end(), [](const std::string& l) { return l.rfind("ELAPSED TIME=", 0) == 0; });
+  a.erase(start - 2, end);
+  const auto echo = std::find(b.begin(), b.end(), " NOPERF= .T.");
+  ASSERT_NE(echo, b.end());
+  b.erase(echo);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (varies(a[i]) && varies(b[i])) continue;
+    EXPECT_EQ(a[i], b[i]) << "line " << i + 1;
+  }
+  EXPECT_EQ(without.file("console.txt").find("FULL-THROTTLE"), std::string::npos);
+  EXPECT_EQ(without.file("console.txt").find("PERFORMANCE FILES"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(without.dir() / "PERFORMANCE.CSV"));
+  EXPECT_FALSE(std::filesystem::exists(without.dir() / "PERFORMANCE.PDF"));
+  EXPECT_TRUE(std::filesystem::exists(with.dir() / "PERFORMANCE.CSV"));
+}
+
+// A file that cannot take its name is reported on the console; the run
+// still ends normally, the other file is written and nothing partial stays.
+TEST(PerformanceFilesRunTest, UnwritableFileIsReported) {
+  ProgramRunner program("perf_unwritable");
+  program.write_file("INPUT", example_input("induced-drag-analysis"));
+  std::filesystem::create_directories(program.dir() / "PERFORMANCE.CSV" / "occupied");
+  ASSERT_EQ(program.run(), 0);
+  const std::string console = program.file("console.txt");
+  EXPECT_NE(console.find("*** PERFORMANCE.CSV NOT WRITTEN: CANNOT REPLACE THE FILE"),
+            std::string::npos)
+      << console;
+  EXPECT_NE(console.find("PERFORMANCE FILES WRITTEN: PERFORMANCE.PDF (4 PAGES)"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(program.dir() / "PERFORMANCE.CSV.part"));
+}
+
+// With induced drag the fuel per mile has a minimum inside the limits: rpm
+// freed for miles per gallon ends inside the rpm table, with no note of a
+// limit reached, and runs at a little more or a little less rpm give fewer
+// miles per gallon. Without the weight the same run goes to its lowest rpm.
+TEST(InducedDragOptimumTest, MilesPerGallonHasARealOptimum) {
+  const std::string base = example_input("induced-drag-analysis");
+  auto run_with = [&](const std::string& name, const std::string& edit_from,
+                      const std::string& edit_to, std::string* output) {
+    std::string input = base;
+    input.replace(input.find(edit_from), edit_from.size(), edit_to);
+    ProgramRunner program(name);
+    program.write_file("INPUT", input);
+    EXPECT_EQ(program.run(), 0) << name;
+    *output = program.file("OUTPUT");
+  };
+  std::string optimised;
+  run_with("perf_mpg_opt", "NPAYOFF= 3", "NPAYOFF= 3 IOPT= 4", &optimised);
+  const std::size_t final_design = optimised.find(">>>> OPTIMIZED DESIGN:");
+  ASSERT_NE(final_design, std::string::npos);
+  const std::string final_part = optimised.substr(final_design);
+  const double rpm = std::stod(printed_value(final_part, "ENGINE RPM     ="));
+  const double mpg = std::stod(printed_value(final_part, "MILES/GALLON   ="));
+  EXPECT_GT(rpm, 800.0 + 50.0);
+  EXPECT_LT(rpm, 2700.0 - 50.0);
+  EXPECT_EQ(final_part.find("ended at"), std::string::npos) << final_part;
+  EXPECT_EQ(final_part.find("HAS NO SOLUTION"), std::string::npos);
+  EXPECT_GT(mpg, 25.2);  // better than the starting design's 25.16
+
+  for (double factor : {0.95, 1.05}) {
+    std::string analysed;
+    char rpm_text[32];
+    std::snprintf(rpm_text, sizeof rpm_text, "RPMREF= %.2f", rpm * factor);
+    run_with("perf_mpg_near", "RPMREF= 2450.0", rpm_text, &analysed);
+    EXPECT_LT(std::stod(printed_value(analysed, "MILES/GALLON   =")), mpg) << factor;
+  }
+
+  std::string light;
+  {
+    std::string input = base;
+    input.replace(input.find("NPAYOFF= 3"), 10, "NPAYOFF= 3 IOPT= 4");
+    input.replace(input.find("WEIGHT= 1650.0 SPAN= 33.0 EOSW= 0.75"), 36, "EOSW= 0.75");
+    ProgramRunner program("perf_mpg_light");
+    program.write_file("INPUT", input);
+    EXPECT_EQ(program.run(), 0);
+    light = program.file("OUTPUT");
+  }
+  const std::string light_final = light.substr(light.find(">>>> OPTIMIZED DESIGN:"));
+  EXPECT_NEAR(std::stod(printed_value(light_final, "ENGINE RPM     =")), 800.0, 1.0);
+}
+
+}  // namespace
+}  // namespace helixor
