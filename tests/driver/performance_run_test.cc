@@ -5,6 +5,7 @@
 // the miles-per-gallon optimum that induced drag gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -158,6 +159,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"speed_four_variables", example_input("speed-four-variables"), 3},
                       Example{"induced_drag_analysis", example_input("induced-drag-analysis"), 4}),
     [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
+
+// Optimised for speed or the CAFE score, the final design uses the whole
+// power (its HPREQ row is active): it is a full-throttle level-flight point,
+// so the table's top speed, with its rpm and thrust, is the design's own:
+// to the top-speed search's 0.01 mph, which moves the rpm by about 8 rpm and
+// the thrust by about 1.5 lb per mph.
+TEST(PerformanceDesignPointTest, FullThrottleDesignIsTheTopSpeed) {
+  for (const char* name :
+       {"speed-four-variables", "cafe-three-variables", "tourer-four-variables"}) {
+    ProgramRunner program(std::string("perf_top_") + name);
+    program.write_file("INPUT", example_input(name));
+    ASSERT_EQ(program.run(), 0) << name;
+    const std::string output = program.file("OUTPUT");
+    const std::string design = output.substr(output.find(">>>> OPTIMIZED DESIGN:"));
+    const std::string hpreq = design.substr(design.find("\n   HPREQ     1"), 40);
+    ASSERT_LT(std::abs(std::stod(hpreq.substr(16))), 1.0) << name << hpreq;  // active
+    const std::vector<std::string> last =
+        split(lines_of(program.file("PERFORMANCE.CSV")).back(), ',');
+    ASSERT_EQ(last[14], "1") << name;
+    EXPECT_NEAR(std::stod(last[0]), std::stod(printed_value(design, "VELOCITY, MPH  =")), 0.01)
+        << name;
+    EXPECT_NEAR(std::stod(last[1]), std::stod(printed_value(design, "ENGINE RPM     =")), 0.1)
+        << name;
+    EXPECT_NEAR(std::stod(last[5]), std::stod(printed_value(design, "THRUST, POUNDS =")), 0.03)
+        << name;
+  }
+}
 
 // The date, the time and the elapsed time differ from run to run.
 bool varies(const std::string& line) {
