@@ -129,6 +129,28 @@ TEST_P(PerformanceRun, TableOnOutputAndConsoleAndInItsFiles) {
     EXPECT_EQ(f[11] == "TOP", rows[i].find('T', 70) != std::string::npos) << at;
     EXPECT_EQ(f[14] == "1", rows[i].find('V', 70) != std::string::npos) << at;
   }
+  // Rows are marked outside the model's range exactly where the efficiency
+  // exceeds the momentum-theory ideal.
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    const std::vector<std::string> f = split(csv[i], ',');
+    if (std::stod(f[0]) == 0.0) continue;
+    const double eta = std::stod(f[4]);
+    const double ideal = std::stod(f[9]);
+    if (std::abs(eta - ideal) > 1e-4) {
+      EXPECT_EQ(f[13] == "1", eta > ideal) << e.name << " " << i;
+    }
+  }
+  // The final design itself stays below the ideal efficiency for its thrust,
+  // speed, density and disk, by the report's printed figures.
+  const std::string design = output.substr(output.rfind("\n PROPELLER DESIGN"));
+  const double thrust = std::stod(printed_value(design, "THRUST, POUNDS ="));
+  const double v = std::stod(printed_value(design, "VELOCITY, MPH  =")) * 1.46666666666667;
+  const double rho = std::stod(printed_value(design, "DENSITY, SLUGS ="));
+  const double d = std::stod(printed_value(design, "DIAMETER, INCHES     =")) / 12.0;
+  const double area = 0.25 * 3.141592653589793 * d * d;
+  const double ideal = 2.0 / (1.0 + std::sqrt(1.0 + thrust / (0.5 * rho * v * v * area)));
+  EXPECT_LT(std::stod(printed_value(design, "EFFICIENCY, ETA      =")), ideal) << e.name;
+
   // The last row is the top speed, where thrust and drag balance.
   const std::vector<std::string> last = split(csv.back(), ',');
   EXPECT_EQ(last[14], "1") << e.name;
@@ -156,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Example{"default_analysis", example_input("default-analysis"), 3},
                       Example{"pitch_for_mpg", example_input("pitch-for-mpg"), 3},
                       Example{"tourer_four_variables", example_input("tourer-four-variables"), 3},
+                      Example{"cafe_three_variables", example_input("cafe-three-variables"), 3},
                       Example{"speed_four_variables", example_input("speed-four-variables"), 3},
                       Example{"induced_drag_analysis", example_input("induced-drag-analysis"), 4}),
     [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
