@@ -290,7 +290,9 @@ void draw_climb(cairo_t* cr, const PerformanceChart& chart) {
   double low = 0.0;
   double high = 0.0;
   for (const PerformanceRow& r : chart.rows) {
-    if (!r.has_climb) continue;
+    // At rest a climb rate says nothing: the curve starts where the
+    // aircraft flies.
+    if (!r.has_climb || !(r.speed_mph > 0.0)) continue;
     climb.emplace_back(r.speed_mph, r.climb_fpm);
     low = std::min(low, r.climb_fpm);
     high = std::max(high, r.climb_fpm);
@@ -309,7 +311,7 @@ void draw_climb(cairo_t* cr, const PerformanceChart& chart) {
     cairo_set_dash(cr, dash, 2, 0.0);
     line(cr, x, kPlotTopIn, x, kPlotBottomIn, kThinWidth * 2, kDesignRed);
     cairo_restore(cr);
-    text_at(cr, x + 0.06, kPlotTopIn + 0.15, "DESIGN SPEED", kSmallSize, kDesignRed);
+    text_at(cr, x + 0.06, kPlotBottomIn - 0.1, "DESIGN SPEED", kSmallSize, kDesignRed);
   }
 }
 
