@@ -99,3 +99,50 @@ TEST_F(StaticRowsAllocation, SilentEvaluationsAllocateNothingWithOrWithoutStatic
 
 }  // namespace
 }  // namespace helixor
+
+namespace helixor {
+namespace {
+
+// With induced drag the level-flight search first steps the bracket's lower
+// end past the back of the power curve, or finds no level flight at all;
+// neither touches the heap.
+TEST(ModelAllocation, SilentEvaluationWithInducedDragAllocatesNothing) {
+  for (double weight : {800.0, 20000.0}) {
+    std::istringstream keyboard("");
+    std::ostringstream console;
+    std::ostringstream output;
+    Units units(keyboard, console, false, ".");
+    units.attach_output(Units::kOutput, output);
+    DesignState s;
+    s.limits.diam_upper = 80.0;
+    s.limits.pitch_lower = 30.0;
+    s.limits.pitch_upper = 120.0;
+    s.run.NIOPT = 2;
+    s.run.IOPT(1) = 3;
+    s.run.IOPT(2) = 4;
+    s.run.NPAYOFF = 3;
+    s.prop.RPMREF = 2600.0;
+    s.airframe.WEIGHT = weight;
+    s.airframe.SPAN = 30.0;
+    Model model(s, units);
+    std::int32_t errors = 0;
+    PPINP(model, errors);
+    ASSERT_EQ(errors, 0);
+    OptimiserArrays& opt = s.opt;
+    std::int32_t M = 0, NEC = 0, N = 0;
+    s.io.PRFLAG = 0;
+    const long before = allocations;
+    for (int i = 0; i < 3; ++i) {
+      NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
+             std::span<const bool>(opt.ACTIVE.v));
+    }
+    EXPECT_EQ(allocations, before) << weight;
+    EXPECT_EQ(model.memory.level_flight_missed, weight > 10000.0) << weight;
+    if (weight < 10000.0) {
+      EXPECT_GT(model.memory.JLO, 1.0E-13) << weight;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace helixor
