@@ -30,12 +30,6 @@ double disk_area(const DesignState& s) {
   return 0.25 * kPi * DFT * DFT;
 }
 
-// The speed of sound in the standard atmosphere at a density altitude, ft/s,
-// by the fit input preparation uses for ALT.
-double sound_speed(double altitude) {
-  return std::sqrt(2403.0 * (288.15 - 0.00198 * altitude) * 1.7999999523162842);
-}
-
 RpmClamp clamp_of(PowerBalanceOutcome outcome) {
   switch (outcome) {
     case PowerBalanceOutcome::kClampedTop:
@@ -290,7 +284,7 @@ void compute_performance(Model& model) {
   DesignState& s = model.s;
   PerformanceReport& report = model.memory.performance;
   const FlightAir at_alt{s.atmos.ALT, s.atmos.SIGMA, s.prop.VSOUND};
-  const FlightAir at_strip{s.statics.ALTS, s.statics.SIGS, sound_speed(s.statics.ALTS)};
+  const FlightAir at_strip{s.statics.ALTS, s.statics.SIGS, s.statics.VSOUNDS};
   report.table = full_throttle_table(model, at_alt);
   report.strip_altitude = s.statics.ALTS;
   report.static_strip = full_throttle_point(model, at_strip, 0.0);

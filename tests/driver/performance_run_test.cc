@@ -179,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"pitch_for_mpg", example_input("pitch-for-mpg"), 3},
                       Example{"tourer_four_variables", example_input("tourer-four-variables"), 3},
                       Example{"cafe_three_variables", example_input("cafe-three-variables"), 3},
+                      Example{"geared_static_analysis", example_input("geared-static-analysis"), 3},
+                      Example{"geared_short_strip", example_input("geared-short-strip"), 3},
                       Example{"speed_four_variables", example_input("speed-four-variables"), 3},
                       Example{"induced_drag_analysis", example_input("induced-drag-analysis"), 4}),
     [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });

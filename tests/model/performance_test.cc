@@ -16,6 +16,7 @@
 #include "model/model_fixture.h"
 #include "model/operating_point.h"
 #include "model/power_balance.h"
+#include "model/static_condition.h"
 
 namespace helixor {
 namespace {
@@ -164,6 +165,40 @@ TEST_F(PerformanceTest, GearedExampleAgreesWithTheReference) {
   // Without WEIGHT no row has a climb rate.
   EXPECT_EQ(model_.memory.performance.table.best_climb_row, -1);
   EXPECT_FALSE(model_.memory.performance.has_strip_climb);
+}
+
+// The static row of the table is the static condition computed at ALT: with
+// ALTS = ALT the table's first row and the static condition agree, and at
+// another ALTS the summary's strip point is the static condition's.
+TEST_F(PerformanceTest, StaticRowsAreTheStaticCondition) {
+  struct Case {
+    const char* name;
+    void (PerformanceTest::*set)();
+    double alts;
+  };
+  const Case cases[] = {{"trainer at ALT", &PerformanceTest::trainer, 5000.0},
+                        {"geared at 4000 ft", &PerformanceTest::geared, 4000.0},
+                        {"default at ALT", &PerformanceTest::default_aircraft, 8500.0}};
+  for (const Case& c : cases) {
+    s_ = DesignState();
+    s_.limits.diam_upper = 80.0;
+    (this->*c.set)();
+    s_.statics.ALTS = c.alts;
+    ASSERT_EQ(prepare(), 0) << c.name;
+    evaluate();
+    solve_static_condition(model_);
+    compute_performance(model_);
+    const PerformanceReport& report = model_.memory.performance;
+    std::vector<const FullThrottleRow*> rows = {&report.static_strip};
+    if (c.alts == s_.atmos.ALT) rows.push_back(&report.table.rows.front());
+    for (const FullThrottleRow* row : rows) {
+      EXPECT_NEAR(row->engine_rpm, s_.static_rpm.RPMS, 1e-9) << c.name;
+      EXPECT_NEAR(row->thrust, s_.statics.TSTAT, 1e-9) << c.name;
+      EXPECT_NEAR(row->tip_mach, s_.statics.TIPMS, 1e-12) << c.name;
+      EXPECT_EQ(row->thrust_capped, s_.statics.capped) << c.name;
+      EXPECT_EQ(row->clamp == RpmClamp::kTop, s_.statics.end == StaticRpmEnd::kTop) << c.name;
+    }
+  }
 }
 
 // The momentum limit by hand: T = 2 rho A V^2 a (1 + a) with axial
