@@ -93,38 +93,58 @@ enum class Act : std::uint8_t {
   kStoreLogical,
 };
 
-struct Cell {
-  Act act;
-  std::uint8_t next;
+// The parser states, numbered as the rows of the state table; row 12 is
+// not a state, and ".F" and ".T" share a row's contents.
+enum class State : std::uint8_t {
+  kUnused = 0,
+  kBase = 1,        // between values
+  kSign = 2,        // after a leading + or -
+  kSkipping = 3,    // ignoring values up to the next name or the end of the list
+  kWhole = 4,       // in the digits of an integer
+  kLeadPoint = 5,   // after a leading point: a fraction or a logical follows
+  kText = 6,        // inside a quoted text
+  kFraction = 7,    // after the point of a number
+  kExpMark = 8,     // after the E of an exponent
+  kExpSign = 9,     // after the sign of an exponent
+  kExpDigit = 10,   // after the exponent's first digit
+  kExpDigits = 11,  // after the exponent's second digit
+  kNoRow = 12,
+  kFalse = 13,  // after ".F"
+  kTrue = 14,   // after ".T"
 };
 
-// Rows for the parser states; state 12 does not exist and states 13 (".F")
-// and 14 (".T") share a row.
+struct Cell {
+  Act act;
+  State next;
+};
+
 constexpr int kStateCount = 15;
 
-constexpr Cell S{Act::kSkip, 0}, B{Act::kBase, 0}, NAM{Act::kName, 0}, COM{Act::kComment, 0},
-    END{Act::kEndList, 0}, NUM{Act::kNumber, 0}, NER{Act::kNumErr, 0}, ILL{Act::kIllegal, 0},
-    PNT{Act::kPointErr, 0}, LER{Act::kLogErr, 0}, OPN{Act::kOpen, 0}, CLS{Act::kClose, 0},
-    REP{Act::kRepeat, 0}, TXT{Act::kStoreText, 0}, LOG{Act::kStoreLogical, 0},
-    BT{Act::kBeginText, 6};
-constexpr Cell begin(int n) { return Cell{Act::kBegin, static_cast<std::uint8_t>(n)}; }
-constexpr Cell go(int n) { return Cell{Act::kGo, static_cast<std::uint8_t>(n)}; }
+constexpr State kStay = State::kUnused;  // the cell's action decides the next state
+constexpr Cell S{Act::kSkip, kStay}, B{Act::kBase, kStay}, NAM{Act::kName, kStay},
+    COM{Act::kComment, kStay}, END{Act::kEndList, kStay}, NUM{Act::kNumber, kStay},
+    NER{Act::kNumErr, kStay}, ILL{Act::kIllegal, kStay}, PNT{Act::kPointErr, kStay},
+    LER{Act::kLogErr, kStay}, OPN{Act::kOpen, kStay}, CLS{Act::kClose, kStay},
+    REP{Act::kRepeat, kStay}, TXT{Act::kStoreText, kStay}, LOG{Act::kStoreLogical, kStay},
+    BT{Act::kBeginText, State::kText};
+constexpr Cell begin(State n) { return Cell{Act::kBegin, n}; }
+constexpr Cell go(State n) { return Cell{Act::kGo, n}; }
 
 // clang-format off
 // Columns: unknown, digit, =, +, E, ., ", -, blank, (, letter, comment, ), ",", *, /, : ;, end of record
 // (an unknown character acts as a letter).
 constexpr std::array<std::array<Cell, kClassCount>, kStateCount> kTable = {{
   /* 0 unused */ {},
-  /* 1 base   */ {NAM, begin(4), S,   begin(2), NAM, begin(5), BT,  begin(2), S,   OPN, NAM, COM, CLS, S,   REP, ILL, END, S},
-  /* 2 sign   */ {NER, go(4),    NER, NER,      NER, go(5),    NER, NER,      NER, NER, NER, NER, NER, NER, NER, NER, END, NER},
+  /* 1 base   */ {NAM, begin(State::kWhole), S,   begin(State::kSign), NAM, begin(State::kLeadPoint), BT,  begin(State::kSign), S,   OPN, NAM, COM, CLS, S,   REP, ILL, END, S},
+  /* 2 sign   */ {NER, go(State::kWhole),    NER, NER,      NER, go(State::kLeadPoint),    NER, NER,      NER, NER, NER, NER, NER, NER, NER, NER, END, NER},
   /* 3 skip   */ {NAM, S,        S,   S,        NAM, S,        S,   S,        S,   S,   NAM, COM, S,   S,   S,   S,   END, S},
-  /* 4 int    */ {NER, go(4),    NUM, ILL,      ILL, go(7),    NUM, ILL,      NUM, NUM, NER, NUM, NUM, NUM, NUM, NUM, NUM, NUM},
-  /* 5 point  */ {NER, go(7),    NER, NER,      NER, PNT,      NER, NER,      NER, NER, NER, NER, NER, NER, NER, NER, END, PNT},
-  /* 6 text   */ {go(6), go(6),  go(6), go(6),  go(6), go(6),  TXT, go(6),    go(6), go(6), go(6), go(6), go(6), go(6), go(6), go(6), go(6), TXT},
-  /* 7 frac   */ {NER, go(7),    NUM, go(9),    go(8), PNT,    NUM, go(9),    NUM, NUM, NER, NUM, NUM, NUM, NUM, NUM, NUM, NUM},
-  /* 8 E      */ {NER, go(10),   NER, go(9),    NER, NER,      NER, go(9),    NER, NER, NER, NER, NER, NER, NER, NER, END, NER},
-  /* 9 esign  */ {NER, go(10),   NER, NER,      NER, NER,      NER, NER,      NER, NER, NER, NER, NER, NER, NER, NER, NER, NER},
-  /* 10 e1    */ {NER, go(11),   NUM, NER,      NER, PNT,      NUM, NER,      NUM, NUM, NER, NUM, NUM, NUM, NUM, NUM, NUM, NUM},
+  /* 4 int    */ {NER, go(State::kWhole),    NUM, ILL,      ILL, go(State::kFraction),    NUM, ILL,      NUM, NUM, NER, NUM, NUM, NUM, NUM, NUM, NUM, NUM},
+  /* 5 point  */ {NER, go(State::kFraction),    NER, NER,      NER, PNT,      NER, NER,      NER, NER, NER, NER, NER, NER, NER, NER, END, PNT},
+  /* 6 text   */ {go(State::kText), go(State::kText),  go(State::kText), go(State::kText),  go(State::kText), go(State::kText),  TXT, go(State::kText),    go(State::kText), go(State::kText), go(State::kText), go(State::kText), go(State::kText), go(State::kText), go(State::kText), go(State::kText), go(State::kText), TXT},
+  /* 7 frac   */ {NER, go(State::kFraction),    NUM, go(State::kExpSign),    go(State::kExpMark), PNT,    NUM, go(State::kExpSign),    NUM, NUM, NER, NUM, NUM, NUM, NUM, NUM, NUM, NUM},
+  /* 8 E      */ {NER, go(State::kExpDigit),   NER, go(State::kExpSign),    NER, NER,      NER, go(State::kExpSign),    NER, NER, NER, NER, NER, NER, NER, NER, END, NER},
+  /* 9 esign  */ {NER, go(State::kExpDigit),   NER, NER,      NER, NER,      NER, NER,      NER, NER, NER, NER, NER, NER, NER, NER, NER, NER},
+  /* 10 e1    */ {NER, go(State::kExpDigits),   NUM, NER,      NER, PNT,      NUM, NER,      NUM, NUM, NER, NUM, NUM, NUM, NUM, NUM, NUM, NUM},
   /* 11 e2    */ {NER, NER,      NUM, NER,      NER, PNT,      NUM, NER,      NUM, NUM, NER, NUM, NUM, NUM, NUM, NUM, NUM, NUM},
   /* 12 none  */ {},
   /* 13 .F    */ {LER, LER,      LER, LER,      LER, LOG,      LER, LER,      LER, LER, LER, LER, LER, LER, LER, LER, LER, NER},
@@ -146,7 +166,7 @@ class Parser {
   Parser(Commander& c, Variable& v, ParseStart start)
       : c_(c),
         v_(v),
-        base_(start == ParseStart::kSkip ? 3 : 1),
+        base_(start == ParseStart::kSkip ? State::kSkipping : State::kBase),
         state_(base_),
         two_d_(v.NJMAX > 1),
         record_end_ends_list_(v.ITYPE < 0 || (v.scalar && (c.SEQ || c.CHOICE > 0))) {}
@@ -189,7 +209,7 @@ class Parser {
   void go_base() { state_ = base_; }
   // An error after which the rest of the record's values is ignored.
   void skip_rest() {
-    state_ = 3;
+    state_ = State::kSkipping;
     paren_ = Paren::kNone;
     repeat_pending_ = false;
     RPT_ = 0;
@@ -205,11 +225,21 @@ class Parser {
   void character_error(int col, std::string_view marker, std::string_view what,
                        std::string_view tail);
   void total_exceeded(int col);
+  // A value inside a subscript that is not an integer: reported at the
+  // token, and the rest of the record's values is ignored.
+  void subscript_not_integer() {
+    error(tok_begin_, Line(head("***ERROR.. "))
+                          .a("...SUBSCRIPTS ")
+                          .a(std::string(1, ch(tok_begin_)))
+                          .a(" MUST BE INTEGERS")
+                          .str());
+    skip_rest();
+  }
 
   Commander& c_;
   Variable& v_;
-  const int base_;
-  int state_;
+  const State base_;
+  State state_;
   const bool two_d_;
   const bool record_end_ends_list_;
   bool ended_ = false;
@@ -295,14 +325,14 @@ void Parser::step() {
   const int col = c_.ICOL;
   const char here = ch(col);
   int cls = kClassOf[static_cast<unsigned char>(here)];
-  if (v_.dp_family && cls == kQuote && state_ != 3) {
+  if (v_.dp_family && cls == kQuote && state_ != State::kSkipping) {
     numerr(col);
     return;
   }
-  if (state_ == 5 && (here == 'F' || here == 'T')) {
+  if (state_ == State::kLeadPoint && (here == 'F' || here == 'T')) {
     // After a leading point, F and T begin the logical values.
     if (!v_.dp_family && (v_.kind == ElementKind::kLogical || v_.kind == ElementKind::kCharacter)) {
-      state_ = here == 'F' ? 13 : 14;
+      state_ = here == 'F' ? State::kFalse : State::kTrue;
       c_.ICOL++;
     } else {
       numerr(col);
@@ -378,12 +408,12 @@ void Parser::act(Cell cell, int col, int cls) {
       return;
     case Act::kStoreText:
       store_text(col, col - 1);
-      if (state_ != 3) go_base();
+      if (state_ != State::kSkipping) go_base();
       c_.ICOL++;
       return;
     case Act::kStoreLogical:
       store_logical(col);
-      if (state_ != 3) go_base();
+      if (state_ != State::kSkipping) go_base();
       c_.ICOL++;
       return;
   }
@@ -410,7 +440,7 @@ void Parser::end_of_record() {
       break;
   }
   c_.ICOL = c_.LAST + 1;
-  if (state_ != 3) go_base();
+  if (state_ != State::kSkipping) go_base();
 }
 
 // The character that ended a value, handled after the value is stored.
@@ -542,7 +572,7 @@ bool nearest_integer(double x, std::int64_t& out) {
 }
 
 void Parser::number(int col, int cls) {
-  const bool integer_token = state_ == 4;
+  const bool integer_token = state_ == State::kWhole;
   const int len = col - tok_begin_;
   const std::string_view tok(c_.LINE.data() + tok_begin_, static_cast<std::size_t>(len));
   if (len > kMaxNumber) {
@@ -561,15 +591,7 @@ void Parser::number(int col, int cls) {
 
   if (paren_ == Paren::kSubscript) {
     std::int64_t value = 0;
-    if (!integer_token) {
-      error(tok_begin_, Line(head("***ERROR.. "))
-                            .a("...SUBSCRIPTS ")
-                            .a(std::string(1, ch(tok_begin_)))
-                            .a(" MUST BE INTEGERS")
-                            .str());
-      skip_rest();
-      return;
-    }
+    if (!integer_token) return subscript_not_integer();
     if (!convert_integer(tok, value)) {
       out_of_range();
       return;
@@ -640,18 +662,13 @@ void Parser::number(int col, int cls) {
     complete_repeat(col);
     repeat_done = true;
   }
-  if (state_ == 3) return;
+  if (state_ == State::kSkipping) return;
   after_value(col, cls, repeat_done);
 }
 
 void Parser::store_text(int col, int last) {
   if (paren_ == Paren::kSubscript) {
-    error(tok_begin_, Line(head("***ERROR.. "))
-                          .a("...SUBSCRIPTS ")
-                          .a(std::string(1, ch(tok_begin_)))
-                          .a(" MUST BE INTEGERS")
-                          .str());
-    skip_rest();
+    subscript_not_integer();
     return;
   }
   const int first = tok_begin_ + 1;
@@ -665,15 +682,10 @@ void Parser::store_text(int col, int last) {
 
 void Parser::store_logical(int col) {
   if (paren_ == Paren::kSubscript) {
-    error(tok_begin_, Line(head("***ERROR.. "))
-                          .a("...SUBSCRIPTS ")
-                          .a(std::string(1, ch(tok_begin_)))
-                          .a(" MUST BE INTEGERS")
-                          .str());
-    skip_rest();
+    subscript_not_integer();
     return;
   }
-  const bool value = state_ == 14;
+  const bool value = state_ == State::kTrue;
   const int k = lin();
   if (v_.kind == ElementKind::kLogical) {
     v_.logical_at(k) = value;
@@ -734,7 +746,7 @@ void Parser::open(int col) {
       complete_repeat(col);
     } else {
       close_subscript(col);
-      if (state_ == 3) return;
+      if (state_ == State::kSkipping) return;
     }
   }
   if (repeat_pending_ && lin() == item_first_) {
@@ -757,7 +769,7 @@ void Parser::close(int col) {
       break;
     case Paren::kSubscript:
       close_subscript(col);
-      if (state_ == 3) return;
+      if (state_ == State::kSkipping) return;
       break;
   }
   go_base();
@@ -884,7 +896,7 @@ void Parser::complete_repeat(int col) {
     }
     if (!ok) break;
   }
-  if (state_ != 3) {
+  if (state_ != State::kSkipping) {
     RPT_ = 0;
     repeat_pending_ = false;
     across_ = false;
