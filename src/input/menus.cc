@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "input/names.h"
+#include "input/reserved_names.h"
 #include "support/fields.h"
 
 namespace helixor {
@@ -31,18 +32,16 @@ constexpr std::string_view kMainMenu[] = {
     " > ",
 };
 
-constexpr std::string_view kCommandModeScreen[] = {
+// The command screen: its heading, the commands' lines from the table of
+// reserved names, then its closing lines.
+constexpr std::string_view kCommandModeHeading[] = {
     " INTERACTIVE COMMAND/VARIABLE INPUT MODE - BASIC DEFINITIONS",
     " ",
     " Enter the COMMAND name to execute the command:",
     " ",
-    " DUMP    - List names and values throughout ALL groups.",
-    " END     - Terminate group input and return to GROUP menu.",
-    " HELP    - List all input commands.",
-    " MAIN    - Return to the MAIN MENU.",
-    " MENU    - List input group and/or variable names.",
-    " RUN     - Start the program.",
-    " VALU    - List names and values within CURRENT GROUP.",
+};
+
+constexpr std::string_view kCommandModeClosing[] = {
     " ",
     " Enter the input GROUP NAME to begin group input.",
     " Then type the desired input VARIABLE NAME= data, etc.",
@@ -245,7 +244,9 @@ ModeStep MenuModes::start_user_choice(Commander& c, std::int32_t& MODE) {
 ModeStep MenuModes::start_command_mode(Commander& c, std::int32_t& MODE) {
   Units& units = c.units();
   units.clear_screen();
-  write_lines(units, kConsole, kCommandModeScreen);
+  write_lines(units, kConsole, kCommandModeHeading);
+  for (const std::string& line : command_screen_lines()) units.write(kConsole, line);
+  write_lines(units, kConsole, kCommandModeClosing);
   units.pause();
   MODE = 0;
   c.SEQ = false;

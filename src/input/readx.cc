@@ -1,9 +1,10 @@
 // READX: the entry logic of the commander, the name scan, the reserved names
 // and the run and quit exits.
+#include "input/readx.h"
+
 #include <array>
 #include <string>
 
-#include "input/commander.h"
 #include "input/names.h"
 #include "input/record_reader.h"
 #include "input/value_parser.h"
@@ -13,53 +14,9 @@ namespace helixor {
 
 namespace {
 
-enum class Reserved {
-  kEnd,
-  kRun,
-  kEof,
-  kMain,
-  kIdef,
-  kRead,
-  kWrite,
-  kEcho,
-  kLrecrd,
-  kNprint,
-  kHelp,
-  kMenu,
-  kValu,
-  kDump,
-  kSize,
-};
-
-struct ReservedName {
-  std::string_view name;
-  Reserved what;
-};
-
-// The reserved names in the order they are compared; a reserved name hides
-// a group or variable of the same name.
-constexpr std::array<ReservedName, 15> kReserved = {{
-    {"END", Reserved::kEnd},
-    {"RUN", Reserved::kRun},
-    {"EOF", Reserved::kEof},
-    {"MAIN", Reserved::kMain},
-    {"IDEF", Reserved::kIdef},
-    {"READ", Reserved::kRead},
-    {"WRITE", Reserved::kWrite},
-    {"ECHO", Reserved::kEcho},
-    {"LRECRD", Reserved::kLrecrd},
-    {"NPRINT", Reserved::kNprint},
-    {"HELP", Reserved::kHelp},
-    {"MENU", Reserved::kMenu},
-    {"VALU", Reserved::kValu},
-    {"DUMP", Reserved::kDump},
-    {"SIZE", Reserved::kSize},
-}};
-
 // clang-format off
-constexpr std::array<std::string_view, 19> kHelpPage1 = {
-    "RESERVED NAMES: DUMP ECHO END EOF HELP IDEF LRECRD MAIN",
-    "                MENU NPRINT READ RUN SIZE VALU WRITE",
+// Page 1 of HELP after the lines of reserved names.
+constexpr std::array<std::string_view, 17> kHelpPage1 = {
     "NAME DELIMITERS: = ( SPACE : ; ,",
     "NUMBER DELIMITERS: , ( ) * SPACE : ;",
     "CHARACTER DATA: \"INPUT\"",
@@ -128,6 +85,29 @@ std::string active_units(const Commander& c) {
 
 }  // namespace
 
+void report_command_error(Commander& c, CommandError form, std::string_view message) {
+  Units& units = c.units();
+  switch (form) {
+    case CommandError::kAtName:
+      report_at(c, c.NAMBEG, message);
+      break;
+    case CommandError::kLine:
+      units.write(c.EUNIT, message);
+      units.write(c.EUNIT, " ");
+      break;
+    case CommandError::kWithUnits:
+      units.write(c.EUNIT, " ");
+      units.write(c.EUNIT, message);
+      units.write(c.EUNIT, active_units(c));
+      units.write(c.EUNIT, " ");
+      break;
+    case CommandError::kBare:
+      units.write(c.EUNIT, message);
+      break;
+  }
+  c.NERREC += 1;
+}
+
 void Commander::settle_errors() {
   if (IUNIT != Units::kKeyboard) NERTOT += NERREC;
   NERREC = 0;
@@ -171,8 +151,7 @@ void skip_value_list(Commander& c) {
 
 bool Commander::start_listing(Listing kind) {
   if ((kind == Listing::kValu || kind == Listing::kSize) && CURGRP <= 0) {
-    NERREC += 1;
-    units_.write(EUNIT, kEnterControlName);
+    report_command_error(*this, CommandError::kBare, kEnterControlName);
     skip_value_list(*this);
     FOUND = true;
     return false;
@@ -207,37 +186,6 @@ bool Commander::start_listing(Listing kind) {
   }
   return true;
 }
-
-namespace {
-
-// The steps of READX that need the commander's internals; kept apart from
-// the public interface so that the entry logic reads as its steps.
-class Readx {
- public:
-  Readx(Commander& c, std::int32_t& NERR, std::int32_t& MODE) : c_(c), NERR_(NERR), MODE_(MODE) {}
-
-  ReadxOutcome enter();
-
- private:
-  ReadxOutcome act(ModeStep step);
-  ReadxOutcome scan();
-  ReadxOutcome end_of_input(bool inside_value_list);
-  ReadxOutcome main_menu_decision();
-  ReadxOutcome run_exit();
-  ReadxOutcome quit_exit();
-  ReadxOutcome ended_exit();
-  void first_entry();
-  void check_lrecrd();
-  void not_recognised();
-  void control_variable(Reserved which);
-  bool valid_unit(std::int32_t unit);
-  void help();
-  bool at_console() const { return c_.EUNIT == Units::kConsole && c_.IUNIT == Units::kKeyboard; }
-
-  Commander& c_;
-  std::int32_t& NERR_;
-  std::int32_t& MODE_;
-};
 
 ReadxOutcome Readx::enter() {
   Units& units = c_.units();
@@ -348,30 +296,47 @@ void Readx::first_entry() {
 }
 
 void Readx::check_lrecrd() {
-  Units& units = c_.units();
   if (c_.LRECRD > kMaxRecord) {
-    units.write(c_.EUNIT,
-                Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" exceeds 127 character max").str());
-    units.write(c_.EUNIT, " ");
+    report_command_error(
+        c_, CommandError::kLine,
+        Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" exceeds 127 character max").str());
     c_.LRECRD = kMaxRecord;
-    c_.NERREC += 1;
   } else if (c_.LRECRD < 1) {
     // A record length of zero would read every record as blank and skip
     // the whole input.
-    units.write(c_.EUNIT,
-                Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" is below 1 character min").str());
-    units.write(c_.EUNIT, " ");
+    report_command_error(
+        c_, CommandError::kLine,
+        Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" is below 1 character min").str());
     c_.LRECRD = kMaxRecord;
-    c_.NERREC += 1;
   }
 }
 
-// Scans names until one needs a declaration pass or an exit is taken.
 ReadxOutcome Readx::scan() {
   for (;;) {
+    switch (next_name()) {
+      case Scanned::kEndOfInput:
+        return end_of_input(false);
+      case Scanned::kEndInsideValue:
+        return end_of_input(true);
+      case Scanned::kName:
+        break;
+    }
+    const ReservedName* reserved = find_reserved(c_.NAME16);
+    if (reserved == nullptr) {
+      c_.COMPARED = false;
+      return ReadxOutcome::kPass;
+    }
+    c_.FOUND = true;
+    if (std::optional<ReadxOutcome> outcome = dispatch(reserved->what)) return *outcome;
     if (c_.NEWNAM == 2) return end_of_input(true);
+  }
+}
+
+Readx::Scanned Readx::next_name() {
+  for (;;) {
+    if (c_.NEWNAM == 2) return Scanned::kEndInsideValue;
     if (c_.NEWNAM == 0 || c_.ICOL > c_.LAST) {
-      if (ICREAD(c_) == RecordStatus::kEnd) return end_of_input(false);
+      if (ICREAD(c_) == RecordStatus::kEnd) return Scanned::kEndOfInput;
       c_.NEWNAM = 1;
     }
     c_.NAME16.clear();
@@ -412,70 +377,57 @@ ReadxOutcome Readx::scan() {
     c_.NAME16.set(
         std::string_view(c_.LINE.data() + c_.NAMBEG, static_cast<std::size_t>(c_.NAMLEN)));
     c_.ICOL = c_.NAMBEG + c_.NAMLEN;
+    return Scanned::kName;
+  }
+}
 
-    const ReservedName* reserved = nullptr;
-    for (const ReservedName& r : kReserved) {
-      Name16 n;
-      n.set(r.name);
-      if (n == c_.NAME16) {
-        reserved = &r;
-        break;
-      }
-    }
-    if (reserved == nullptr) {
-      c_.COMPARED = false;
+std::optional<ReadxOutcome> Readx::dispatch(Reserved what) {
+  switch (what) {
+    case Reserved::kEnd:
+      MODE_ = 0;
+      c_.CURGRP = 0;
+      c_.GROUP16.clear();
+      c_.NEWNAM = 0;
+      if (at_console() && c_.start_listing(Listing::kMenu)) return ReadxOutcome::kPass;
+      return std::nullopt;
+    case Reserved::kRun:
+      return run_exit();
+    case Reserved::kEof:
+    case Reserved::kMain:
+      return main_menu_decision();
+    case Reserved::kIdef:
+      c_.SEQ = true;
+      c_.WALK = true;
+      c_.WALKGRP = 1;
+      c_.CHOICE = 0;
+      c_.NAME16.clear();
+      MODE_ = 0;
+      c_.switch_to_interactive();
+      return ReadxOutcome::kPass;
+    case Reserved::kRead:
+    case Reserved::kWrite:
+    case Reserved::kEcho:
+    case Reserved::kLrecrd:
+    case Reserved::kNprint:
+      control_variable(what);
+      return std::nullopt;
+    case Reserved::kHelp:
+      help();
+      return std::nullopt;
+    case Reserved::kMenu:
+    case Reserved::kValu:
+    case Reserved::kDump:
+    case Reserved::kSize: {
+      const Listing kind = what == Reserved::kMenu   ? Listing::kMenu
+                           : what == Reserved::kValu ? Listing::kValu
+                           : what == Reserved::kDump ? Listing::kDump
+                                                     : Listing::kSize;
+      if (!c_.start_listing(kind)) return std::nullopt;
+      MODE_ = kind == Listing::kDump ? 0 : c_.CURGRP;
       return ReadxOutcome::kPass;
     }
-    c_.FOUND = true;
-    switch (reserved->what) {
-      case Reserved::kEnd:
-        MODE_ = 0;
-        c_.CURGRP = 0;
-        c_.GROUP16.clear();
-        c_.NEWNAM = 0;
-        if (at_console() && c_.start_listing(Listing::kMenu)) return ReadxOutcome::kPass;
-        break;
-      case Reserved::kRun:
-        return run_exit();
-      case Reserved::kEof:
-      case Reserved::kMain:
-        return main_menu_decision();
-      case Reserved::kIdef:
-        c_.SEQ = true;
-        c_.WALK = true;
-        c_.WALKGRP = 1;
-        c_.CHOICE = 0;
-        c_.NAME16.clear();
-        MODE_ = 0;
-        c_.switch_to_interactive();
-        return ReadxOutcome::kPass;
-      case Reserved::kRead:
-      case Reserved::kWrite:
-      case Reserved::kEcho:
-      case Reserved::kLrecrd:
-      case Reserved::kNprint:
-        control_variable(reserved->what);
-        break;
-      case Reserved::kHelp:
-        help();
-        break;
-      case Reserved::kMenu:
-      case Reserved::kValu:
-      case Reserved::kSize:
-      case Reserved::kDump: {
-        static constexpr Listing kKinds[] = {Listing::kMenu, Listing::kValu, Listing::kDump,
-                                             Listing::kSize};
-        const Listing kind =
-            kKinds[static_cast<int>(reserved->what) - static_cast<int>(Reserved::kMenu)];
-        if (c_.start_listing(kind)) {
-          MODE_ = kind == Listing::kDump ? 0 : c_.CURGRP;
-          return ReadxOutcome::kPass;
-        }
-        break;
-      }
-    }
-    if (c_.NEWNAM == 2) return end_of_input(true);
   }
+  return std::nullopt;
 }
 
 ReadxOutcome Readx::end_of_input(bool inside_value_list) {
@@ -527,9 +479,9 @@ ReadxOutcome Readx::ended_exit() {
 }
 
 void Readx::not_recognised() {
-  report_at(c_, c_.NAMBEG,
-            Line("***Error.. ").a(c_.NAME16.view()).a("...misspelled or not a group input").str());
-  c_.NERREC += 1;
+  report_command_error(
+      c_, CommandError::kAtName,
+      Line("***Error.. ").a(c_.NAME16.view()).a("...misspelled or not a group input").str());
   if (c_.CURGRP <= 0) c_.units().write(c_.EUNIT, kEnterControlName);
   skip_value_list(c_);
   c_.FOUND = true;
@@ -537,17 +489,13 @@ void Readx::not_recognised() {
 
 bool Readx::valid_unit(std::int32_t unit) {
   if (unit >= 1 && unit <= Units::kMaxUnit) return true;
-  Units& units = c_.units();
-  units.write(c_.EUNIT, " ");
-  units.write(c_.EUNIT, Line(" *** ERROR.. ")
-                            .a(c_.NAME16.trimmed())
-                            .a("=")
-                            .i(unit, 4)
-                            .a(" is not a unit number from 1 to 99")
-                            .str());
-  units.write(c_.EUNIT, active_units(c_));
-  units.write(c_.EUNIT, " ");
-  c_.NERREC += 1;
+  report_command_error(c_, CommandError::kWithUnits,
+                       Line(" *** ERROR.. ")
+                           .a(c_.NAME16.trimmed())
+                           .a("=")
+                           .i(unit, 4)
+                           .a(" is not a unit number from 1 to 99")
+                           .str());
   return false;
 }
 
@@ -593,11 +541,8 @@ void Readx::control_variable(Reserved which) {
            value == c_.EUNIT || value == c_.WUNIT_REQ || value == c_.EUNIT_REQ);
       if (written) {
         // Reading a file that is being written would lose what it holds.
-        units.write(c_.EUNIT, " ");
-        units.write(c_.EUNIT, " *** ERROR.. illegal to read from an output file");
-        units.write(c_.EUNIT, active_units(c_));
-        units.write(c_.EUNIT, " ");
-        c_.NERREC += 1;
+        report_command_error(c_, CommandError::kWithUnits,
+                             " *** ERROR.. illegal to read from an output file");
         return;
       }
       c_.settle_errors();
@@ -615,13 +560,10 @@ void Readx::control_variable(Reserved which) {
     case Reserved::kEcho: {
       if (!valid_unit(value)) return;
       if (value == c_.IUNIT || value == io.IIN) {
-        units.write(c_.EUNIT, " ");
-        units.write(c_.EUNIT, " *** ERROR.. illegal to write on input file");
         c_.WUNIT_REQ = c_.OUNIT;
         c_.EUNIT_REQ = c_.EUNIT;
-        units.write(c_.EUNIT, active_units(c_));
-        units.write(c_.EUNIT, " ");
-        c_.NERREC += 1;
+        report_command_error(c_, CommandError::kWithUnits,
+                             " *** ERROR.. illegal to write on input file");
         return;
       }
       (which == Reserved::kWrite ? c_.WUNIT_REQ : c_.EUNIT_REQ) = value;
@@ -643,6 +585,7 @@ void Readx::help() {
   units.write(unit, " ");
   units.write(unit, " HELP:");
   units.write(unit, " ");
+  for (const std::string& text : reserved_names_lines()) units.write(unit, Line(" ").a(text).str());
   for (std::string_view text : kHelpPage1) units.write(unit, Line(" ").a(text).str());
   units.pause();
   units.clear_screen();
@@ -656,8 +599,6 @@ void Readx::help() {
   units.pause();
   units.clear_screen();
 }
-
-}  // namespace
 
 ReadxOutcome Commander::READX(std::int32_t& NERR, std::int32_t& MODE) {
   Readx readx(*this, NERR, MODE);
