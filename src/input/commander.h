@@ -227,6 +227,45 @@ enum class OfferOutcome {
 // The listing commands' passes.
 enum class Listing { kMenu, kValu, kDump, kSize };
 
+// What a declaration pass is for: exactly one at a time. The predicates
+// below answer the questions the declarations and READX ask of it.
+enum class Pass {
+  kInput,          // free input: each declaration compares its name with the input name
+  kMenu,           // MENU (and a group just made current at the console): names listed
+  kValu,           // VALU: the current group's values listed
+  kDump,           // DUMP: every group's values, one group a pass
+  kSize,           // SIZE: the current group's dimensions listed
+  kSequential,     // main menu option 2 or IDEF: every group offered in turn
+  kChooseGroup,    // user choice: the numbered menu of groups
+  kVariableMenu,   // user choice: the numbered menu of the chosen group's variables
+  kVariableEntry,  // user choice: the chosen variable is offered and read
+  kDefinitions,    // INPUT.DEF: each group writes its definitions in turn
+};
+
+// The front end's passes: the declarations hand themselves to the menu modes.
+constexpr bool front_end_pass(Pass p) {
+  return p == Pass::kSequential || p == Pass::kChooseGroup || p == Pass::kVariableMenu ||
+         p == Pass::kVariableEntry || p == Pass::kDefinitions;
+}
+// Entries are typed at the menus' prompts, one keyboard record each.
+constexpr bool entry_at_menus(Pass p) { return front_end_pass(p) && p != Pass::kDefinitions; }
+// A menu pass: the declarations list their names.
+constexpr bool menu_pass(Pass p) {
+  return p == Pass::kMenu || p == Pass::kChooseGroup || p == Pass::kVariableMenu;
+}
+// A value listing (VALU and DUMP).
+constexpr bool value_listing(Pass p) { return p == Pass::kValu || p == Pass::kDump; }
+// Groups visited one a pass (the sequential walk and DUMP).
+constexpr bool walks_groups(Pass p) { return p == Pass::kSequential || p == Pass::kDump; }
+// User choice, at either menu.
+constexpr bool user_choice(Pass p) {
+  return p == Pass::kChooseGroup || p == Pass::kVariableMenu || p == Pass::kVariableEntry;
+}
+// User choice with a group chosen.
+constexpr bool variable_chosen(Pass p) {
+  return p == Pass::kVariableMenu || p == Pass::kVariableEntry;
+}
+
 class Commander;
 
 // The interactive front end. Every hook has a default that does nothing, so
@@ -247,8 +286,8 @@ class Modes {
   virtual ModeStep variable_prompt(Commander& c, std::int32_t& MODE);
   // The definitions file is complete (no group had the next index).
   virtual void finish_definitions(Commander& c);
-  // A group declaration in a sequential, user-choice or definitions pass
-  // (c.SEQ, c.CHOICE > 0 or c.defs.IDEFON).
+  // A group declaration in a front-end pass (sequential, user-choice or
+  // definitions).
   virtual ReadcOutcome readc_mode(Commander& c, const Group& g, std::int32_t& MODE);
   // A variable declaration of the current group in a sequential,
   // user-choice or definitions pass.
@@ -288,6 +327,10 @@ class Commander {
   // interactive input). VALU and SIZE need a current group: without one they
   // report the error and skip, and return false.
   bool start_listing(Listing kind);
+
+  // The pass the next declarations serve.
+  Pass pass() const { return pass_; }
+  void set_pass(Pass pass) { pass_ = pass; }
 
   Units& units() { return units_; }
   IoControl& io() { return io_; }
@@ -333,25 +376,15 @@ class Commander {
   Name16 GROUP16;         // name of the current group
   std::int32_t CURGRP = 0;
 
-  // Pass switches.
-  bool MENUPASS = false;    // menu listing pass
-  bool VALUPASS = false;    // value listing pass (VALU and DUMP)
-  bool DUMPPASS = false;    // the value listing is a DUMP
-  bool SIZEPASS = false;    // size listing pass
-  bool SEQ = false;         // sequential input (main menu option 2, IDEF)
-  std::int32_t CHOICE = 0;  // user-choice: 0 off, 1 choosing a group, 2 choosing a variable
-
   // Menu row being collected (up to four names) and the menu modes' counters.
   std::array<Name16, 4> MENU{};
   std::int32_t MENUCOUNT = 0;
   std::int32_t ITEMNO = 0;
   std::int32_t PICK = 0;
-  bool JUSTREAD = false;
 
   bool INITED = false;
-  std::int32_t KBDMSG = 0;  // 0: announce keyboard input at the next READX entry
-  bool WALK = false;        // groups visited one by one (sequential mode, DUMP)
-  std::int32_t WALKGRP = 0;
+  std::int32_t KBDMSG = 0;    // 0: announce keyboard input at the next READX entry
+  std::int32_t WALKGRP = 0;   // the group a walk visits in the next pass
   std::int32_t NGROUPS = 0;   // highest group number seen in the passes
   std::int32_t DUMPMODE = 0;  // group current before a DUMP, restored after it
   Name16 DUMPGROUP16;         // its name
@@ -367,6 +400,7 @@ class Commander {
   IoControl& io_;
   Modes default_modes_;
   Modes* modes_ = &default_modes_;
+  Pass pass_ = Pass::kInput;
 };
 
 }  // namespace helixor

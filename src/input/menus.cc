@@ -186,9 +186,7 @@ ModeStep MenuModes::main_menu(Commander& c, std::int32_t& MODE) {
   units.clear_screen();
   write_lines(units, kConsole, kMainMenu);
   MODE = 0;
-  c.SEQ = false;
-  c.CHOICE = 0;
-  c.MENUPASS = false;
+  c.set_pass(Pass::kInput);
   for (;;) {
     // The whole answer is the option: "10", "1x" or "1.5" is no option.
     std::int32_t option = -1;
@@ -220,8 +218,7 @@ ModeStep MenuModes::main_menu(Commander& c, std::int32_t& MODE) {
 }
 
 ModeStep MenuModes::start_sequential(Commander& c) {
-  c.SEQ = true;
-  c.WALK = true;
+  c.set_pass(Pass::kSequential);
   c.WALKGRP = 1;
   c.NAME16.clear();
   c.switch_to_interactive();
@@ -229,9 +226,8 @@ ModeStep MenuModes::start_sequential(Commander& c) {
 }
 
 ModeStep MenuModes::start_user_choice(Commander& c, std::int32_t& MODE) {
-  c.MENUPASS = true;
+  c.set_pass(Pass::kChooseGroup);
   MODE = 0;
-  c.CHOICE = 1;
   c.NAME16.clear();
   c.ITEMNO = 0;
   c.MENUCOUNT = 0;
@@ -249,8 +245,7 @@ ModeStep MenuModes::start_command_mode(Commander& c, std::int32_t& MODE) {
   write_lines(units, kConsole, kCommandModeClosing);
   units.pause();
   MODE = 0;
-  c.SEQ = false;
-  c.CHOICE = 0;
+  c.set_pass(Pass::kInput);
   c.start_listing(Listing::kMenu);
   return ModeStep::kPass;
 }
@@ -266,6 +261,7 @@ ModeStep MenuModes::start_definitions(Commander& c, std::int32_t& MODE) {
   DEFPRNT(units, c.defs, DefinitionKind::kTitlePage, "", texts_.title, texts_.program_title,
           texts_.table);
   c.DEFGROUP = 1;
+  c.set_pass(Pass::kDefinitions);
   MODE = 0;
   return ModeStep::kPass;
 }
@@ -283,11 +279,10 @@ ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
     if (answer == Answer::kEnded) return keyboard_ended(units);
     if (answer == Answer::kNumber && pick == 0) return ModeStep::kMainMenu;
     if (answer == Answer::kNumber && pick >= 1 && pick <= groups) {
-      c.CHOICE = 2;
+      c.set_pass(Pass::kVariableMenu);
       c.PICK = 0;
       c.ITEMNO = 0;
       c.MENUCOUNT = 0;
-      c.MENUPASS = true;
       MODE = pick;
       return ModeStep::kPass;
     }
@@ -312,10 +307,9 @@ ModeStep MenuModes::variable_prompt(Commander& c, std::int32_t& MODE) {
       return start_user_choice(c, MODE);
     }
     if (answer == Answer::kNumber && pick >= 1 && pick <= variables) {
-      c.JUSTREAD = true;
+      c.set_pass(Pass::kVariableEntry);
       c.PICK = pick;
       c.ITEMNO = 0;
-      c.MENUPASS = false;
       return ModeStep::kPass;
     }
     units.write(kConsole,
@@ -331,7 +325,8 @@ void MenuModes::finish_definitions(Commander& c) {
 // ---- Group declarations in the mode passes ----
 
 ReadcOutcome MenuModes::readc_mode(Commander& c, const Group& g, std::int32_t& MODE) {
-  if (c.defs.IDEFON) {
+  const Pass pass = c.pass();
+  if (pass == Pass::kDefinitions) {
     // Only MODE dispatches: writing the file leaves no group current for
     // the modes that follow.
     if (g.number != c.DEFGROUP) return ReadcOutcome::kNext;
@@ -340,17 +335,17 @@ ReadcOutcome MenuModes::readc_mode(Commander& c, const Group& g, std::int32_t& M
             texts_.program_title, texts_.table);
     return ReadcOutcome::kDispatch;
   }
-  if (c.SEQ) return sequential_group(c, g, MODE);
-  if (c.CHOICE == 1) {
-    if (c.MENUPASS) add_numbered(c, g.name);
+  if (pass == Pass::kSequential) return sequential_group(c, g, MODE);
+  if (pass == Pass::kChooseGroup) {
+    add_numbered(c, g.name);
     return ReadcOutcome::kNext;
   }
-  if (c.CHOICE == 2) return chosen_group(c, g, MODE);
+  if (variable_chosen(pass)) return chosen_group(c, g, MODE);
   return ReadcOutcome::kNext;
 }
 
 ReadcOutcome MenuModes::sequential_group(Commander& c, const Group& g, std::int32_t& MODE) {
-  if (!c.WALK || g.number != c.WALKGRP) return ReadcOutcome::kNext;
+  if (g.number != c.WALKGRP) return ReadcOutcome::kNext;
   Units& units = c.units();
   const std::string heading = menu_line(&g.name, 1);
   units.write(c.OUNIT, " END");
@@ -377,7 +372,7 @@ ReadcOutcome MenuModes::chosen_group(Commander& c, const Group& g, std::int32_t&
   make_current(c, g, MODE);
   c.ITEMNO = 0;
   c.MENUCOUNT = 0;
-  if (c.MENUPASS) {
+  if (menu_pass(c.pass())) {
     // The first listing after the group was chosen also names the group in
     // the transcript, so that the entries that follow read as its input.
     if (c.PICK == 0) c.units().write(c.OUNIT, menu_line(&g.name, 1));
@@ -390,18 +385,19 @@ ReadcOutcome MenuModes::chosen_group(Commander& c, const Group& g, std::int32_t&
 // ---- Variable declarations in the mode passes ----
 
 OfferOutcome MenuModes::nmtch_mode(Commander& c, Variable& v) {
-  if (c.defs.IDEFON) {
+  const Pass pass = c.pass();
+  if (pass == Pass::kDefinitions) {
     DEFPRNT(c.units(), c.defs, DefinitionKind::kVariable, v.NAME.trimmed(), texts_.title,
             texts_.program_title, texts_.table);
     return OfferOutcome::kSkip;
   }
-  if (c.SEQ) {
+  if (pass == Pass::kSequential) {
     if (c.units().keyboard_ended()) return OfferOutcome::kSkip;
     offer(c, v);
     return OfferOutcome::kRead;
   }
-  if (c.CHOICE == 2) {
-    if (c.MENUPASS) {
+  if (variable_chosen(pass)) {
+    if (pass == Pass::kVariableMenu) {
       add_numbered(c, v.NAME);
       return OfferOutcome::kSkip;
     }

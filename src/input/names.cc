@@ -26,7 +26,7 @@ void flush_menu_row(Commander& c) {
 }
 
 void end_of_groups(Commander& c) {
-  if (!c.MENUPASS || c.SEQ || c.CHOICE > 0 || c.defs.IDEFON || c.CURGRP <= 0) return;
+  if (c.pass() != Pass::kMenu || c.CURGRP <= 0) return;
   // The group names are complete; the current group's own menu follows.
   flush_menu_row(c);
   Name16 heading[2];
@@ -46,18 +46,17 @@ void dump_group_heading(Commander& c, const Group& g) {
 }
 
 bool NMTCH(Commander& c, Variable& v) {
-  if (c.defs.IDEFON || c.SEQ || c.CHOICE > 0) {
-    return c.modes().nmtch_mode(c, v) == OfferOutcome::kRead;
-  }
-  if (c.MENUPASS) {
+  const Pass pass = c.pass();
+  if (front_end_pass(pass)) return c.modes().nmtch_mode(c, v) == OfferOutcome::kRead;
+  if (menu_pass(pass)) {
     add_menu_name(c, v.NAME);
     return false;
   }
-  if (c.VALUPASS) {
+  if (value_listing(pass)) {
     list_values(c, c.EUNIT, v);
     return false;
   }
-  if (c.SIZEPASS) {
+  if (pass == Pass::kSize) {
     OUTSZ(c, c.EUNIT, v);
     return false;
   }

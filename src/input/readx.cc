@@ -162,17 +162,15 @@ bool Commander::start_listing(Listing kind) {
     case Listing::kMenu:
       units_.write(Units::kConsole, "  MENU:");
       units_.write(Units::kConsole, " ");
-      MENUPASS = true;
+      pass_ = Pass::kMenu;
       MENUCOUNT = 0;
       break;
     case Listing::kValu:
-      VALUPASS = true;
+      pass_ = Pass::kValu;
       break;
     case Listing::kDump:
       units_.write(EUNIT, " LISTING OF ALL INPUT BY GROUP");
-      VALUPASS = true;
-      DUMPPASS = true;
-      WALK = true;
+      pass_ = Pass::kDump;
       WALKGRP = 1;
       DUMPMODE = CURGRP;
       DUMPGROUP16 = GROUP16;
@@ -181,7 +179,7 @@ bool Commander::start_listing(Listing kind) {
       units_.write(EUNIT, " ");
       units_.write(EUNIT, Line().x(11).a("VARIABLE").x(2).a("DIMENSIONS").x(11).a("TYPE").str());
       units_.write(EUNIT, " ");
-      SIZEPASS = true;
+      pass_ = Pass::kSize;
       break;
   }
   return true;
@@ -190,59 +188,55 @@ bool Commander::start_listing(Listing kind) {
 ReadxOutcome Readx::enter() {
   Units& units = c_.units();
   // The definitions file: one pass per group, then the file is finished.
-  if (c_.defs.IDEFON) {
+  const Pass pass = c_.pass();
+  if (pass == Pass::kDefinitions) {
     if (MODE_ > 0) {
       MODE_ = 0;
       c_.DEFGROUP += 1;
       return ReadxOutcome::kPass;
     }
     c_.modes().finish_definitions(c_);
+    c_.set_pass(Pass::kInput);
     return main_menu_decision();
   }
   // A walk visits the groups one pass at a time.
-  if (c_.WALK && c_.WALKGRP <= c_.NGROUPS) {
+  if (walks_groups(pass) && c_.WALKGRP <= c_.NGROUPS) {
     c_.WALKGRP += 1;
     MODE_ = 0;
     return ReadxOutcome::kPass;
   }
-  if (c_.CHOICE == 2) {
-    if (c_.JUSTREAD) {
-      c_.JUSTREAD = false;
-      c_.MENUPASS = true;
-      return ReadxOutcome::kPass;
-    }
-    return act(c_.modes().variable_prompt(c_, MODE_));
+  if (pass == Pass::kVariableEntry) {
+    // After the chosen variable was read, the group's menu again.
+    c_.set_pass(Pass::kVariableMenu);
+    return ReadxOutcome::kPass;
   }
+  if (pass == Pass::kVariableMenu) return act(c_.modes().variable_prompt(c_, MODE_));
   // The end of a listing pass or of a walk.
-  if (c_.VALUPASS || c_.SIZEPASS || c_.WALK) {
-    const bool sequential = c_.SEQ;
+  if (value_listing(pass) || pass == Pass::kSize || walks_groups(pass)) {
+    const bool sequential = pass == Pass::kSequential;
     if (sequential) {
       units.write(c_.OUNIT, " END");
       units.write(c_.OUNIT, " ");
     }
-    if (c_.VALUPASS || c_.SIZEPASS) {
+    if (value_listing(pass) || pass == Pass::kSize) {
       units.write(c_.EUNIT, Line(" ").x(16).a("END").str());
       units.write(c_.EUNIT, " ");
     }
-    if (c_.DUMPPASS) {
+    if (pass == Pass::kDump) {
       MODE_ = c_.DUMPMODE;
       c_.CURGRP = c_.DUMPMODE;
       c_.GROUP16 = c_.DUMPGROUP16;
     }
-    c_.VALUPASS = false;
-    c_.DUMPPASS = false;
-    c_.SIZEPASS = false;
-    c_.WALK = false;
+    // The sequential mode lasts until the main menu.
     if (sequential) return main_menu_decision();
+    c_.set_pass(Pass::kInput);
   }
-  if (c_.MENUPASS) {
-    if (c_.CHOICE == 1) return act(c_.modes().group_prompt(c_, MODE_));
-    if (c_.CHOICE == 0 && !c_.SEQ) {
-      flush_menu_row(c_);
-      units.write(c_.EUNIT, " ");
-      c_.MENUPASS = false;
-      c_.ITEMNO = 0;
-    }
+  if (pass == Pass::kChooseGroup) return act(c_.modes().group_prompt(c_, MODE_));
+  if (pass == Pass::kMenu) {
+    flush_menu_row(c_);
+    units.write(c_.EUNIT, " ");
+    c_.set_pass(Pass::kInput);
+    c_.ITEMNO = 0;
   }
   if (c_.KBDMSG == 0) {
     if (c_.IUNIT == Units::kKeyboard) {
@@ -396,10 +390,8 @@ std::optional<ReadxOutcome> Readx::dispatch(Reserved what) {
     case Reserved::kMain:
       return main_menu_decision();
     case Reserved::kIdef:
-      c_.SEQ = true;
-      c_.WALK = true;
+      c_.set_pass(Pass::kSequential);
       c_.WALKGRP = 1;
-      c_.CHOICE = 0;
       c_.NAME16.clear();
       MODE_ = 0;
       c_.switch_to_interactive();
@@ -460,7 +452,7 @@ ReadxOutcome Readx::run_exit() {
   c_.settle_errors();
   NERR_ = c_.NERTOT;
   ICPRNT(c_);
-  if (c_.SEQ) c_.units().clear_screen();
+  if (c_.pass() == Pass::kSequential) c_.units().clear_screen();
   return ReadxOutcome::kRun;
 }
 

@@ -9,7 +9,7 @@ namespace helixor {
 
 namespace {
 
-bool interactive_entry(const Commander& c) { return c.SEQ || c.CHOICE > 0; }
+bool interactive_entry(const Commander& c) { return entry_at_menus(c.pass()); }
 
 // Ends the reading of input for the run with message, on the output unit
 // and, when different, the echo unit.

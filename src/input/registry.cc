@@ -232,8 +232,8 @@ InputOutcome Commander::run(Schema& schema, std::int32_t& NERR) {
 
 ReadcOutcome Commander::READC(const Group& g, std::int32_t& MODE) {
   NGROUPS = std::max(NGROUPS, g.number);
-  if (defs.IDEFON || SEQ || CHOICE > 0) return modes_->readc_mode(*this, g, MODE);
-  if (WALK) {
+  if (front_end_pass(pass_)) return modes_->readc_mode(*this, g, MODE);
+  if (walks_groups(pass_)) {
     // DUMP: the group being visited makes itself current and lists its
     // variables; the others stand aside.
     if (g.number != WALKGRP) return ReadcOutcome::kNext;
@@ -243,11 +243,11 @@ ReadcOutcome Commander::READC(const Group& g, std::int32_t& MODE) {
     dump_group_heading(*this, g);
     return ReadcOutcome::kDispatch;
   }
-  if (MENUPASS) {
+  if (menu_pass(pass_)) {
     add_menu_name(*this, g.name);
     return ReadcOutcome::kNext;
   }
-  if (VALUPASS || SIZEPASS) return ReadcOutcome::kNext;
+  if (value_listing(pass_) || pass_ == Pass::kSize) return ReadcOutcome::kNext;
   if (!(g.name == NAME16)) return ReadcOutcome::kNext;
   FOUND = true;
   MODE = g.number;
@@ -260,7 +260,7 @@ ReadcOutcome Commander::READC(const Group& g, std::int32_t& MODE) {
     menu.set("MENU:");
     units_.write(EUNIT, Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
     units_.write(EUNIT, " ");
-    MENUPASS = true;
+    pass_ = Pass::kMenu;
     MENUCOUNT = 0;
     return ReadcOutcome::kDispatch;
   }
@@ -323,9 +323,9 @@ DeclOutcome Commander::READD(Variable& v) {
   if (!NMTCH(*this, v)) return DeclOutcome::kNext;
   // A variable offered by the menu modes takes its entry from the next
   // keyboard record, never from what is left of the previous one.
-  if (defs.IDEFON || SEQ || CHOICE > 0) ICOL = LAST + 1;
+  if (front_end_pass(pass_)) ICOL = LAST + 1;
   parse_value_list(*this, v, ParseStart::kRead);
-  return SEQ ? DeclOutcome::kNext : DeclOutcome::kBack;
+  return pass_ == Pass::kSequential ? DeclOutcome::kNext : DeclOutcome::kBack;
 }
 
 }  // namespace helixor

@@ -169,7 +169,7 @@ class Parser {
         base_(start == ParseStart::kSkip ? State::kSkipping : State::kBase),
         state_(base_),
         two_d_(v.NJMAX > 1),
-        record_end_ends_list_(v.ITYPE < 0 || (v.scalar && (c.SEQ || c.CHOICE > 0))) {}
+        record_end_ends_list_(v.ITYPE < 0 || (v.scalar && entry_at_menus(c.pass()))) {}
 
   void run();
 
@@ -916,7 +916,7 @@ void Parser::finish() {
   // Columns filled before a subscript moved back to an earlier column stay
   // counted.
   *v_.NJ = std::max({*v_.NJ, std::min(J_, v_.NJMAX), max_j_});
-  if (countfrom_ && I_ == 1 && !(c_.SEQ || c_.CHOICE > 0)) v_.NI[J_ - 1] = 0;
+  if (countfrom_ && I_ == 1 && !entry_at_menus(c_.pass())) v_.NI[J_ - 1] = 0;
 }
 
 // ---- Diagnostics ----

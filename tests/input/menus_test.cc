@@ -140,12 +140,11 @@ TEST_F(SessionTest, KeyboardEndAtTheMainMenuIsNotAQuit) {
 TEST_F(SessionTest, GroupPromptAcceptsOnlyAGroupNumber) {
   start("", "4\n-1\nTWO\n\n2\n");
   commander_->NGROUPS = 3;
-  commander_->CHOICE = 1;
+  commander_->set_pass(Pass::kChooseGroup);
   std::int32_t MODE = 0;
   EXPECT_EQ(modes_.group_prompt(*commander_, MODE), ModeStep::kPass);
   EXPECT_EQ(MODE, 2);
-  EXPECT_EQ(commander_->CHOICE, 2);
-  EXPECT_TRUE(commander_->MENUPASS);
+  EXPECT_EQ(commander_->pass(), Pass::kVariableMenu);
   EXPECT_EQ(count_of(console(), "** Error.. Enter a number from 0 to   3 **\n> "), 4);
   EXPECT_NE(console().find("\nEnter a group number to select the group\n"
                            "or Enter 0 to return to the main menu:\n\n> "),
@@ -171,22 +170,22 @@ TEST_F(SessionTest, GroupPromptOutcomes) {
 
 TEST_F(SessionTest, VariablePromptPicksAVariableOrLeavesTheGroup) {
   start("", "8\n7\n");
-  commander_->CHOICE = 2;
+  commander_->set_pass(Pass::kVariableMenu);
   commander_->ITEMNO = 7;  // the variable menu listed seven names
   commander_->OUNIT = Units::kOutput;
   std::int32_t MODE = 2;
   EXPECT_EQ(modes_.variable_prompt(*commander_, MODE), ModeStep::kPass);
-  EXPECT_TRUE(commander_->JUSTREAD);
+  EXPECT_EQ(commander_->pass(), Pass::kVariableEntry);
   EXPECT_EQ(commander_->PICK, 7);
   EXPECT_EQ(count_of(console(), "** Error.. Enter a number from 0 to   7 **"), 1);
 
   start("", "0\n");
-  commander_->CHOICE = 2;
+  commander_->set_pass(Pass::kVariableMenu);
   commander_->ITEMNO = 7;
   commander_->OUNIT = Units::kOutput;
   MODE = 2;
   EXPECT_EQ(modes_.variable_prompt(*commander_, MODE), ModeStep::kPass);
-  EXPECT_EQ(commander_->CHOICE, 1);  // back to the group menu
+  EXPECT_EQ(commander_->pass(), Pass::kChooseGroup);  // back to the group menu
   EXPECT_EQ(MODE, 0);
   EXPECT_EQ(output(), (std::vector<std::string>{" END", " "}));
 }

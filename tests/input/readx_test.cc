@@ -128,7 +128,7 @@ class DefinitionsModes : public Modes {
   int menus = 0;
   ModeStep main_menu(Commander& c, std::int32_t&) override {
     if (++menus > 1) return ModeStep::kQuit;
-    c.defs.IDEFON = true;
+    c.set_pass(Pass::kDefinitions);
     c.DEFGROUP = 1;
     return ModeStep::kPass;
   }
@@ -142,10 +142,7 @@ class DefinitionsModes : public Modes {
     written.emplace_back(v.NAME.trimmed());
     return OfferOutcome::kSkip;
   }
-  void finish_definitions(Commander& c) override {
-    c.defs.IDEFON = false;
-    written.emplace_back("done");
-  }
+  void finish_definitions(Commander&) override { written.emplace_back("done"); }
 };
 
 TEST(ReadxDefinitions, EveryGroupAndVariableInOrder) {
