@@ -45,27 +45,6 @@ void dump_group_heading(Commander& c, const Group& g) {
   units.write(c.EUNIT, " ");
 }
 
-bool NMTCH(Commander& c, Variable& v) {
-  const Pass pass = c.pass();
-  if (front_end_pass(pass)) return c.modes().nmtch_mode(c, v) == OfferOutcome::kRead;
-  if (menu_pass(pass)) {
-    add_menu_name(c, v.NAME);
-    return false;
-  }
-  if (value_listing(pass)) {
-    list_values(c, c.EUNIT, v);
-    return false;
-  }
-  if (pass == Pass::kSize) {
-    OUTSZ(c, c.EUNIT, v);
-    return false;
-  }
-  c.COMPARED = true;
-  if (!(v.NAME == c.NAME16)) return false;
-  c.FOUND = true;
-  return true;
-}
-
 // ---- Value listings ----
 
 namespace {

@@ -1,5 +1,5 @@
-// Name comparison inside each declaration, and the listings of the MENU,
-// VALU, DUMP and SIZE commands.
+// The listings of the MENU, VALU, DUMP and SIZE commands: menu rows, value
+// and size lines.
 #ifndef HELIXOR_INPUT_NAMES_H_
 #define HELIXOR_INPUT_NAMES_H_
 
@@ -9,13 +9,6 @@
 #include "input/commander.h"
 
 namespace helixor {
-
-// A variable declaration's comparison and listing work. In the listing
-// passes it lists the variable and returns false; in the sequential,
-// user-choice and definitions passes it hands the variable to the front end
-// and returns true when the variable is to be read. Otherwise it compares
-// the current input name with the variable's name: true on a match.
-bool NMTCH(Commander& c, Variable& v);
 
 // Adds a name to the menu row being collected; a full row of four is
 // written on the echo unit in the menu layout.

@@ -5,6 +5,7 @@
 
 #include "input/commander.h"
 #include "input/names.h"
+#include "input/passes.h"
 #include "input/value_parser.h"
 #include "support/fields.h"
 
@@ -232,39 +233,7 @@ InputOutcome Commander::run(Schema& schema, std::int32_t& NERR) {
 
 ReadcOutcome Commander::READC(const Group& g, std::int32_t& MODE) {
   NGROUPS = std::max(NGROUPS, g.number);
-  if (front_end_pass(pass_)) return modes_->readc_mode(*this, g, MODE);
-  if (walks_groups(pass_)) {
-    // DUMP: the group being visited makes itself current and lists its
-    // variables; the others stand aside.
-    if (g.number != WALKGRP) return ReadcOutcome::kNext;
-    MODE = g.number;
-    CURGRP = g.number;
-    GROUP16 = g.name;
-    dump_group_heading(*this, g);
-    return ReadcOutcome::kDispatch;
-  }
-  if (menu_pass(pass_)) {
-    add_menu_name(*this, g.name);
-    return ReadcOutcome::kNext;
-  }
-  if (value_listing(pass_) || pass_ == Pass::kSize) return ReadcOutcome::kNext;
-  if (!(g.name == NAME16)) return ReadcOutcome::kNext;
-  FOUND = true;
-  MODE = g.number;
-  CURGRP = g.number;
-  GROUP16 = g.name;
-  if (IUNIT == Units::kKeyboard && EUNIT == Units::kConsole) {
-    // At the console a new group shows its variable names at once.
-    units_.clear_screen();
-    Name16 menu;
-    menu.set("MENU:");
-    units_.write(EUNIT, Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
-    units_.write(EUNIT, " ");
-    pass_ = Pass::kMenu;
-    MENUCOUNT = 0;
-    return ReadcOutcome::kDispatch;
-  }
-  return ReadcOutcome::kBack;
+  return pass_handler(pass_).group(*this, g, MODE);
 }
 
 namespace {
