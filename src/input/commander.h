@@ -268,6 +268,21 @@ constexpr bool variable_chosen(Pass p) {
 
 class Commander;
 
+// A row of up to four names collected for a menu listing.
+struct MenuRow {
+  std::array<Name16, 4> names{};
+  std::int32_t count = 0;
+};
+
+// READX's own state between its entries.
+struct ReadxState {
+  bool INITED = false;        // the first entry has taken the program's units
+  std::int32_t KBDMSG = 0;    // 0: announce keyboard input at the next entry
+  bool EXTRAPASS = false;     // the one extra pass for the current name has been run
+  std::int32_t DUMPMODE = 0;  // group current before a DUMP, restored after it
+  Name16 DUMPGROUP16;         // its name
+};
+
 // The interactive front end. Every hook has a default that does nothing, so
 // the commander runs on files alone; the front end overrides them. A hook
 // that reads the keyboard must end its questions when keyboard input has
@@ -376,19 +391,10 @@ class Commander {
   Name16 GROUP16;         // name of the current group
   std::int32_t CURGRP = 0;
 
-  // Menu row being collected (up to four names) and the menu modes' counters.
-  std::array<Name16, 4> MENU{};
-  std::int32_t MENUCOUNT = 0;
-  std::int32_t ITEMNO = 0;
-  std::int32_t PICK = 0;
+  MenuRow menu_row;  // the MENU listing's row being collected
 
-  bool INITED = false;
-  std::int32_t KBDMSG = 0;    // 0: announce keyboard input at the next READX entry
-  std::int32_t WALKGRP = 0;   // the group a walk visits in the next pass
-  std::int32_t NGROUPS = 0;   // highest group number seen in the passes
-  std::int32_t DUMPMODE = 0;  // group current before a DUMP, restored after it
-  Name16 DUMPGROUP16;         // its name
-  bool EXTRAPASS = false;     // the one extra pass for the current name has been run
+  std::int32_t WALKGRP = 0;  // the group a walk visits in the next pass
+  std::int32_t NGROUPS = 0;  // highest group number seen in the passes
 
   // Definitions writer: IDEFON, the definitions unit, the line counter and
   // the missing count; DEFGROUP is the index of the group being written.
@@ -396,8 +402,11 @@ class Commander {
   std::int32_t DEFGROUP = 0;
 
  private:
+  friend class Readx;
+
   Units& units_;
   IoControl& io_;
+  ReadxState readx_;
   Modes default_modes_;
   Modes* modes_ = &default_modes_;
   Pass pass_ = Pass::kInput;

@@ -98,23 +98,24 @@ void write_lines(Units& units, int unit, const std::string_view (&lines)[N]) {
 
 // One row of a numbered menu on the console: for each name collected, its
 // item number in 3 columns, a blank and the name in 16 columns.
-void write_numbered_row(Commander& c) {
-  if (c.MENUCOUNT == 0) return;
-  Line row;
-  const int first = c.ITEMNO - c.MENUCOUNT + 1;
-  for (int k = 0; k < c.MENUCOUNT; ++k) {
-    row.i(first + k, 3).x(1).a(c.MENU[static_cast<std::size_t>(k)].view());
+void write_numbered_row(Units& units, MenuModes::Choice& choice) {
+  MenuRow& row = choice.row;
+  if (row.count == 0) return;
+  Line line;
+  const int first = choice.ITEMNO - row.count + 1;
+  for (int k = 0; k < row.count; ++k) {
+    line.i(first + k, 3).x(1).a(row.names[static_cast<std::size_t>(k)].view());
   }
-  c.units().write(kConsole, row.str());
-  c.MENUCOUNT = 0;
+  units.write(kConsole, line.str());
+  row.count = 0;
 }
 
 // Numbers the next name of the menu; a full row of four is written at once.
-void add_numbered(Commander& c, const Name16& name) {
-  c.ITEMNO += 1;
-  c.MENU[static_cast<std::size_t>(c.MENUCOUNT)] = name;
-  c.MENUCOUNT += 1;
-  if (c.MENUCOUNT == 4) write_numbered_row(c);
+void add_numbered(Units& units, MenuModes::Choice& choice, const Name16& name) {
+  choice.ITEMNO += 1;
+  choice.row.names[static_cast<std::size_t>(choice.row.count)] = name;
+  choice.row.count += 1;
+  if (choice.row.count == 4) write_numbered_row(units, choice);
 }
 
 void make_current(Commander& c, const Group& g, std::int32_t& MODE) {
@@ -229,8 +230,8 @@ ModeStep MenuModes::start_user_choice(Commander& c, std::int32_t& MODE) {
   c.set_pass(Pass::kChooseGroup);
   MODE = 0;
   c.NAME16.clear();
-  c.ITEMNO = 0;
-  c.MENUCOUNT = 0;
+  choice.ITEMNO = 0;
+  choice.row.count = 0;
   c.units().clear_screen();
   write_lines(c.units(), kConsole, kUserChoiceScreen);
   c.switch_to_interactive();
@@ -270,7 +271,7 @@ ModeStep MenuModes::start_definitions(Commander& c, std::int32_t& MODE) {
 
 ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
   Units& units = c.units();
-  write_numbered_row(c);
+  write_numbered_row(units, choice);
   const std::int32_t groups = c.NGROUPS;
   write_lines(units, kConsole, kGroupPrompt);
   for (;;) {
@@ -280,9 +281,9 @@ ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
     if (answer == Answer::kNumber && pick == 0) return ModeStep::kMainMenu;
     if (answer == Answer::kNumber && pick >= 1 && pick <= groups) {
       c.set_pass(Pass::kVariableMenu);
-      c.PICK = 0;
-      c.ITEMNO = 0;
-      c.MENUCOUNT = 0;
+      choice.PICK = 0;
+      choice.ITEMNO = 0;
+      choice.row.count = 0;
       MODE = pick;
       return ModeStep::kPass;
     }
@@ -294,8 +295,8 @@ ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
 
 ModeStep MenuModes::variable_prompt(Commander& c, std::int32_t& MODE) {
   Units& units = c.units();
-  write_numbered_row(c);
-  const std::int32_t variables = c.ITEMNO;
+  write_numbered_row(units, choice);
+  const std::int32_t variables = choice.ITEMNO;
   write_lines(units, kConsole, kVariablePrompt);
   for (;;) {
     std::int32_t pick = 0;
@@ -308,8 +309,8 @@ ModeStep MenuModes::variable_prompt(Commander& c, std::int32_t& MODE) {
     }
     if (answer == Answer::kNumber && pick >= 1 && pick <= variables) {
       c.set_pass(Pass::kVariableEntry);
-      c.PICK = pick;
-      c.ITEMNO = 0;
+      choice.PICK = pick;
+      choice.ITEMNO = 0;
       return ModeStep::kPass;
     }
     units.write(kConsole,
@@ -337,7 +338,7 @@ ReadcOutcome MenuModes::readc_mode(Commander& c, const Group& g, std::int32_t& M
   }
   if (pass == Pass::kSequential) return sequential_group(c, g, MODE);
   if (pass == Pass::kChooseGroup) {
-    add_numbered(c, g.name);
+    add_numbered(c.units(), choice, g.name);
     return ReadcOutcome::kNext;
   }
   if (variable_chosen(pass)) return chosen_group(c, g, MODE);
@@ -370,12 +371,12 @@ ReadcOutcome MenuModes::sequential_group(Commander& c, const Group& g, std::int3
 ReadcOutcome MenuModes::chosen_group(Commander& c, const Group& g, std::int32_t& MODE) {
   if (g.number != MODE) return ReadcOutcome::kNext;
   make_current(c, g, MODE);
-  c.ITEMNO = 0;
-  c.MENUCOUNT = 0;
+  choice.ITEMNO = 0;
+  choice.row.count = 0;
   if (menu_pass(c.pass())) {
     // The first listing after the group was chosen also names the group in
     // the transcript, so that the entries that follow read as its input.
-    if (c.PICK == 0) c.units().write(c.OUNIT, menu_line(&g.name, 1));
+    if (choice.PICK == 0) c.units().write(c.OUNIT, menu_line(&g.name, 1));
     c.units().clear_screen();
     write_group_menu_heading(c, g);
   }
@@ -398,11 +399,11 @@ OfferOutcome MenuModes::nmtch_mode(Commander& c, Variable& v) {
   }
   if (variable_chosen(pass)) {
     if (pass == Pass::kVariableMenu) {
-      add_numbered(c, v.NAME);
+      add_numbered(c.units(), choice, v.NAME);
       return OfferOutcome::kSkip;
     }
-    c.ITEMNO += 1;
-    if (c.ITEMNO != c.PICK || c.units().keyboard_ended()) return OfferOutcome::kSkip;
+    choice.ITEMNO += 1;
+    if (choice.ITEMNO != choice.PICK || c.units().keyboard_ended()) return OfferOutcome::kSkip;
     offer(c, v);
     return OfferOutcome::kRead;
   }

@@ -46,6 +46,15 @@ class MenuModes final : public Modes {
   ReadcOutcome readc_mode(Commander& c, const Group& g, std::int32_t& MODE) override;
   OfferOutcome nmtch_mode(Commander& c, Variable& v) override;
 
+  // The numbered menus of the user-choice mode: the row being collected, the
+  // number of the last item listed and the item picked (0 none yet).
+  struct Choice {
+    MenuRow row;
+    std::int32_t ITEMNO = 0;
+    std::int32_t PICK = 0;
+  };
+  Choice choice;
+
  private:
   ModeStep start_sequential(Commander& c);
   ModeStep start_user_choice(Commander& c, std::int32_t& MODE);

@@ -14,15 +14,17 @@ std::string menu_line(const Name16* names, int count) {
 }
 
 void add_menu_name(Commander& c, const Name16& name) {
-  c.MENU[static_cast<std::size_t>(c.MENUCOUNT)] = name;
-  c.MENUCOUNT += 1;
-  if (c.MENUCOUNT == 4) flush_menu_row(c);
+  MenuRow& row = c.menu_row;
+  row.names[static_cast<std::size_t>(row.count)] = name;
+  row.count += 1;
+  if (row.count == 4) flush_menu_row(c);
 }
 
 void flush_menu_row(Commander& c) {
-  if (c.MENUCOUNT > 0) c.units().write(c.EUNIT, menu_line(c.MENU.data(), c.MENUCOUNT));
-  for (Name16& n : c.MENU) n.clear();
-  c.MENUCOUNT = 0;
+  MenuRow& row = c.menu_row;
+  if (row.count > 0) c.units().write(c.EUNIT, menu_line(row.names.data(), row.count));
+  for (Name16& n : row.names) n.clear();
+  row.count = 0;
 }
 
 void end_of_groups(Commander& c) {

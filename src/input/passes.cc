@@ -30,7 +30,7 @@ ReadcOutcome group_compares(Commander& c, const Group& g, std::int32_t& MODE) {
     units.write(c.EUNIT, Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
     units.write(c.EUNIT, " ");
     c.set_pass(Pass::kMenu);
-    c.MENUCOUNT = 0;
+    c.menu_row.count = 0;
     return ReadcOutcome::kDispatch;
   }
   return ReadcOutcome::kBack;

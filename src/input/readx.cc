@@ -125,7 +125,7 @@ void Commander::switch_to_interactive() {
   NEWNAM = 0;
   ECHOED = true;
   FOUND = true;
-  KBDMSG = 0;
+  readx_.KBDMSG = 0;
 }
 
 namespace {
@@ -163,7 +163,7 @@ bool Commander::start_listing(Listing kind) {
       units_.write(Units::kConsole, "  MENU:");
       units_.write(Units::kConsole, " ");
       pass_ = Pass::kMenu;
-      MENUCOUNT = 0;
+      menu_row.count = 0;
       break;
     case Listing::kValu:
       pass_ = Pass::kValu;
@@ -172,8 +172,8 @@ bool Commander::start_listing(Listing kind) {
       units_.write(EUNIT, " LISTING OF ALL INPUT BY GROUP");
       pass_ = Pass::kDump;
       WALKGRP = 1;
-      DUMPMODE = CURGRP;
-      DUMPGROUP16 = GROUP16;
+      readx_.DUMPMODE = CURGRP;
+      readx_.DUMPGROUP16 = GROUP16;
       break;
     case Listing::kSize:
       units_.write(EUNIT, " ");
@@ -223,9 +223,9 @@ ReadxOutcome Readx::enter() {
       units.write(c_.EUNIT, " ");
     }
     if (pass == Pass::kDump) {
-      MODE_ = c_.DUMPMODE;
-      c_.CURGRP = c_.DUMPMODE;
-      c_.GROUP16 = c_.DUMPGROUP16;
+      MODE_ = state_.DUMPMODE;
+      c_.CURGRP = state_.DUMPMODE;
+      c_.GROUP16 = state_.DUMPGROUP16;
     }
     // The sequential mode lasts until the main menu.
     if (sequential) return main_menu_decision();
@@ -236,20 +236,19 @@ ReadxOutcome Readx::enter() {
     flush_menu_row(c_);
     units.write(c_.EUNIT, " ");
     c_.set_pass(Pass::kInput);
-    c_.ITEMNO = 0;
   }
-  if (c_.KBDMSG == 0) {
+  if (state_.KBDMSG == 0) {
     if (c_.IUNIT == Units::kKeyboard) {
       units.write(Units::kConsole, kKeyboardReady);
       units.write(Units::kConsole, " ");
     }
-    c_.KBDMSG = 1;
+    state_.KBDMSG = 1;
   }
-  if (!c_.INITED) first_entry();
+  if (!state_.INITED) first_entry();
   if (!c_.FOUND) {
-    if (!c_.COMPARED && c_.CURGRP > 0 && !c_.EXTRAPASS) {
+    if (!c_.COMPARED && c_.CURGRP > 0 && !state_.EXTRAPASS) {
       // Give the current group's variables their chance at the name.
-      c_.EXTRAPASS = true;
+      state_.EXTRAPASS = true;
       MODE_ = c_.CURGRP;
       return ReadxOutcome::kPass;
     }
@@ -276,7 +275,7 @@ ReadxOutcome Readx::act(ModeStep step) {
 
 void Readx::first_entry() {
   IoControl& io = c_.io();
-  c_.INITED = true;
+  state_.INITED = true;
   MODE_ = 0;
   c_.IUNIT = io.IIN;
   c_.OUNIT = io.IOUT;
@@ -335,7 +334,7 @@ Readx::Scanned Readx::next_name() {
     }
     c_.NAME16.clear();
     c_.FOUND = false;
-    c_.EXTRAPASS = false;
+    state_.EXTRAPASS = false;
     c_.NAMLEN = 0;
     bool complete = false;
     bool comment = false;
@@ -544,7 +543,7 @@ void Readx::control_variable(Reserved which) {
         c_.EUNIT_REQ = Units::kConsole;
         units.write(Units::kConsole, kKeyboardReady);
         units.write(Units::kConsole, " ");
-        c_.KBDMSG = 1;
+        state_.KBDMSG = 1;
       }
       return;
     }

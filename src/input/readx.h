@@ -29,7 +29,8 @@ void report_command_error(Commander& c, CommandError form, std::string_view mess
 // One entry of READX: the steps that decide the next pass.
 class Readx {
  public:
-  Readx(Commander& c, std::int32_t& NERR, std::int32_t& MODE) : c_(c), NERR_(NERR), MODE_(MODE) {}
+  Readx(Commander& c, std::int32_t& NERR, std::int32_t& MODE)
+      : c_(c), state_(c.readx_), NERR_(NERR), MODE_(MODE) {}
 
   ReadxOutcome enter();
 
@@ -64,6 +65,7 @@ class Readx {
   bool at_console() const { return c_.EUNIT == Units::kConsole && c_.IUNIT == Units::kKeyboard; }
 
   Commander& c_;
+  ReadxState& state_;  // kept by the commander between entries
   std::int32_t& NERR_;
   std::int32_t& MODE_;
 };

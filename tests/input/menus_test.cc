@@ -171,17 +171,17 @@ TEST_F(SessionTest, GroupPromptOutcomes) {
 TEST_F(SessionTest, VariablePromptPicksAVariableOrLeavesTheGroup) {
   start("", "8\n7\n");
   commander_->set_pass(Pass::kVariableMenu);
-  commander_->ITEMNO = 7;  // the variable menu listed seven names
+  modes_.choice.ITEMNO = 7;  // the variable menu listed seven names
   commander_->OUNIT = Units::kOutput;
   std::int32_t MODE = 2;
   EXPECT_EQ(modes_.variable_prompt(*commander_, MODE), ModeStep::kPass);
   EXPECT_EQ(commander_->pass(), Pass::kVariableEntry);
-  EXPECT_EQ(commander_->PICK, 7);
+  EXPECT_EQ(modes_.choice.PICK, 7);
   EXPECT_EQ(count_of(console(), "** Error.. Enter a number from 0 to   7 **"), 1);
 
   start("", "0\n");
   commander_->set_pass(Pass::kVariableMenu);
-  commander_->ITEMNO = 7;
+  modes_.choice.ITEMNO = 7;
   commander_->OUNIT = Units::kOutput;
   MODE = 2;
   EXPECT_EQ(modes_.variable_prompt(*commander_, MODE), ModeStep::kPass);
