@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "input/definitions.h"
-#include "state/design_state.h"
+#include "support/io_control.h"
 #include "support/units.h"
 
 namespace helixor {

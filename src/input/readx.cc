@@ -48,7 +48,6 @@ constexpr std::array<std::string_view, 7> kHelpPage2 = {
 // clang-format on
 
 constexpr std::string_view kKeyboardReady = " Ready for keyboard input (CAPS):";
-constexpr std::string_view kEnterControlName = "0> Enter CONTROL NAME...";
 
 // Characters that end a name (and are skipped before one).
 bool name_delimiter(char ch) {
@@ -106,83 +105,6 @@ void report_command_error(Commander& c, CommandError form, std::string_view mess
       break;
   }
   c.NERREC += 1;
-}
-
-void Commander::settle_errors() {
-  if (IUNIT != Units::kKeyboard) NERTOT += NERREC;
-  NERREC = 0;
-}
-
-void Commander::switch_to_interactive() {
-  settle_errors();
-  IUNIT = Units::kKeyboard;
-  EUNIT = Units::kConsole;
-  EUNIT_REQ = Units::kConsole;
-  if (!defs.IDEFON) defs.unit = Units::kConsole;
-  LAST = 0;
-  NAMBEG = 1;
-  NAMLEN = 0;
-  NEWNAM = 0;
-  ECHOED = true;
-  FOUND = true;
-  readx_.KBDMSG = 0;
-}
-
-namespace {
-
-// The value list of a name that is skipped: read as a CHARACTER scalar of
-// that name in the skipping state, so that nothing is stored.
-void skip_value_list(Commander& c) {
-  char scratch[16];
-  Variable v;
-  v.ITYPE = kTypeCharacter;
-  v.NAME = c.NAME16;
-  v.kind = ElementKind::kCharacter;
-  v.data = scratch;
-  v.length = static_cast<int>(sizeof scratch);
-  v.scalar = true;
-  v.NI = &v.own_ni;
-  v.NJ = &v.own_nj;
-  c.ICOL = c.NAMBEG + c.NAMLEN;
-  parse_value_list(c, v, ParseStart::kSkip);
-}
-
-}  // namespace
-
-bool Commander::start_listing(Listing kind) {
-  if ((kind == Listing::kValu || kind == Listing::kSize) && CURGRP <= 0) {
-    report_command_error(*this, CommandError::kBare, kEnterControlName);
-    skip_value_list(*this);
-    FOUND = true;
-    return false;
-  }
-  units_.clear_screen();
-  switch_to_interactive();
-  switch (kind) {
-    case Listing::kMenu:
-      units_.write(Units::kConsole, "  MENU:");
-      units_.write(Units::kConsole, " ");
-      pass_ = Pass::kMenu;
-      menu_row.count = 0;
-      break;
-    case Listing::kValu:
-      pass_ = Pass::kValu;
-      break;
-    case Listing::kDump:
-      units_.write(EUNIT, " LISTING OF ALL INPUT BY GROUP");
-      pass_ = Pass::kDump;
-      WALKGRP = 1;
-      readx_.DUMPMODE = CURGRP;
-      readx_.DUMPGROUP16 = GROUP16;
-      break;
-    case Listing::kSize:
-      units_.write(EUNIT, " ");
-      units_.write(EUNIT, Line().x(11).a("VARIABLE").x(2).a("DIMENSIONS").x(11).a("TYPE").str());
-      units_.write(EUNIT, " ");
-      pass_ = Pass::kSize;
-      break;
-  }
-  return true;
 }
 
 ReadxOutcome Readx::enter() {
@@ -589,11 +511,6 @@ void Readx::help() {
   units.write(unit, " ");
   units.pause();
   units.clear_screen();
-}
-
-ReadxOutcome Commander::READX(std::int32_t& NERR, std::int32_t& MODE) {
-  Readx readx(*this, NERR, MODE);
-  return readx.enter();
 }
 
 }  // namespace helixor

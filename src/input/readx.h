@@ -14,6 +14,9 @@
 
 namespace helixor {
 
+// The prompt for a group name, after an input that needs a current group.
+inline constexpr std::string_view kEnterControlName = "0> Enter CONTROL NAME...";
+
 // How a commander diagnostic is laid out on the echo unit. Every form counts
 // one error of the current record.
 enum class CommandError {

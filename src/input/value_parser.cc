@@ -978,4 +978,21 @@ void parse_value_list(Commander& c, Variable& v, ParseStart start) {
   parser.run();
 }
 
+// The value list of a name that is skipped: read as a CHARACTER scalar of
+// that name in the skipping state, so that nothing is stored.
+void skip_value_list(Commander& c) {
+  char scratch[16];
+  Variable v;
+  v.ITYPE = kTypeCharacter;
+  v.NAME = c.NAME16;
+  v.kind = ElementKind::kCharacter;
+  v.data = scratch;
+  v.length = static_cast<int>(sizeof scratch);
+  v.scalar = true;
+  v.NI = &v.own_ni;
+  v.NJ = &v.own_nj;
+  c.ICOL = c.NAMBEG + c.NAMLEN;
+  parse_value_list(c, v, ParseStart::kSkip);
+}
+
 }  // namespace helixor

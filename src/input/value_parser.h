@@ -19,6 +19,10 @@ enum class ParseStart {
 // stored outside the variable.
 void parse_value_list(Commander& c, Variable& v, ParseStart start);
 
+// Skips the value list of the current name (from just after it); nothing is
+// stored.
+void skip_value_list(Commander& c);
+
 }  // namespace helixor
 
 #endif  // HELIXOR_INPUT_VALUE_PARSER_H_

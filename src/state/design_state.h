@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/array.h"
+#include "support/io_control.h"
 
 namespace helixor {
 
@@ -39,14 +40,6 @@ struct RunLabel {
 struct OptimiserSettings {
   std::int32_t MAXIT = 100;  // iteration limit passed to the optimiser
   std::int32_t IPT = 0;      // optimiser print level
-};
-
-struct IoControl {
-  std::int32_t IOUT = 2;    // unit of the OUTPUT file
-  std::int32_t ICON = 6;    // unit of the console
-  std::int32_t PRFLAG = 0;  // 0 silent, 1 initial-design printing, 2 final printing
-  std::int32_t NPRINT = 0;  // evaluation number printed as final (input commander control)
-  std::int32_t IIN = 1;     // unit of the INPUT file
 };
 
 struct RunControl {
