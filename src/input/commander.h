@@ -10,10 +10,13 @@
 // listing pass every declaration lists itself, and so on. The order of the
 // declarations is the order of every listing, menu and definitions file.
 //
-// Commander holds the state shared by the whole input commander for the run.
-// Its fields keep their upper-case names and are public because the record
-// reader, the value parser, the name scanner, the menus and the definitions
-// writer all work on them.
+// What a pass is for is one value, Pass; what a group or variable
+// declaration does in it is chosen by a small handler per pass (passes.h).
+// Commander holds the record, the current name, the units and the error
+// counts that the record reader, the value parser, the name scan and the
+// menus all work on; they keep their upper-case names and are public. READX
+// keeps its own state (ReadxState), the user-choice menus theirs (in the
+// front end) and the MENU listing its row.
 //
 // The interactive front end (main menu, sequential and user-choice modes,
 // definitions file) plugs in through the Modes interface: Commander calls it
