@@ -269,54 +269,58 @@ ModeStep MenuModes::start_definitions(Commander& c, std::int32_t& MODE) {
 
 // ---- User-choice prompts ----
 
-ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
-  Units& units = c.units();
+namespace {
+
+// Shows the numbered menu's last row and the prompt, then asks for a number
+// from 0 to `highest` until one comes. Returns false when keyboard input has
+// ended.
+template <std::size_t N>
+bool ask_menu_number(Units& units, MenuModes::Choice& choice, std::int32_t highest,
+                     const std::string_view (&prompt)[N], std::int32_t& pick) {
   write_numbered_row(units, choice);
-  const std::int32_t groups = c.NGROUPS;
-  write_lines(units, kConsole, kGroupPrompt);
+  write_lines(units, kConsole, prompt);
   for (;;) {
-    std::int32_t pick = 0;
-    Answer answer = read_number(units, pick);
-    if (answer == Answer::kEnded) return keyboard_ended(units);
-    if (answer == Answer::kNumber && pick == 0) return ModeStep::kMainMenu;
-    if (answer == Answer::kNumber && pick >= 1 && pick <= groups) {
-      c.set_pass(Pass::kVariableMenu);
-      choice.PICK = 0;
-      choice.ITEMNO = 0;
-      choice.row.count = 0;
-      MODE = pick;
-      return ModeStep::kPass;
-    }
+    const Answer answer = read_number(units, pick);
+    if (answer == Answer::kEnded) return false;
+    if (answer == Answer::kNumber && pick >= 0 && pick <= highest) return true;
     units.write(kConsole,
-                Line(" ** Error.. Enter a number from 0 to ").i(groups, 3).a(" **").str());
+                Line(" ** Error.. Enter a number from 0 to ").i(highest, 3).a(" **").str());
     units.write(kConsole, " > ");
   }
 }
 
+}  // namespace
+
+ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
+  Units& units = c.units();
+  std::int32_t pick = 0;
+  if (!ask_menu_number(units, choice, c.NGROUPS, kGroupPrompt, pick)) {
+    return keyboard_ended(units);
+  }
+  if (pick == 0) return ModeStep::kMainMenu;
+  c.set_pass(Pass::kVariableMenu);
+  choice.PICK = 0;
+  choice.ITEMNO = 0;
+  choice.row.count = 0;
+  MODE = pick;
+  return ModeStep::kPass;
+}
+
 ModeStep MenuModes::variable_prompt(Commander& c, std::int32_t& MODE) {
   Units& units = c.units();
-  write_numbered_row(units, choice);
-  const std::int32_t variables = choice.ITEMNO;
-  write_lines(units, kConsole, kVariablePrompt);
-  for (;;) {
-    std::int32_t pick = 0;
-    Answer answer = read_number(units, pick);
-    if (answer == Answer::kEnded) return keyboard_ended(units);
-    if (answer == Answer::kNumber && pick == 0) {
-      units.write(c.OUNIT, " END");
-      units.write(c.OUNIT, " ");
-      return start_user_choice(c, MODE);
-    }
-    if (answer == Answer::kNumber && pick >= 1 && pick <= variables) {
-      c.set_pass(Pass::kVariableEntry);
-      choice.PICK = pick;
-      choice.ITEMNO = 0;
-      return ModeStep::kPass;
-    }
-    units.write(kConsole,
-                Line(" ** Error.. Enter a number from 0 to ").i(variables, 3).a(" **").str());
-    units.write(kConsole, " > ");
+  std::int32_t pick = 0;
+  if (!ask_menu_number(units, choice, choice.ITEMNO, kVariablePrompt, pick)) {
+    return keyboard_ended(units);
   }
+  if (pick == 0) {
+    units.write(c.OUNIT, " END");
+    units.write(c.OUNIT, " ");
+    return start_user_choice(c, MODE);
+  }
+  c.set_pass(Pass::kVariableEntry);
+  choice.PICK = pick;
+  choice.ITEMNO = 0;
+  return ModeStep::kPass;
 }
 
 void MenuModes::finish_definitions(Commander& c) {
