@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/design_notes.h"
 #include "model/objective.h"
+#include "model/performance.h"
 #include "state/design_state.h"
 #include "support/fields.h"
 #include "support/run_stop.h"
@@ -46,8 +48,8 @@ bool shows_non_finite(std::string_view text, std::string_view skip) {
   return false;
 }
 
-bool report_is_finite(const Model& model, int print_flag, std::span<const double> X,
-                      std::span<const bool> ACTIVE) {
+std::string trial_report(const Model& model, int print_flag, std::span<const double> X,
+                         std::span<const bool> ACTIVE) {
   DesignState copy = model.s;
   copy.io.PRFLAG = print_flag;
   // The trial's units keep everything in memory: no keyboard (its pauses go
@@ -68,9 +70,24 @@ bool report_is_finite(const Model& model, int print_flag, std::span<const double
   std::int32_t N = 0;
   double F = 0.0;
   NLFUNC(trial, M, NEC, N, F, G, x, ACTIVE);
+  // A final design is followed by its notes and its full-throttle table;
+  // their figures are the design's too. The optimiser's own notes only
+  // count its iterations, so the notes of an analysis stand in for them.
+  if (copy.io.PRFLAG == 2) {
+    std::vector<DesignNote> notes = design_notes(copy, nullptr);
+    if (auto note = level_flight_note(trial)) notes.push_back(*note);
+    write_design_notes(sink, copy.io, notes);
+    write_performance(trial, copy.io.IOUT);
+    if (copy.io.ICON != copy.io.IOUT) write_performance(trial, copy.io.ICON);
+  }
   sink.flush_all();
-  const std::string title = Line(" ").a(copy.label.TITLE).str();
-  return !shows_non_finite(output.str(), title) && !shows_non_finite(console.str(), title);
+  return output.str() + "\n" + console.str();
+}
+
+bool report_is_finite(const Model& model, int print_flag, std::span<const double> X,
+                      std::span<const bool> ACTIVE) {
+  const std::string title = Line(" ").a(model.s.label.TITLE).str();
+  return !shows_non_finite(trial_report(model, print_flag, X, ACTIVE), title);
 }
 
 void stop_non_finite(Model& model) {

@@ -6,6 +6,7 @@
 #define HELIXOR_DRIVER_FINITE_REPORT_H_
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/model.h"
@@ -16,6 +17,14 @@ namespace helixor {
 // "Infinity", "Inf", with or without a sign). Lines equal to skip (the
 // run's title line, which is the user's own text) are not searched.
 bool shows_non_finite(std::string_view text, std::string_view skip = {});
+
+// The text the evaluation at X printed with print_flag would write on
+// OUTPUT and the console, made on a copy of the state with the printing
+// captured; for a final design (print_flag 2) with the notes and the
+// full-throttle table that follow it. The model, its state and its units
+// are left as they were.
+std::string trial_report(const Model& model, int print_flag, std::span<const double> X,
+                         std::span<const bool> ACTIVE);
 
 // True when the evaluation at X printed with print_flag would show only
 // finite figures. The model, its state and its units are left as they were.

@@ -278,6 +278,8 @@ RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summar
     write_performance(model, io.IOUT);
     if (io.ICON != io.IOUT) write_performance(model, io.ICON);
   }
+  // Only then is the design closed on the console.
+  write_finished_note(model);
   // The final design, reported with its airfoil coordinates, is also drawn
   // for the workshop; what is written so far is safe on disk first.
   if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {

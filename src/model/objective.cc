@@ -223,14 +223,6 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
                           .str());
     units.write(unit, "");
     write_design_closing(model, closing, unit);
-    if (copy == 0 && io.PRFLAG == 2) {
-      new_screen(units);
-      if (s.dv.NXX > 0) {
-        write_lines(units, io.ICON, kOptimizationFinishedNote);
-      } else {
-        write_lines(units, io.ICON, kAnalysisFinishedNote);
-      }
-    }
   }
 }
 
@@ -331,6 +323,17 @@ void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, d
   }
   N = s.dv.NXX;
   if (model.recording()) finish_record(model, F, M, NEC);
+}
+
+void write_finished_note(Model& model) {
+  Units& units = model.units;
+  const int console = model.s.io.ICON;
+  new_screen(units);
+  if (model.s.dv.NXX > 0) {
+    write_lines(units, console, kOptimizationFinishedNote);
+  } else {
+    write_lines(units, console, kAnalysisFinishedNote);
+  }
 }
 
 void evaluate_design(Model& model) {

@@ -43,6 +43,12 @@ void PSCL(double& F, double& PSCALE);
 void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, double& F,
             std::span<double> G, std::span<const double> X, std::span<const bool> ACTIVE);
 
+// Closes the final design on the console: a pause, a fresh screen and the
+// note that the optimisation (or, without design variables, the analysis)
+// is finished. The run writes it once the design's report, its notes and
+// its full-throttle table are on the console.
+void write_finished_note(Model& model);
+
 // The evaluation of a run without design variables: sets PRFLAG to 2 and
 // calls NLFUNC once on the optimiser arrays of the design state (ACTIVE all
 // true as initialised, so every constraint is computed), which analyses and

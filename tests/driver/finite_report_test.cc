@@ -73,6 +73,24 @@ TEST_F(TrialEvaluationTest, AReportableDesignPassesAndNothingIsWritten) {
   EXPECT_EQ(s_.io.PRFLAG, 0);
 }
 
+// The trial of a final design writes what the run prints after it: its
+// notes and its full-throttle table, on OUTPUT and the console; the
+// initial design has neither.
+TEST_F(TrialEvaluationTest, AFinalDesignIsTriedWithItsNotesAndItsTable) {
+  prepare(2600.0, 2600.0);
+  const std::string final_text = trial_report(model_, 2, s_.opt.X.v, s_.opt.ACTIVE.v);
+  for (const char* section : {"FULL-THROTTLE PERFORMANCE AT", "*** NOTE: THE TOP SPEED"}) {
+    const std::size_t first = final_text.find(section);
+    ASSERT_NE(first, std::string::npos) << section << "\n" << final_text;
+    EXPECT_NE(final_text.find(section, first + 1), std::string::npos) << section;
+  }
+  const std::string initial_text = trial_report(model_, 1, s_.opt.X.v, s_.opt.ACTIVE.v);
+  EXPECT_NE(initial_text.find("PAYOFF="), std::string::npos);
+  EXPECT_EQ(initial_text.find("FULL-THROTTLE"), std::string::npos);
+  EXPECT_EQ(output_.str(), "");
+  EXPECT_EQ(console_.str(), "");
+}
+
 // Beyond the engine table the fuel consumption is extrapolated below zero:
 // the CAFE score is the root of a negative mileage.
 TEST_F(TrialEvaluationTest, AnEngineExtrapolatedPastItsTableFails) {

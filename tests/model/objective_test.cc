@@ -403,12 +403,11 @@ TEST_F(EvaluationTest, OptimizedDesignSectionsInOrder) {
   EXPECT_TRUE(out.ends_with(" TIP MACH NUMBER=" + format_g(state_.statics.TIPMS, 13, 6) + "\n\n"))
       << out;
   // The console sees the constraint table, the payoff line and the static
-  // block before the closing screen.
+  // block; the closing note waits for the run's notes and table.
   std::string con = console();
   EXPECT_LT(con.find("SYSTEM CONSTRAINT VALUES:"), con.find("PAYOFF="));
   EXPECT_LT(con.find("PAYOFF="), con.find("STATIC CONDITION AT FULL THROTTLE"));
-  EXPECT_LT(con.find("STATIC CONDITION AT FULL THROTTLE"),
-            con.find("The optimisation is finished."));
+  EXPECT_EQ(con.find("is finished."), std::string::npos) << con;
   // The full-throttle performance of the design printed as final is ready
   // for the run to print after the design's notes; NOPERF leaves it out.
   EXPECT_TRUE(model_.memory.performance.computed);
