@@ -178,18 +178,67 @@ json payoff(const PrintedDesign& d) {
   };
 }
 
+std::string_view rpm_end_name(StaticRpmEnd end) {
+  switch (end) {
+    case StaticRpmEnd::kInside:
+      return "none";
+    case StaticRpmEnd::kTop:
+      return "top_of_rpmtab";
+    case StaticRpmEnd::kBottom:
+      return "bottom_of_rpmtab";
+  }
+  return "";
+}
+
+json static_condition(const PrintedDesign& d) {
+  const PrintedStatic& st = d.statics;
+  if (!st.computed) return nullptr;
+  return {
+      {"altitude_ft", number(st.altitude)},
+      {"density_ratio", number(st.density_ratio)},
+      {"engine_rpm", number(st.engine_rpm)},
+      {"propeller_rpm", number(st.propeller_rpm)},
+      {"hp_taken", number(st.hp_taken)},
+      {"hp_absorbed", number(st.hp_absorbed)},
+      {"hp_available", number(st.hp_available)},
+      {"thrust_lb", number(st.thrust)},
+      {"blade_element_thrust_lb", number(st.blade_element_thrust)},
+      {"thrust_capped", st.thrust_capped},
+      {"tip_mach_number", number(st.tip_mach)},
+      {"rpm_clamp", rpm_end_name(st.rpm_end)},
+  };
+}
+
+json drag_calibration(const PrintedDesign& d) {
+  const PrintedCalibration& c = d.calibration;
+  if (!c.computed) return nullptr;
+  return {
+      {"outcome", c.outcome},
+      {"velref_mph", number(c.measured_speed)},
+      {"rpmref", number(c.rpm)},
+      {"drag_area_sq_ft", number(c.drag_area)},
+      {"input_drag_area_sq_ft", number(c.input_drag_area)},
+      {"fastest_mph", number(c.fastest_mph)},
+      {"slowest_mph", number(c.slowest_mph)},
+  };
+}
+
 struct DesignBlock {
   const char* key;
   json (*write)(const PrintedDesign&);
 };
 
-// The blocks of a design in the order of the report. A block for another
-// part of the report (the static condition, once the model computes it) is
-// one more function and one more row.
+// The blocks of a design in the order of the report; a block for another
+// part of the report is one more function and one more row.
 constexpr DesignBlock kDesignBlocks[] = {
-    {"geometry", geometry},       {"performance", performance},
-    {"stations", stations},       {"design_variables", design_variables},
-    {"constraints", constraints}, {"payoff", payoff},
+    {"geometry", geometry},
+    {"performance", performance},
+    {"stations", stations},
+    {"design_variables", design_variables},
+    {"constraints", constraints},
+    {"payoff", payoff},
+    {"static_condition", static_condition},
+    {"drag_calibration", drag_calibration},
 };
 
 json design(const std::optional<PrintedDesign>& d) {
@@ -197,6 +246,93 @@ json design(const std::optional<PrintedDesign>& d) {
   json block = json::object();
   for (const DesignBlock& b : kDesignBlocks) block[b.key] = b.write(*d);
   return block;
+}
+
+// ---- The full-throttle table of the final design ----------------------
+
+std::string_view clamp_name(RpmClamp clamp) {
+  switch (clamp) {
+    case RpmClamp::kNone:
+      return "none";
+    case RpmClamp::kTop:
+      return "top_of_rpmtab";
+    case RpmClamp::kBottom:
+      return "bottom_of_rpmtab";
+  }
+  return "";
+}
+
+json full_throttle_row(const FullThrottleRow& row) {
+  return {
+      {"speed_mph", number(row.VMPH)},
+      {"engine_rpm", number(row.engine_rpm)},
+      {"propeller_rpm", number(row.propeller_rpm)},
+      {"advance_ratio", number(row.J)},
+      {"efficiency", number(row.ETA)},
+      {"ideal_efficiency", number(row.ideal_ETA)},
+      {"thrust_lb", number(row.thrust)},
+      {"drag_lb", number(row.drag)},
+      {"excess_thrust_lb", number(row.excess)},
+      {"tip_mach_number", number(row.tip_mach)},
+      {"climb_ft_per_min", row.has_climb ? number(row.climb_fpm) : json(nullptr)},
+      {"rpm_clamp", clamp_name(row.clamp)},
+      {"thrust_capped", row.thrust_capped},
+      {"below_min_level_flight_speed", row.below_min_speed},
+      {"above_ideal_efficiency", row.above_ideal},
+      {"top_speed", row.top_speed},
+  };
+}
+
+// A point of the summary: where it is and what the propeller does there.
+json summary_point(double altitude, const FullThrottleRow& row) {
+  return {
+      {"altitude_ft", number(altitude)},      {"speed_mph", number(row.VMPH)},
+      {"engine_rpm", number(row.engine_rpm)}, {"propeller_rpm", number(row.propeller_rpm)},
+      {"thrust_lb", number(row.thrust)},
+  };
+}
+
+json best_climb(double altitude, double climb_fpm, double speed_mph) {
+  return {
+      {"altitude_ft", number(altitude)},
+      {"climb_ft_per_min", number(climb_fpm)},
+      {"speed_mph", number(speed_mph)},
+  };
+}
+
+json full_throttle(const PerformanceReport& report) {
+  const FullThrottleTable& t = report.table;
+  json rows = json::array();
+  for (const FullThrottleRow& row : t.rows) rows.push_back(full_throttle_row(row));
+  json climb_at_alt = nullptr;
+  if (t.best_climb_row >= 0 && static_cast<std::size_t>(t.best_climb_row) < t.rows.size()) {
+    const FullThrottleRow& best = t.rows[static_cast<std::size_t>(t.best_climb_row)];
+    climb_at_alt = best_climb(t.altitude, best.climb_fpm, best.VMPH);
+  }
+  json climb_at_alts = nullptr;
+  if (report.has_strip_climb) {
+    climb_at_alts =
+        best_climb(report.strip_altitude, report.strip_best_climb_fpm, report.strip_best_climb_mph);
+  }
+  json top = nullptr;
+  if (t.has_top_speed && !t.rows.empty()) top = summary_point(t.altitude, t.rows.back());
+  return {
+      {"altitude_ft", number(t.altitude)},
+      {"density_ratio", number(t.sigma)},
+      {"rows", rows},
+      {"level_flight", t.level_flight},
+      {"top_speed_mph", t.has_top_speed ? number(t.top_speed_mph) : json(nullptr)},
+      {"top_speed_engine_rpm", t.has_top_speed ? number(t.top_speed_rpm) : json(nullptr)},
+      {"top_speed", top},
+      {"rpm_limited", t.rpm_limited},
+      {"rpm_limited_from_mph", t.rpm_limited ? number(t.rpm_limited_from_mph) : json(nullptr)},
+      {"min_level_flight_speed_mph", t.has_min_speed ? number(t.min_speed_mph) : json(nullptr)},
+      {"any_above_ideal_efficiency", t.any_above_ideal},
+      {"static_at_alts", summary_point(report.strip_altitude, report.static_strip)},
+      {"static_at_alt", t.rows.empty() ? json(nullptr) : summary_point(t.altitude, t.rows.front())},
+      {"best_climb_at_alt", climb_at_alt},
+      {"best_climb_at_alts", climb_at_alts},
+  };
 }
 
 // ---- The blocks of the run ---------------------------------------------
@@ -254,8 +390,15 @@ json run_label(const RunRecord& r) {
 
 json inputs(const RunRecord& r) { return {{"inputs", r.inputs}}; }
 
+// The final design carries its full-throttle table when it was computed
+// (null with NOPERF or a run that never reached it).
 json designs(const RunRecord& r) {
-  return {{"initial_design", design(r.initial_design)}, {"final_design", design(r.final_design)}};
+  json final_design = design(r.final_design);
+  if (final_design.is_object()) {
+    final_design["full_throttle_performance"] =
+        r.performance ? full_throttle(*r.performance) : json(nullptr);
+  }
+  return {{"initial_design", design(r.initial_design)}, {"final_design", final_design}};
 }
 
 json optimiser(const RunRecord& r) {

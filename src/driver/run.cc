@@ -277,6 +277,7 @@ RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summar
   if (model.memory.performance.computed) {
     write_performance(model, io.IOUT);
     if (io.ICON != io.IOUT) write_performance(model, io.ICON);
+    record.performance = model.memory.performance;
   }
   // Only then is the design closed on the console.
   write_finished_note(model);

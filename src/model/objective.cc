@@ -188,11 +188,56 @@ struct DesignClosing {
   DragCalibration calibration;
 };
 
+std::string_view calibration_outcome_name(DragCalibrationOutcome outcome) {
+  switch (outcome) {
+    case DragCalibrationOutcome::kFound:
+      return "found";
+    case DragCalibrationOutcome::kOutOfReach:
+      return "out_of_reach";
+    case DragCalibrationOutcome::kNotConverged:
+      return "not_converged";
+  }
+  return "";
+}
+
+// Keeps the figures of the static block and of the calibration, as they
+// print, in the record of the printed design.
+void record_design_closing(Model& model, const DesignClosing& closing) {
+  if (!model.recording()) return;
+  const DesignState& s = model.s;
+  const StaticCondition& st = s.statics;
+  PrintedStatic& p = model.printed.statics;
+  p.computed = true;
+  p.altitude = st.ALTS;
+  p.density_ratio = st.SIGS;
+  p.engine_rpm = s.static_rpm.RPMS;
+  p.propeller_rpm = s.static_rpm.RPMS / s.prop.GEAR;
+  p.hp_taken = st.HPS;
+  p.hp_absorbed = st.HPABS;
+  p.hp_available = st.HPAVS;
+  p.thrust = st.TSTAT;
+  p.blade_element_thrust = st.TBLADE;
+  p.thrust_capped = st.capped;
+  p.tip_mach = st.TIPMS;
+  p.rpm_end = st.end;
+  if (!closing.calibrated) return;
+  PrintedCalibration& c = model.printed.calibration;
+  c.computed = true;
+  c.outcome = calibration_outcome_name(closing.calibration.outcome);
+  c.measured_speed = s.prop.VELREF;
+  c.rpm = s.prop.RPMREF;
+  c.drag_area = closing.calibration.ADRAG;
+  c.input_drag_area = s.prop.ADRAG;
+  c.fastest_mph = closing.calibration.fastest_mph;
+  c.slowest_mph = closing.calibration.slowest_mph;
+}
+
 // The sections that follow the constraint table and the payoff line of a
 // printed design on one unit.
 void write_design_closing(Model& model, const DesignClosing& closing, int unit) {
   write_static_block(model, unit);
   if (closing.calibrated) write_drag_calibration(model, closing.calibration, unit);
+  record_design_closing(model, closing);
 }
 
 void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {

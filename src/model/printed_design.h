@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "state/design_state.h"
+
 namespace helixor {
 
 // One row of the constraint table.
@@ -54,6 +56,35 @@ struct PrintedStation {
   std::array<double, kAirfoilPoints> yl{};
   double le_radius = 0.0;
   double te_thickness = 0.0;
+};
+
+// The static block: the design at full throttle on the ground.
+struct PrintedStatic {
+  bool computed = false;  // the block was printed
+  double altitude = 0.0;  // ft (ALTS)
+  double density_ratio = 0.0;
+  double engine_rpm = 0.0;
+  double propeller_rpm = 0.0;
+  double hp_taken = 0.0;              // from the engine: the smaller of absorbed and available
+  double hp_absorbed = 0.0;           // by the propeller at the static rpm
+  double hp_available = 0.0;          // from the engine at the static rpm
+  double thrust = 0.0;                // lb, at most the momentum limit
+  double blade_element_thrust = 0.0;  // lb, before that limit
+  bool thrust_capped = false;
+  double tip_mach = 0.0;
+  StaticRpmEnd rpm_end = StaticRpmEnd::kInside;  // held at an end of RPMTAB
+};
+
+// The drag-area calibration block (a measured speed and no design variables).
+struct PrintedCalibration {
+  bool computed = false;
+  std::string_view outcome;      // "found", "out_of_reach" or "not_converged"
+  double measured_speed = 0.0;   // mph (VELREF)
+  double rpm = 0.0;              // RPMREF
+  double drag_area = 0.0;        // sq ft that flies the propeller at VELREF (or the closest)
+  double input_drag_area = 0.0;  // sq ft (ADRAG)
+  double fastest_mph = 0.0;      // level-flight speed at the smallest drag area searched
+  double slowest_mph = 0.0;      // at the largest
 };
 
 struct PrintedDesign {
@@ -119,7 +150,9 @@ struct PrintedDesign {
   std::int32_t M = 0;
   std::int32_t NEC = 0;
 
-  // The static condition joins here once the model computes it.
+  // The blocks after the payoff line.
+  PrintedStatic statics;
+  PrintedCalibration calibration;
 };
 
 // Told of every printed design, at the end of its evaluation.

@@ -147,6 +147,53 @@ def payoff_line(lines, start):
     return m.group(1), int(m.group(2)), int(m.group(3)), int(m.group(4))
 
 
+def agrees_fixed(value, printed, decimals):
+    """True when value, printed with the given decimals, reads as printed."""
+    return abs(value - float(printed)) <= 0.5 * 10.0 ** (-decimals) * 1.000001
+
+
+def static_block(lines, start):
+    """The figures of the first static block at or after line start, by
+    label, and the flag lines that follow them."""
+    i = next(k for k in range(start, len(lines)) if "STATIC CONDITION AT FULL THROTTLE" in lines[k])
+    figures = {}
+    for line in lines[i + 2:i + 5]:
+        left, middle, right = line.split("=")
+        value, right_label = middle.strip().split(None, 1)
+        figures[left.strip()] = value
+        figures[right_label.strip()] = right.strip()
+    flags = []
+    for line in lines[i + 5:]:
+        if line.startswith(" ***"):
+            flags.append(line.strip())
+        elif line.strip() and not line.startswith("     "):
+            break
+    return figures, flags
+
+
+# The full-throttle table's columns: key, decimals as printed.
+TABLE_COLUMNS = [("speed_mph", 1), ("engine_rpm", 1), ("efficiency", 3), ("ideal_efficiency", 3),
+                 ("thrust_lb", 1), ("drag_lb", 1), ("excess_thrust_lb", 1), ("tip_mach_number", 3)]
+
+
+def table_rows(lines):
+    """The printed rows of the full-throttle table: (figures, climb text, marks)."""
+    i = next(k for k, l in enumerate(lines) if l.startswith("     MPH     RPM"))
+    rows = []
+    for line in lines[i + 2:]:
+        if not line.strip():
+            break
+        rows.append((line[:63].split(), line[63:71].strip(), line[73:].strip()))
+    return rows
+
+
+def summary_figures(lines, label):
+    """The figures of a summary line under the table (ALTITUDE, ENGINE RPM,
+    PROP RPM, THRUST) by the start of its label."""
+    line = next(l for l in lines if l.startswith(" " + label))
+    return line[27:].split()
+
+
 class ResultFileTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="helixor-result-")
@@ -218,6 +265,72 @@ class ResultFileTest(unittest.TestCase):
         self.assertEqual((hpreq["value"], hpreq["limit"]), (p["hp_required"], p["hp_available"]))
         close(hpreq["g"], (p["hp_available"] - p["hp_required"]) / (0.001 * p["hp_available"]), 1e-9)
 
+    def check_static_against_text(self, design, lines, start, what):
+        st = design["static_condition"]
+        figures, flags = static_block(lines, start)
+        for label, key in (("ALTITUDE, FEET", "altitude_ft"), ("THRUST, POUNDS", "thrust_lb"),
+                           ("ENGINE RPM", "engine_rpm"), ("PROPELLER RPM", "propeller_rpm"),
+                           ("HORSEPOWER", "hp_taken"), ("TIP MACH NUMBER", "tip_mach_number")):
+            self.assertTrue(agrees(st[key], figures[label], 6), "%s %s %r %s" % (what, key, st[key], figures[label]))
+        clamp = {"none": None, "top_of_rpmtab": "*** STATIC RPM AT THE TOP OF RPMTAB",
+                 "bottom_of_rpmtab": "*** STATIC RPM AT THE BOTTOM OF RPMTAB"}[st["rpm_clamp"]]
+        self.assertEqual([f for f in flags if f.startswith("*** STATIC RPM")] != [], clamp is not None, what)
+        if clamp:
+            self.assertTrue(any(f.startswith(clamp) for f in flags), what)
+        self.assertEqual(any(f.startswith("*** STATIC THRUST CAPPED") for f in flags), st["thrust_capped"], what)
+        # The power taken is the smaller of absorbed and available; the
+        # propeller turns at the engine rpm over the gear; a thrust is capped
+        # only below its blade-element figure.
+        self.assertEqual(st["hp_taken"], min(st["hp_absorbed"], st["hp_available"]), what)
+        self.assertAlmostEqual(st["engine_rpm"] / st["propeller_rpm"],
+                               design["performance"]["reduction_factor"], delta=1e-12, msg=what)
+        if st["thrust_capped"]:
+            self.assertLess(st["thrust_lb"], st["blade_element_thrust_lb"], what)
+        else:
+            self.assertEqual(st["thrust_lb"], st["blade_element_thrust_lb"], what)
+        if st["rpm_clamp"] == "none":
+            self.assertAlmostEqual(st["hp_absorbed"] / st["hp_available"], 1.0, delta=1e-6, msg=what)
+
+    def check_full_throttle_against_text(self, r, lines, weight):
+        ft = r["final_design"]["full_throttle_performance"]
+        rows = table_rows(lines)
+        self.assertEqual(len(rows), len(ft["rows"]))
+        for (figures, climb, marks), row in zip(rows, ft["rows"]):
+            for text, (key, decimals) in zip(figures, TABLE_COLUMNS):
+                self.assertTrue(agrees_fixed(row[key], text, decimals), "%s %r %s" % (key, row[key], text))
+            if climb:
+                self.assertTrue(agrees_fixed(row["climb_ft_per_min"], climb, 0), (row, climb))
+            else:
+                self.assertIsNone(row["climb_ft_per_min"])
+            shown = {"T": row["rpm_clamp"] == "top_of_rpmtab", "B": row["rpm_clamp"] == "bottom_of_rpmtab",
+                     "V": row["top_speed"], "S": row["below_min_level_flight_speed"],
+                     "C": row["thrust_capped"], "I": row["above_ideal_efficiency"]}
+            self.assertEqual({m for m, on in shown.items() if on}, set(marks), (row, marks))
+            # Excess thrust and climb from the row's own figures.
+            self.assertAlmostEqual(row["excess_thrust_lb"], row["thrust_lb"] - row["drag_lb"], delta=1e-9)
+            if row["climb_ft_per_min"] is not None:
+                v_fps = row["speed_mph"] * 5280.0 / 3600.0
+                self.assertAlmostEqual(row["climb_ft_per_min"], row["excess_thrust_lb"] * v_fps / weight * 60.0,
+                                       delta=1e-6)
+        table_alt = float(next(l for l in lines if "FULL-THROTTLE PERFORMANCE AT" in l).split()[3])
+        self.assertEqual(ft["altitude_ft"], table_alt)
+        for label, key in (("STATIC AT ALTS", "static_at_alts"), ("STATIC AT ALT ", "static_at_alt")):
+            printed = summary_figures(lines, label)
+            point = ft[key]
+            for text, (name, decimals) in zip(printed, [("altitude_ft", 0), ("engine_rpm", 1),
+                                                        ("propeller_rpm", 1), ("thrust_lb", 1)]):
+                self.assertTrue(agrees_fixed(point[name], text, decimals), (key, name, point[name], text))
+        # The static point at ALTS is the design's static block at full precision.
+        st = r["final_design"]["static_condition"]
+        for name in ("altitude_ft", "engine_rpm", "thrust_lb"):
+            self.assertAlmostEqual(ft["static_at_alts"][name], st[name], delta=1e-6 * max(1.0, abs(st[name])))
+        line = next(l for l in lines if l.startswith(" TOP SPEED "))
+        self.assertTrue(agrees_fixed(ft["top_speed_mph"], line.split()[2], 2))
+        self.assertEqual(ft["top_speed_mph"], ft["rows"][-1]["speed_mph"])
+        self.assertEqual(ft["top_speed_engine_rpm"], ft["rows"][-1]["engine_rpm"])
+        self.assertEqual(ft["rpm_limited"], any("THE TOP SPEED IS RPM-LIMITED" in l for l in lines))
+        return ft
+
     # ---- the runs -------------------------------------------------------
 
     def test_converged_run(self):
@@ -281,6 +394,13 @@ class ResultFileTest(unittest.TestCase):
 
         for design, what in ((initial, "initial"), (final, "final")):
             self.check_physics(design, what)
+        # Each printed design has its static block; an optimisation has no
+        # drag-area calibration.
+        self.check_static_against_text(initial, out, initial_at, "initial")
+        self.check_static_against_text(final, out, final_at, "final")
+        self.assertEqual((initial["drag_calibration"], final["drag_calibration"]), (None, None))
+        self.assertNotIn("full_throttle_performance", initial)
+        self.assertEqual(final["full_throttle_performance"]["rows"][0]["speed_mph"], 0.0)
         # The optimised design is feasible and no worse than the start.
         self.assertTrue(all(c["g"] >= -1e-6 for c in final["constraints"]))
         self.assertGreater(final["performance"]["cafe_score"], initial["performance"]["cafe_score"])
@@ -318,6 +438,83 @@ class ResultFileTest(unittest.TestCase):
         self.assertEqual(final["design_variables"], [])
         self.assertEqual(r["model_evaluations"], 1)
         self.assertEqual(r["notes"], [])
+
+    def test_geared_analysis_static_condition_and_full_throttle_table(self):
+        status, _ = run(self.dir, self.example("geared-static-analysis"))
+        self.assertEqual(status, 0)
+        r = result(self.dir)
+        out = read(self.dir, "OUTPUT").splitlines()
+        final = r["final_design"]
+        self.check_static_against_text(final, out, 0, "geared")
+        self.assertEqual(final["static_condition"]["altitude_ft"], 4000.0)
+        self.assertAlmostEqual(final["performance"]["reduction_factor"], 2.43, delta=1e-12)
+        self.assertIsNone(final["drag_calibration"])
+        ft = self.check_full_throttle_against_text(r, out, weight=None)
+        # Without WEIGHT no row has a climb rate and there is no best climb.
+        self.assertTrue(all(row["climb_ft_per_min"] is None for row in ft["rows"]))
+        self.assertEqual((ft["best_climb_at_alt"], ft["best_climb_at_alts"]), (None, None))
+        self.assertIsNone(ft["min_level_flight_speed_mph"])
+        self.assertTrue(ft["rpm_limited"])
+        line = next(l for l in out if "THE ENGINE WOULD PASS ITS TOP RPM OF" in l)
+        self.assertTrue(agrees_fixed(ft["rpm_limited_from_mph"], line.split()[-2], 1))
+
+    def test_induced_drag_full_throttle_table_and_climb(self):
+        status, _ = run(self.dir, self.example("induced-drag-analysis"))
+        self.assertEqual(status, 0)
+        r = result(self.dir)
+        out = read(self.dir, "OUTPUT").splitlines()
+        final = r["final_design"]
+        self.check_static_against_text(final, out, 0, "induced drag")
+        weight = r["inputs"]["WEIGHT"]
+        ft = self.check_full_throttle_against_text(r, out, weight)
+        line = next(l for l in out if "MINIMUM FULL-THROTTLE LEVEL-FLIGHT SPEED=" in l)
+        self.assertTrue(agrees_fixed(ft["min_level_flight_speed_mph"], line.split("=")[1].split()[0], 2))
+        # The rows behind the drag curve are those below the minimum speed.
+        for row in ft["rows"]:
+            self.assertEqual(row["below_min_level_flight_speed"],
+                             0.0 < row["speed_mph"] < ft["min_level_flight_speed_mph"], row)
+        for key, label in (("best_climb_at_alt", "BEST RATE OF CLIMB AT ALT ="),
+                           ("best_climb_at_alts", "BEST RATE OF CLIMB AT ALTS=")):
+            fields = next(l for l in out if l.startswith(" " + label))[len(label) + 1:].split()
+            best = ft[key]
+            self.assertTrue(agrees_fixed(best["altitude_ft"], fields[0], 0), key)
+            self.assertTrue(agrees_fixed(best["climb_ft_per_min"], fields[2], 0), key)
+            self.assertTrue(agrees_fixed(best["speed_mph"], fields[5], 1), key)
+        # The best climb at ALT is the best row of the table.
+        self.assertEqual(ft["best_climb_at_alt"]["climb_ft_per_min"],
+                         max(row["climb_ft_per_min"] for row in ft["rows"] if row["climb_ft_per_min"] is not None))
+
+    def test_no_full_throttle_table_with_noperf(self):
+        text = self.example("default-analysis").replace("NPAYOFF= 1", "NPAYOFF= 1\nNOPERF= .T.")
+        status, _ = run(self.dir, text)
+        self.assertEqual(status, 0)
+        final = result(self.dir)["final_design"]
+        self.assertIsNone(final["full_throttle_performance"])
+        self.assertIsNotNone(final["static_condition"])
+
+    def test_drag_area_calibration(self):
+        text = self.example("default-analysis").replace("RPMREF= 2600.0", "RPMREF= 2600.0  VELREF= 110.")
+        status, _ = run(self.dir, text)
+        self.assertEqual(status, 0)
+        r = result(self.dir)
+        out = read(self.dir, "OUTPUT").splitlines()
+        cal = r["final_design"]["drag_calibration"]
+        self.assertEqual((cal["outcome"], cal["velref_mph"], cal["rpmref"]), ("found", 110.0, 2600.0))
+        self.assertEqual(cal["input_drag_area_sq_ft"], r["inputs"]["ADRAG"])
+        line = next(l for l in out if l.startswith(" ADRAG FOR VELREF"))
+        self.assertTrue(agrees(cal["drag_area_sq_ft"], line.split("=")[1].split()[0], 6))
+        self.assertGreater(cal["fastest_mph"], 110.0)
+        self.assertLess(cal["slowest_mph"], 110.0)
+        # The other path: the same propeller with that drag area flies level at VELREF.
+        again = tempfile.mkdtemp(prefix="helixor-result-")
+        try:
+            text = self.example("default-analysis").replace(
+                "RPMREF= 2600.0", "RPMREF= 2600.0  ADRAG= %.12g" % cal["drag_area_sq_ft"])
+            status, _ = run(again, text)
+            self.assertEqual(status, 0)
+            self.assertAlmostEqual(result(again)["final_design"]["performance"]["velocity_mph"], 110.0, delta=0.01)
+        finally:
+            shutil.rmtree(again, ignore_errors=True)
 
     def test_input_error_run(self):
         status, _ = run(self.dir, "ERRORS\nDESVAR\nFOO= 1.\nRPMREF= 2600.\nEOF\n")
