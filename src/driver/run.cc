@@ -84,32 +84,57 @@ std::string fixed_length(std::string_view text, std::size_t length) {
 }
 
 // The six closing screens: what the run produced and how to use it. Lines
-// are separated by newlines; each is written as one console record.
+// are separated by newlines; each is written as one console record. Each
+// screen fits a 24-line terminal with the pause prompt.
 constexpr std::string_view kClosingScreens[6] = {
     " HELIXOR has finished this run.\n \n"
     " The full record of the run is in the file OUTPUT in this directory:\n"
-    " the input echo, the initial design, the optimised design and its\n"
-    " constraint table.",
+    " the input echo, the initial and the final design with their constraint\n"
+    " tables and static conditions, the notes on the final design and its\n"
+    " full-throttle performance table. RESULT.JSON holds the same figures\n"
+    " for scripts.\n \n"
+    " PERFORMANCE.CSV holds the full-throttle table and PERFORMANCE.PDF its\n"
+    " plots. With TDMAX given, the shop kit of the final design follows:\n"
+    " BLADE.PDF (the shop drawing), BLADE_STATIONS.CSV, BLADE_SECTIONS.CSV,\n"
+    " BLADE_LAYERS.CSV (the boards of the blank) and BLADE.STL (the solid).\n"
+    " The files written are named at the end of the run.",
     " READING THE DESIGN REPORT\n \n"
     " PROPELLER DESIGN gives the geometry: blades, diameter, pitch, activity\n"
     " factors. PERFORMANCE gives the level-flight point where thrust equals\n"
-    " drag: velocity, power required and available, fuel flow and mileage.",
-    " THE CONSTRAINT TABLE\n \n"
+    " drag: velocity, power required and available, fuel flow and mileage.\n \n"
+    " STATIC CONDITION AT FULL THROTTLE gives the propeller on the ground at\n"
+    " ALTS: the engine and propeller rpm, the horsepower it takes, the static\n"
+    " thrust and the tip Mach number. A flag says when the rpm is held at an\n"
+    " end of RPMTAB or the thrust at what momentum theory allows.",
+    " THE CONSTRAINT TABLE AND THE NOTES\n \n"
     " Each row is satisfied when its value is zero or positive (equalities at\n"
     " zero). HPREQ keeps the power required within the power available;\n"
-    " AFBMAX keeps each blade's activity factor within its limit.",
-    " THE BLADE STATIONS\n \n"
+    " AFBMAX keeps each blade's activity factor within its limit. VELREF,\n"
+    " TPMACH and the static rows HPRRQD, THRRQD and RPMRRQ join when given.\n \n"
+    " The notes after the final design say what to know before trusting it:\n"
+    " a variable that ended at a limit, a constraint not met, an optimisation\n"
+    " that did not converge, a high tip Mach number, no level flight.",
+    " THE BLADE STATIONS AND THE TABLE AT FULL THROTTLE\n \n"
     " The station table lists the chord and the chord angle at each fraction\n"
     " of the radius. With TDMAX given, the airfoil coordinates of every\n"
-    " station follow, in inches, ready to lay out templates.",
+    " station follow, in inches, ready to lay out templates.\n \n"
+    " The full-throttle table follows the final design from rest to its top\n"
+    " speed at ALT: engine rpm, efficiency, thrust, drag, excess thrust, tip\n"
+    " Mach number and, with WEIGHT, the rate of climb; its marks are keyed\n"
+    " under it, with the static points, the top speed and the best climb.\n"
+    " NOPERF leaves it out.",
     " CHANGING THE DESIGN\n \n"
-    " Edit INPUT (a title line, then the groups CONTROL, DESVAR, LIMITS,\n"
-    " TABLES and BLADE), or run HELIXOR with an INPUT holding only a title\n"
-    " to use the menus.\n"
+    " Edit INPUT: a title line, then the groups CONTROL (the run), DESVAR\n"
+    " (the design, the aircraft and the static condition), LIMITS (the design\n"
+    " variables' limits and the static limits), TABLES (the engine), BLADE\n"
+    " (your own blade) and SHOP (the hub, the blank and the wood). Or run\n"
+    " HELIXOR with an INPUT holding only a title to use the menus.\n"
     " Free variables with IOPT: 1 activity factor, 2 diameter, 3 pitch, 4 rpm.",
     " HELIXOR propeller design program.\n \n"
     " Check every design against the engine and airframe makers' limits\n"
-    " before you cut wood.",
+    " before you cut wood. HELIXOR does not check the strength of the blade,\n"
+    " the hub or the glue joints: have the design and the blank checked by\n"
+    " someone qualified before it flies.",
 };
 
 void closing_screens(Units& units, int console) {

@@ -1,15 +1,20 @@
-// The console's order at the end of a run: the final design's report,
-// constraint table, payoff line and static block, then its notes and its
-// full-throttle table, and only then the pause and the closing note, ahead
-// of the closing screens.
+// The console at the end of a run: the final design's report, constraint
+// table, payoff line and static block, then its notes and its full-throttle
+// table, and only then the pause and the closing note, ahead of the closing
+// screens; and those screens, which must name every group of INPUT and every
+// file the run writes, and fit a terminal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/program_runner.h"
+#include "input/schema.h"
+#include "state/design_state.h"
 
 namespace helixor {
 namespace {
@@ -79,6 +84,75 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+bool has_word(const std::string& text, const std::string& word) {
+  auto word_char = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.';
+  };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    // A file name may end a sentence: a full stop after it still ends it.
+    const bool ends = end == text.size() || !word_char(text[end]) ||
+                      (text[end] == '.' && (end + 1 == text.size() || !word_char(text[end + 1])));
+    if ((at == 0 || !word_char(text[at - 1])) && ends) return true;
+  }
+  return false;
+}
+
+// A run that writes every file (the tourer example has the shop kit and the
+// full-throttle table): its closing screens name every group the schema
+// declares and every file the run left beside INPUT, and each screen fits a
+// 24-line, 80-column terminal with its pause prompt.
+TEST(ClosingScreens, NameEveryGroupAndEveryFileAndFitTheTerminal) {
+  ProgramRunner program("closing_screens");
+  program.write_file("INPUT", example_input("tourer-four-variables"));
+  ASSERT_EQ(program.run(), 0) << program.file("console.txt");
+  const std::string console = program.file("console.txt");
+  const std::size_t first = console.find("HELIXOR has finished this run.");
+  const std::size_t last = console.find("someone qualified before it flies.");
+  ASSERT_NE(first, std::string::npos) << console;
+  ASSERT_NE(last, std::string::npos) << console;
+  const std::string screens = console.substr(first, console.find('\n', last) - first);
+
+  std::vector<std::vector<std::string>> pages(1);
+  std::istringstream in(screens);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "Press Enter to Continue.") {
+      pages.emplace_back();
+    } else {
+      pages.back().push_back(line);
+    }
+  }
+  EXPECT_EQ(pages.size(), 6u) << screens;
+  for (const std::vector<std::string>& page : pages) {
+    EXPECT_LE(page.size(), 23u) << page.front();
+    for (const std::string& line : page) EXPECT_LE(line.size(), 79u) << line;
+  }
+
+  DesignState state;
+  Schema schema;
+  ASSERT_TRUE(declare_program_inputs(schema, state));
+  ASSERT_EQ(schema.groups().size(), 6u);
+  for (const Group& group : schema.groups()) {
+    const std::string name(group.name.trimmed());
+    EXPECT_TRUE(has_word(screens, name)) << name;
+  }
+  const std::set<std::string> not_written = {"INPUT", "keyboard.txt", "console.txt", "stderr.txt"};
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(program.dir())) {
+    const std::string name = entry.path().filename().string();
+    if (not_written.contains(name)) continue;
+    ++files;
+    EXPECT_TRUE(has_word(screens, name)) << name;
+  }
+  EXPECT_EQ(files, 9);  // OUTPUT, RESULT.JSON, the five shop files, the two performance files
+  // The sections of the report they explain.
+  for (const char* section :
+       {"STATIC CONDITION AT FULL THROTTLE", "full-throttle table", "notes"}) {
+    EXPECT_NE(screens.find(section), std::string::npos) << section;
+  }
+}
 
 }  // namespace
 }  // namespace helixor
