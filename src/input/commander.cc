@@ -138,16 +138,11 @@ DeclOutcome Commander::READD(Variable& v) {
   return pass_ == Pass::kSequential ? DeclOutcome::kNext : DeclOutcome::kBack;
 }
 
-void Commander::settle_errors() {
-  if (IUNIT != Units::kKeyboard) NERTOT += NERREC;
-  NERREC = 0;
-}
+void Commander::settle_errors() { errors.settle(!files.keyboard_input()); }
 
 void Commander::switch_to_interactive() {
   settle_errors();
-  IUNIT = Units::kKeyboard;
-  EUNIT = Units::kConsole;
-  EUNIT_REQ = Units::kConsole;
+  files.to_keyboard();
   if (!defs.IDEFON) defs.unit = Units::kConsole;
   LAST = 0;
   NAMBEG = 1;
@@ -178,16 +173,17 @@ bool Commander::start_listing(Listing kind) {
       pass_ = Pass::kValu;
       break;
     case Listing::kDump:
-      units_.write(EUNIT, " LISTING OF ALL INPUT BY GROUP");
+      units_.write(files.EUNIT(), " LISTING OF ALL INPUT BY GROUP");
       pass_ = Pass::kDump;
       WALKGRP = 1;
       readx_.DUMPMODE = CURGRP;
       readx_.DUMPGROUP16 = GROUP16;
       break;
     case Listing::kSize:
-      units_.write(EUNIT, " ");
-      units_.write(EUNIT, Line().x(11).a("VARIABLE").x(2).a("DIMENSIONS").x(11).a("TYPE").str());
-      units_.write(EUNIT, " ");
+      units_.write(files.EUNIT(), " ");
+      units_.write(files.EUNIT(),
+                   Line().x(11).a("VARIABLE").x(2).a("DIMENSIONS").x(11).a("TYPE").str());
+      units_.write(files.EUNIT(), " ");
       pass_ = Pass::kSize;
       break;
   }

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/commander_state.h"
 #include "input/definitions.h"
 #include "support/io_control.h"
 #include "support/units.h"
@@ -49,28 +50,9 @@ inline constexpr std::array<std::string_view, 5> kTypeNames = {
     "CHARACTER       ", "INTEGER         ", "REAL            ", "LOGICAL         ",
     "DOUBLE PRECISION"};
 
-// Longest record the commander reads (and the largest LRECRD).
-inline constexpr int kMaxRecord = 127;
-
 // Input errors after which the commander reads no more input: the run then
 // ends with its input-error message, and OUTPUT stays bounded.
 inline constexpr std::int32_t kMaxInputErrors = 100;
-
-// A name of up to 16 characters, blank-padded; compared character for
-// character, case-sensitive.
-struct Name16 {
-  std::array<char, 16> c{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-
-  // Copies the first 16 characters of text, blank-padding the rest.
-  void set(std::string_view text);
-  void clear() { c.fill(' '); }
-  std::string_view view() const { return std::string_view(c.data(), c.size()); }
-  // The name without its trailing blanks.
-  std::string_view trimmed() const;
-  bool blank() const { return trimmed().empty(); }
-  friend bool operator==(const Name16& a, const Name16& b) { return a.c == b.c; }
-};
 
 // The storage element kinds a variable can have.
 enum class ElementKind {
@@ -377,17 +359,8 @@ class Commander {
   // How the last value list ended: 1 a new name begins at ICOL, 0 skip the
   // rest of the record, 2 the input has ended.
   std::int32_t NEWNAM = 0;
-  std::int32_t NERREC = 0;     // errors since the current record was read
-  std::int32_t NERTOT = 0;     // errors for the run
-  std::int32_t IUNIT = 0;      // input unit
-  std::int32_t OUNIT = 0;      // output (echo of records) unit
-  std::int32_t EUNIT = 0;      // echo unit: diagnostics and listings
-  std::int32_t WUNIT_REQ = 0;  // output unit requested by WRITE=, taken at the next record
-  std::int32_t EUNIT_REQ = 0;  // echo unit requested by ECHO=, taken at the next record
-  std::int32_t LRECRD = kMaxRecord;
-  // Reading has ended for good: too many input errors, a record too long or
-  // too much input. The commander then takes the run exit with the errors.
-  bool STOPPED = false;
+  InputErrors errors;     // of the current record and of the run
+  CommanderUnits files;   // input, output and echo units, requests, LRECRD
   bool FOUND = false;     // the current input name has been recognised
   bool COMPARED = false;  // a variable declaration compared in this pass
   bool ECHOED = false;    // the current record has been echoed

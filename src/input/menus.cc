@@ -129,8 +129,8 @@ void make_current(Commander& c, const Group& g, std::int32_t& MODE) {
 void write_group_menu_heading(Commander& c, const Group& g) {
   Name16 names[2] = {g.name, Name16{}};
   names[1].set("MENU:");
-  c.units().write(c.EUNIT, menu_line(names, 2));
-  c.units().write(c.EUNIT, " ");
+  c.units().write(c.files.EUNIT(), menu_line(names, 2));
+  c.units().write(c.files.EUNIT(), " ");
 }
 
 // A keyboard record that ran past a reading bound ends keyboard input; the
@@ -313,8 +313,8 @@ ModeStep MenuModes::variable_prompt(Commander& c, std::int32_t& MODE) {
     return keyboard_ended(units);
   }
   if (pick == 0) {
-    units.write(c.OUNIT, " END");
-    units.write(c.OUNIT, " ");
+    units.write(c.files.OUNIT(), " END");
+    units.write(c.files.OUNIT(), " ");
     return start_user_choice(c, MODE);
   }
   c.set_pass(Pass::kVariableEntry);
@@ -324,7 +324,7 @@ ModeStep MenuModes::variable_prompt(Commander& c, std::int32_t& MODE) {
 }
 
 void MenuModes::finish_definitions(Commander& c) {
-  finish_definitions_file(c.units(), c.defs, c.EUNIT);
+  finish_definitions_file(c.units(), c.defs, c.files.EUNIT());
 }
 
 // ---- Group declarations in the mode passes ----
@@ -353,8 +353,8 @@ ReadcOutcome MenuModes::sequential_group(Commander& c, const Group& g, std::int3
   if (g.number != c.WALKGRP) return ReadcOutcome::kNext;
   Units& units = c.units();
   const std::string heading = menu_line(&g.name, 1);
-  units.write(c.OUNIT, " END");
-  units.write(c.OUNIT, heading);
+  units.write(c.files.OUNIT(), " END");
+  units.write(c.files.OUNIT(), heading);
   units.clear_screen();
   units.write(kConsole, heading);
   write_lines(units, kConsole, kSkipPrompt);
@@ -380,7 +380,7 @@ ReadcOutcome MenuModes::chosen_group(Commander& c, const Group& g, std::int32_t&
   if (menu_pass(c.pass())) {
     // The first listing after the group was chosen also names the group in
     // the transcript, so that the entries that follow read as its input.
-    if (choice.PICK == 0) c.units().write(c.OUNIT, menu_line(&g.name, 1));
+    if (choice.PICK == 0) c.units().write(c.files.OUNIT(), menu_line(&g.name, 1));
     c.units().clear_screen();
     write_group_menu_heading(c, g);
   }
@@ -418,24 +418,25 @@ void MenuModes::offer(Commander& c, Variable& v) {
   Units& units = c.units();
   units.clear_screen();
   c.NAME16 = v.NAME;
-  c.defs.unit = c.EUNIT;
+  c.defs.unit = c.files.EUNIT();
   DEFPRNT(units, c.defs, DefinitionKind::kVariable, v.NAME.trimmed(), texts_.title,
           texts_.program_title, texts_.table);
   if (v.NIMAX > 1 || v.NJMAX > 1) {
-    units.write(c.EUNIT, " ");
-    units.write(c.EUNIT, Line().x(11).a("VARIABLE").x(2).a("DIMENSIONS").x(11).a("TYPE").str());
-    units.write(c.EUNIT, " ");
-    OUTSZ(c, c.EUNIT, v);
+    units.write(c.files.EUNIT(), " ");
+    units.write(c.files.EUNIT(),
+                Line().x(11).a("VARIABLE").x(2).a("DIMENSIONS").x(11).a("TYPE").str());
+    units.write(c.files.EUNIT(), " ");
+    OUTSZ(c, c.files.EUNIT(), v);
   }
-  units.write(c.EUNIT, " ");
-  list_values(c, c.EUNIT, v);
+  units.write(c.files.EUNIT(), " ");
+  list_values(c, c.files.EUNIT(), v);
   units.write(kConsole, kTypeHint[static_cast<std::size_t>(v.type())]);
   units.write(kConsole, kSemicolonHint);
   units.write(kConsole, " ");
   const std::string prompt = Line(" ").a(v.NAME.trimmed()).a("= ").str();
-  units.write(c.EUNIT, prompt);
-  units.write(c.EUNIT, " ");
-  units.write_prompt(c.OUNIT, prompt);
+  units.write(c.files.EUNIT(), prompt);
+  units.write(c.files.EUNIT(), " ");
+  units.write_prompt(c.files.OUNIT(), prompt);
 }
 
 }  // namespace helixor

@@ -22,7 +22,7 @@ void add_menu_name(Commander& c, const Name16& name) {
 
 void flush_menu_row(Commander& c) {
   MenuRow& row = c.menu_row;
-  if (row.count > 0) c.units().write(c.EUNIT, menu_line(row.names.data(), row.count));
+  if (row.count > 0) c.units().write(c.files.EUNIT(), menu_line(row.names.data(), row.count));
   for (Name16& n : row.names) n.clear();
   row.count = 0;
 }
@@ -34,17 +34,17 @@ void end_of_groups(Commander& c) {
   Name16 heading[2];
   heading[0] = c.GROUP16;
   heading[1].set("MENU:");
-  c.units().write(c.EUNIT, menu_line(heading, 2));
-  c.units().write(c.EUNIT, " ");
+  c.units().write(c.files.EUNIT(), menu_line(heading, 2));
+  c.units().write(c.files.EUNIT(), " ");
 }
 
 void dump_group_heading(Commander& c, const Group& g) {
   Units& units = c.units();
-  if (g.number > 1) units.write(c.EUNIT, Line(" ").x(15).a("END").str());
+  if (g.number > 1) units.write(c.files.EUNIT(), Line(" ").x(15).a("END").str());
   units.pause();
   units.clear_screen();
-  units.write(c.EUNIT, menu_line(&g.name, 1));
-  units.write(c.EUNIT, " ");
+  units.write(c.files.EUNIT(), menu_line(&g.name, 1));
+  units.write(c.files.EUNIT(), " ");
 }
 
 // ---- Value listings ----

@@ -21,14 +21,14 @@ ReadcOutcome group_compares(Commander& c, const Group& g, std::int32_t& MODE) {
   MODE = g.number;
   c.CURGRP = g.number;
   c.GROUP16 = g.name;
-  if (c.IUNIT == Units::kKeyboard && c.EUNIT == Units::kConsole) {
+  if (c.files.at_console()) {
     // At the console a new group shows its variable names at once.
     Units& units = c.units();
     units.clear_screen();
     Name16 menu;
     menu.set("MENU:");
-    units.write(c.EUNIT, Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
-    units.write(c.EUNIT, " ");
+    units.write(c.files.EUNIT(), Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
+    units.write(c.files.EUNIT(), " ");
     c.set_pass(Pass::kMenu);
     c.menu_row.count = 0;
     return ReadcOutcome::kDispatch;
@@ -75,12 +75,12 @@ bool variable_lists_name(Commander& c, Variable& v) {
 }
 
 bool variable_lists_values(Commander& c, Variable& v) {
-  list_values(c, c.EUNIT, v);
+  list_values(c, c.files.EUNIT(), v);
   return false;
 }
 
 bool variable_lists_size(Commander& c, Variable& v) {
-  OUTSZ(c, c.EUNIT, v);
+  OUTSZ(c, c.files.EUNIT(), v);
   return false;
 }
 

@@ -74,11 +74,11 @@ bool comment_character(char ch) {
 
 std::string active_units(const Commander& c) {
   return Line(" INPCMDR active file units: INPUT=")
-      .i(c.IUNIT, 2)
+      .i(c.files.IUNIT(), 2)
       .a("   OUTPUT=")
-      .i(c.OUNIT, 2)
+      .i(c.files.OUNIT(), 2)
       .a("   ECHO=")
-      .i(c.EUNIT, 2)
+      .i(c.files.EUNIT(), 2)
       .str();
 }
 
@@ -91,20 +91,20 @@ void report_command_error(Commander& c, CommandError form, std::string_view mess
       report_at(c, c.NAMBEG, message);
       break;
     case CommandError::kLine:
-      units.write(c.EUNIT, message);
-      units.write(c.EUNIT, " ");
+      units.write(c.files.EUNIT(), message);
+      units.write(c.files.EUNIT(), " ");
       break;
     case CommandError::kWithUnits:
-      units.write(c.EUNIT, " ");
-      units.write(c.EUNIT, message);
-      units.write(c.EUNIT, active_units(c));
-      units.write(c.EUNIT, " ");
+      units.write(c.files.EUNIT(), " ");
+      units.write(c.files.EUNIT(), message);
+      units.write(c.files.EUNIT(), active_units(c));
+      units.write(c.files.EUNIT(), " ");
       break;
     case CommandError::kBare:
-      units.write(c.EUNIT, message);
+      units.write(c.files.EUNIT(), message);
       break;
   }
-  c.NERREC += 1;
+  c.errors.count();
 }
 
 ReadxOutcome Readx::enter() {
@@ -137,12 +137,12 @@ ReadxOutcome Readx::enter() {
   if (value_listing(pass) || pass == Pass::kSize || walks_groups(pass)) {
     const bool sequential = pass == Pass::kSequential;
     if (sequential) {
-      units.write(c_.OUNIT, " END");
-      units.write(c_.OUNIT, " ");
+      units.write(c_.files.OUNIT(), " END");
+      units.write(c_.files.OUNIT(), " ");
     }
     if (value_listing(pass) || pass == Pass::kSize) {
-      units.write(c_.EUNIT, Line(" ").x(16).a("END").str());
-      units.write(c_.EUNIT, " ");
+      units.write(c_.files.EUNIT(), Line(" ").x(16).a("END").str());
+      units.write(c_.files.EUNIT(), " ");
     }
     if (pass == Pass::kDump) {
       MODE_ = state_.DUMPMODE;
@@ -156,11 +156,11 @@ ReadxOutcome Readx::enter() {
   if (pass == Pass::kChooseGroup) return act(c_.modes().group_prompt(c_, MODE_));
   if (pass == Pass::kMenu) {
     flush_menu_row(c_);
-    units.write(c_.EUNIT, " ");
+    units.write(c_.files.EUNIT(), " ");
     c_.set_pass(Pass::kInput);
   }
   if (state_.KBDMSG == 0) {
-    if (c_.IUNIT == Units::kKeyboard) {
+    if (c_.files.IUNIT() == Units::kKeyboard) {
       units.write(Units::kConsole, kKeyboardReady);
       units.write(Units::kConsole, " ");
     }
@@ -199,30 +199,26 @@ void Readx::first_entry() {
   IoControl& io = c_.io();
   state_.INITED = true;
   MODE_ = 0;
-  c_.IUNIT = io.IIN;
-  c_.OUNIT = io.IOUT;
-  c_.EUNIT = c_.IUNIT == Units::kKeyboard ? Units::kConsole : c_.OUNIT;
-  c_.WUNIT_REQ = c_.OUNIT;
-  c_.EUNIT_REQ = c_.EUNIT;
-  c_.defs.unit = c_.EUNIT;
+  c_.files.start(io.IIN, io.IOUT);
+  c_.defs.unit = c_.files.EUNIT();
   c_.NEWNAM = 0;
   c_.FOUND = true;
   check_lrecrd();
 }
 
 void Readx::check_lrecrd() {
-  if (c_.LRECRD > kMaxRecord) {
+  if (c_.files.LRECRD() > kMaxRecord) {
     report_command_error(
         c_, CommandError::kLine,
-        Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" exceeds 127 character max").str());
-    c_.LRECRD = kMaxRecord;
-  } else if (c_.LRECRD < 1) {
+        Line(" *** Error.. LRECRD=").i(c_.files.LRECRD(), 4).a(" exceeds 127 character max").str());
+    c_.files.set_LRECRD(kMaxRecord);
+  } else if (c_.files.LRECRD() < 1) {
     // A record length of zero would read every record as blank and skip
     // the whole input.
     report_command_error(
         c_, CommandError::kLine,
-        Line(" *** Error.. LRECRD=").i(c_.LRECRD, 4).a(" is below 1 character min").str());
-    c_.LRECRD = kMaxRecord;
+        Line(" *** Error.. LRECRD=").i(c_.files.LRECRD(), 4).a(" is below 1 character min").str());
+    c_.files.set_LRECRD(kMaxRecord);
   }
 }
 
@@ -347,13 +343,11 @@ ReadxOutcome Readx::end_of_input(bool inside_value_list) {
   Units& units = c_.units();
   // Reading stopped on input errors: the run exit hands them to the client,
   // which ends the run with its input-error message.
-  if (c_.STOPPED) return run_exit();
-  if (c_.IUNIT == Units::kKeyboard && units.keyboard_ended()) return ended_exit();
+  if (c_.errors.STOPPED()) return run_exit();
+  if (c_.files.IUNIT() == Units::kKeyboard && units.keyboard_ended()) return ended_exit();
   if (!inside_value_list) {
     c_.settle_errors();
-    c_.IUNIT = Units::kKeyboard;
-    c_.EUNIT = Units::kConsole;
-    c_.EUNIT_REQ = Units::kConsole;
+    c_.files.to_keyboard();
     c_.defs.unit = Units::kConsole;
   }
   return main_menu_decision();
@@ -371,7 +365,7 @@ ReadxOutcome Readx::main_menu_decision() {
 
 ReadxOutcome Readx::run_exit() {
   c_.settle_errors();
-  NERR_ = c_.NERTOT;
+  NERR_ = c_.errors.NERTOT();
   ICPRNT(c_);
   if (c_.pass() == Pass::kSequential) c_.units().clear_screen();
   return ReadxOutcome::kRun;
@@ -386,7 +380,7 @@ ReadxOutcome Readx::quit_exit() {
 // far go to the client with the outcome, so that none is dropped.
 ReadxOutcome Readx::ended_exit() {
   c_.settle_errors();
-  NERR_ = c_.NERTOT;
+  NERR_ = c_.errors.NERTOT();
   ICPRNT(c_);
   return ReadxOutcome::kEnded;
 }
@@ -395,7 +389,7 @@ void Readx::not_recognised() {
   report_command_error(
       c_, CommandError::kAtName,
       Line("***Error.. ").a(c_.NAME16.view()).a("...misspelled or not a group input").str());
-  if (c_.CURGRP <= 0) c_.units().write(c_.EUNIT, kEnterControlName);
+  if (c_.CURGRP <= 0) c_.units().write(c_.files.EUNIT(), kEnterControlName);
   skip_value_list(c_);
   c_.FOUND = true;
 }
@@ -418,16 +412,16 @@ void Readx::control_variable(Reserved which) {
   std::int32_t value = 0;
   switch (which) {
     case Reserved::kRead:
-      value = c_.IUNIT;
+      value = c_.files.IUNIT();
       break;
     case Reserved::kWrite:
-      value = c_.WUNIT_REQ;
+      value = c_.files.WUNIT_REQ();
       break;
     case Reserved::kEcho:
-      value = c_.EUNIT_REQ;
+      value = c_.files.EUNIT_REQ();
       break;
     case Reserved::kLrecrd:
-      value = c_.LRECRD;
+      value = c_.files.LRECRD();
       break;
     default:
       value = io.NPRINT;
@@ -448,10 +442,10 @@ void Readx::control_variable(Reserved which) {
     case Reserved::kRead: {
       if (value == Units::kConsole) value = Units::kKeyboard;
       if (!valid_unit(value)) return;
-      const bool written =
-          value != Units::kKeyboard &&
-          (value == Units::kOutput || value == Units::kDefinitions || value == c_.OUNIT ||
-           value == c_.EUNIT || value == c_.WUNIT_REQ || value == c_.EUNIT_REQ);
+      const bool written = value != Units::kKeyboard &&
+                           (value == Units::kOutput || value == Units::kDefinitions ||
+                            value == c_.files.OUNIT() || value == c_.files.EUNIT() ||
+                            value == c_.files.WUNIT_REQ() || value == c_.files.EUNIT_REQ());
       if (written) {
         // Reading a file that is being written would lose what it holds.
         report_command_error(c_, CommandError::kWithUnits,
@@ -459,10 +453,8 @@ void Readx::control_variable(Reserved which) {
         return;
       }
       c_.settle_errors();
-      c_.IUNIT = value;
+      c_.files.read_from(value);
       if (value == Units::kKeyboard) {
-        c_.EUNIT = Units::kConsole;
-        c_.EUNIT_REQ = Units::kConsole;
         units.write(Units::kConsole, kKeyboardReady);
         units.write(Units::kConsole, " ");
         state_.KBDMSG = 1;
@@ -472,18 +464,21 @@ void Readx::control_variable(Reserved which) {
     case Reserved::kWrite:
     case Reserved::kEcho: {
       if (!valid_unit(value)) return;
-      if (value == c_.IUNIT || value == io.IIN) {
-        c_.WUNIT_REQ = c_.OUNIT;
-        c_.EUNIT_REQ = c_.EUNIT;
+      if (value == c_.files.IUNIT() || value == io.IIN) {
+        c_.files.withdraw_requests();
         report_command_error(c_, CommandError::kWithUnits,
                              " *** ERROR.. illegal to write on input file");
         return;
       }
-      (which == Reserved::kWrite ? c_.WUNIT_REQ : c_.EUNIT_REQ) = value;
+      if (which == Reserved::kWrite) {
+        c_.files.request_write(value);
+      } else {
+        c_.files.request_echo(value);
+      }
       return;
     }
     case Reserved::kLrecrd:
-      c_.LRECRD = value;
+      c_.files.set_LRECRD(value);
       check_lrecrd();
       return;
     default:
@@ -494,7 +489,7 @@ void Readx::control_variable(Reserved which) {
 
 void Readx::help() {
   Units& units = c_.units();
-  const int unit = c_.EUNIT;
+  const int unit = c_.files.EUNIT();
   units.write(unit, " ");
   units.write(unit, " HELP:");
   units.write(unit, " ");
@@ -505,8 +500,10 @@ void Readx::help() {
   units.write(unit, " ");
   for (std::string_view text : kHelpPage2) units.write(unit, Line(" ").a(text).str());
   units.write(unit, " ");
-  units.write(
-      unit, Line(" Current allowable input record length:").i(c_.LRECRD, 4).a(" characters").str());
+  units.write(unit, Line(" Current allowable input record length:")
+                        .i(c_.files.LRECRD(), 4)
+                        .a(" characters")
+                        .str());
   units.write(unit, active_units(c_));
   units.write(unit, " ");
   units.pause();

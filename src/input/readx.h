@@ -65,7 +65,7 @@ class Readx {
   void control_variable(Reserved which);
   bool valid_unit(std::int32_t unit);
   void help();
-  bool at_console() const { return c_.EUNIT == Units::kConsole && c_.IUNIT == Units::kKeyboard; }
+  bool at_console() const { return c_.files.at_console(); }
 
   Commander& c_;
   ReadxState& state_;  // kept by the commander between entries

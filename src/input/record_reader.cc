@@ -15,51 +15,50 @@ bool interactive_entry(const Commander& c) { return entry_at_menus(c.pass()); }
 // and, when different, the echo unit.
 void stop_reading(Commander& c, const std::string& message) {
   Units& units = c.units();
-  units.write(c.OUNIT, " ");
-  units.write(c.OUNIT, message);
-  units.write(c.OUNIT, " ");
-  if (c.EUNIT != c.OUNIT) {
-    units.write(c.EUNIT, " ");
-    units.write(c.EUNIT, message);
-    units.write(c.EUNIT, " ");
+  units.write(c.files.OUNIT(), " ");
+  units.write(c.files.OUNIT(), message);
+  units.write(c.files.OUNIT(), " ");
+  if (c.files.EUNIT() != c.files.OUNIT()) {
+    units.write(c.files.EUNIT(), " ");
+    units.write(c.files.EUNIT(), message);
+    units.write(c.files.EUNIT(), " ");
   }
-  c.STOPPED = true;
+  c.errors.stop();
 }
 
 }  // namespace
 
 void ICPRNT(Commander& c) {
-  if (c.ECHOED || c.OUNIT == 0) return;
-  c.units().write(c.OUNIT, c.record());
+  if (c.ECHOED || c.files.OUNIT() == 0) return;
+  c.units().write(c.files.OUNIT(), c.record());
   c.ECHOED = true;
 }
 
 RecordStatus ICREAD(Commander& c) {
   // Errors of the previous record count for a file; at the keyboard the user
   // simply types the entry again.
-  if (c.IUNIT == Units::kKeyboard && c.NERREC > 0) {
-    c.NERREC = 0;
+  if (c.files.keyboard_input() && c.errors.NERREC() > 0) {
+    c.errors.settle(false);
   } else {
-    c.NERTOT += c.NERREC;
-    c.NERREC = 0;
+    c.errors.settle(true);
     ICPRNT(c);
   }
-  c.OUNIT = c.WUNIT_REQ;
-  c.EUNIT = c.EUNIT_REQ;
+  c.files.take_requests();
 
   Units& units = c.units();
-  const int len = std::clamp(c.LRECRD, 1, kMaxRecord);
+  const int len = std::clamp(c.files.LRECRD(), 1, kMaxRecord);
   std::string text;
   for (;;) {
-    if (!c.STOPPED && c.NERTOT >= kMaxInputErrors) {
-      stop_reading(c, " *** TOO MANY INPUT ERRORS (" + std::to_string(c.NERTOT) +
+    if (!c.errors.STOPPED() && c.errors.NERTOT() >= kMaxInputErrors) {
+      stop_reading(c, " *** TOO MANY INPUT ERRORS (" + std::to_string(c.errors.NERTOT()) +
                           "): READING OF INPUT STOPPED ***");
     }
-    ReadStatus status =
-        c.STOPPED ? ReadStatus::kEnd : units.read(c.IUNIT, text, static_cast<std::size_t>(len));
+    ReadStatus status = c.errors.STOPPED()
+                            ? ReadStatus::kEnd
+                            : units.read(c.files.IUNIT(), text, static_cast<std::size_t>(len));
     if (status == ReadStatus::kError) {
       std::string message = Line(" *** INPUT FILE ERROR: UNIT")
-                                .i(c.IUNIT, 3)
+                                .i(c.files.IUNIT(), 3)
                                 .a("  FILE BAD, MISSING OR CLOSED")
                                 .str();
       auto report = [&](int unit) {
@@ -68,15 +67,15 @@ RecordStatus ICREAD(Commander& c) {
         units.write(unit, message);
         units.write(unit, " ");
       };
-      report(c.OUNIT);
-      if (c.EUNIT != c.OUNIT) report(c.EUNIT);
-      units.close(c.IUNIT);
+      report(c.files.OUNIT());
+      if (c.files.EUNIT() != c.files.OUNIT()) report(c.files.EUNIT());
+      units.close(c.files.IUNIT());
     }
     if (status == ReadStatus::kTooLong || status == ReadStatus::kTooMuch) {
       // An input error that ends the reading: counted even at the keyboard.
-      c.NERTOT += 1;
-      stop_reading(c, Units::limit_message(status, c.IUNIT));
-      if (c.IUNIT != Units::kKeyboard) units.close(c.IUNIT);
+      c.errors.count_for_run();
+      stop_reading(c, Units::limit_message(status, c.files.IUNIT()));
+      if (c.files.IUNIT() != Units::kKeyboard) units.close(c.files.IUNIT());
     }
     if (status != ReadStatus::kOk) {
       c.LAST = 0;
@@ -109,28 +108,28 @@ RecordStatus ICREAD(Commander& c) {
   ICPRNT(c);
   if (units.last_read_cut()) {
     // A value beyond the record length would otherwise vanish unnoticed.
-    units.write(c.EUNIT, Line(" *** WARNING.. CHARACTERS BEYOND THE RECORD LENGTH (LRECRD=")
-                             .i(len, 3)
-                             .a(") IGNORED IN THE RECORD ABOVE")
-                             .str());
+    units.write(c.files.EUNIT(), Line(" *** WARNING.. CHARACTERS BEYOND THE RECORD LENGTH (LRECRD=")
+                                     .i(len, 3)
+                                     .a(") IGNORED IN THE RECORD ABOVE")
+                                     .str());
   }
   c.ICOL = 1;
-  c.NERREC = 0;
+  c.errors.settle(false);
   return RecordStatus::kOk;
 }
 
 void report_at(Commander& c, int column, std::string_view message) {
   Units& units = c.units();
-  if (c.OUNIT != c.EUNIT) units.write(c.EUNIT, c.record());
+  if (c.files.OUNIT() != c.files.EUNIT()) units.write(c.files.EUNIT(), c.record());
   const int caret = std::clamp(column, 2, kMaxRecord + 1);
   std::string marker(static_cast<std::size_t>(caret), '_');
   marker.front() = ' ';
   marker.back() = '^';
-  units.write(c.EUNIT, marker);
+  units.write(c.files.EUNIT(), marker);
   std::string line = " ";
   line.append(message);
-  units.write(c.EUNIT, line);
-  units.write(c.EUNIT, " ");
+  units.write(c.files.EUNIT(), line);
+  units.write(c.files.EUNIT(), " ");
 }
 
 }  // namespace helixor

@@ -204,7 +204,7 @@ class Parser {
   char ch(int col) const { return c_.at(col); }
   void error(int col, std::string_view message) {
     report_at(c_, col, message);
-    c_.NERREC += 1;
+    c_.errors.count();
   }
   void go_base() { state_ = base_; }
   // An error after which the rest of the record's values is ignored.

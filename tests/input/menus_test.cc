@@ -172,7 +172,7 @@ TEST_F(SessionTest, VariablePromptPicksAVariableOrLeavesTheGroup) {
   start("", "8\n7\n");
   commander_->set_pass(Pass::kVariableMenu);
   modes_.choice.ITEMNO = 7;  // the variable menu listed seven names
-  commander_->OUNIT = Units::kOutput;
+  commander_->files.set_output(Units::kOutput);
   std::int32_t MODE = 2;
   EXPECT_EQ(modes_.variable_prompt(*commander_, MODE), ModeStep::kPass);
   EXPECT_EQ(commander_->pass(), Pass::kVariableEntry);
@@ -182,7 +182,7 @@ TEST_F(SessionTest, VariablePromptPicksAVariableOrLeavesTheGroup) {
   start("", "0\n");
   commander_->set_pass(Pass::kVariableMenu);
   modes_.choice.ITEMNO = 7;
-  commander_->OUNIT = Units::kOutput;
+  commander_->files.set_output(Units::kOutput);
   MODE = 2;
   EXPECT_EQ(modes_.variable_prompt(*commander_, MODE), ModeStep::kPass);
   EXPECT_EQ(commander_->pass(), Pass::kChooseGroup);  // back to the group menu
