@@ -24,10 +24,7 @@ OfferOutcome Modes::nmtch_mode(Commander&, Variable&) { return OfferOutcome::kSk
 
 // ---- Commander: the client protocol and the declarations ----
 
-Commander::Commander(Units& units, IoControl& io) : units_(units), io_(io) {
-  LINE.fill(' ');
-  ECHOED = true;  // there is no record to echo before the first one is read
-}
+Commander::Commander(Units& units, IoControl& io) : units_(units), io_(io) {}
 
 InputOutcome Commander::run(Schema& schema, std::int32_t& NERR) {
   std::int32_t MODE = 0;
@@ -73,7 +70,7 @@ InputOutcome Commander::run(Schema& schema, std::int32_t& NERR) {
 }
 
 ReadcOutcome Commander::READC(const Group& g, std::int32_t& MODE) {
-  NGROUPS = std::max(NGROUPS, g.number);
+  walk.see(g.number);
   return pass_handler(pass_).group(*this, g, MODE);
 }
 
@@ -129,11 +126,11 @@ DeclOutcome Commander::READD(Variable& v) {
     v.NJ = &v.own_nj;
   }
   INDEXCK(*this, v);
-  ICOL = NAMBEG + NAMLEN;
+  rec.move_to(name.end());
   if (!NMTCH(*this, v)) return DeclOutcome::kNext;
   // A variable offered by the menu modes takes its entry from the next
   // keyboard record, never from what is left of the previous one.
-  if (front_end_pass(pass_)) ICOL = LAST + 1;
+  if (front_end_pass(pass_)) rec.skip_rest();
   parse_value_list(*this, v, ParseStart::kRead);
   return pass_ == Pass::kSequential ? DeclOutcome::kNext : DeclOutcome::kBack;
 }
@@ -144,20 +141,17 @@ void Commander::switch_to_interactive() {
   settle_errors();
   files.to_keyboard();
   if (!defs.IDEFON) defs.unit = Units::kConsole;
-  LAST = 0;
-  NAMBEG = 1;
-  NAMLEN = 0;
-  NEWNAM = 0;
-  ECHOED = true;
-  FOUND = true;
+  rec.forget();
+  name.reset_place();
+  name.mark_found();
   readx_.KBDMSG = 0;
 }
 
 bool Commander::start_listing(Listing kind) {
-  if ((kind == Listing::kValu || kind == Listing::kSize) && CURGRP <= 0) {
+  if ((kind == Listing::kValu || kind == Listing::kSize) && !group.any()) {
     report_command_error(*this, CommandError::kBare, kEnterControlName);
     skip_value_list(*this);
-    FOUND = true;
+    name.mark_found();
     return false;
   }
   units_.clear_screen();
@@ -167,7 +161,7 @@ bool Commander::start_listing(Listing kind) {
       units_.write(Units::kConsole, "  MENU:");
       units_.write(Units::kConsole, " ");
       pass_ = Pass::kMenu;
-      menu_row.count = 0;
+      menu_row.clear();
       break;
     case Listing::kValu:
       pass_ = Pass::kValu;
@@ -175,9 +169,9 @@ bool Commander::start_listing(Listing kind) {
     case Listing::kDump:
       units_.write(files.EUNIT(), " LISTING OF ALL INPUT BY GROUP");
       pass_ = Pass::kDump;
-      WALKGRP = 1;
-      readx_.DUMPMODE = CURGRP;
-      readx_.DUMPGROUP16 = GROUP16;
+      walk.start();
+      readx_.DUMPMODE = group.CURGRP();
+      readx_.DUMPGROUP16 = group.GROUP16();
       break;
     case Listing::kSize:
       units_.write(files.EUNIT(), " ");

@@ -12,11 +12,15 @@
 //
 // What a pass is for is one value, Pass; what a group or variable
 // declaration does in it is chosen by a small handler per pass (passes.h).
-// Commander holds the record, the current name, the units and the error
-// counts that the record reader, the value parser, the name scan and the
-// menus all work on; they keep their upper-case names and are public. READX
-// keeps its own state (ReadxState), the user-choice menus theirs (in the
-// front end) and the MENU listing its row.
+// Commander holds the pieces of state that the record reader, the value
+// parser, the name scan, the pass handlers and the menus all work on: the
+// record and its scan position, the current name, the error counts, the
+// units, the current group and the walks over the groups
+// (commander_state.h). Each piece keeps its fields private and changes
+// them only through its own named operations, so that what a pass may do to
+// them is read from the calls it makes. READX keeps its own state
+// (ReadxState), the user-choice menus theirs (in the front end) and the MENU
+// listing its row.
 //
 // The interactive front end (main menu, sequential and user-choice modes,
 // definitions file) plugs in through the Modes interface: Commander calls it
@@ -254,9 +258,24 @@ constexpr bool variable_chosen(Pass p) {
 class Commander;
 
 // A row of up to four names collected for a menu listing.
-struct MenuRow {
-  std::array<Name16, 4> names{};
-  std::int32_t count = 0;
+class MenuRow {
+ public:
+  const std::array<Name16, 4>& names() const { return names_; }
+  std::int32_t count() const { return count_; }
+  // Adds a name to a row that is not full; true when the row is now full.
+  bool add(const Name16& name) {
+    names_[static_cast<std::size_t>(count_)] = name;
+    count_ += 1;
+    return count_ == static_cast<std::int32_t>(names_.size());
+  }
+  void clear() {
+    for (Name16& n : names_) n.clear();
+    count_ = 0;
+  }
+
+ private:
+  std::array<Name16, 4> names_{};
+  std::int32_t count_ = 0;
 };
 
 // READX's own state between its entries.
@@ -340,42 +359,19 @@ class Commander {
   // (the input is about to leave it); at the keyboard they are dropped.
   void settle_errors();
 
-  // Character at a 1-based column of LINE; blank outside 1..kMaxRecord.
-  char at(int column) const {
-    return column >= 1 && column <= kMaxRecord ? LINE[static_cast<std::size_t>(column)] : ' ';
-  }
-  // LINE(1..LAST).
-  std::string_view record() const {
-    return std::string_view(LINE.data() + 1, static_cast<std::size_t>(LAST > 0 ? LAST : 0));
-  }
-
   // ---- Commander state (shared by every operation of the commander) ----
-  std::array<char, kMaxRecord + 1> LINE{};  // columns 1..127; LINE[0] unused
-  std::int32_t LAST = 0;                    // last non-blank column of LINE
-  std::int32_t ICOL = 0;                    // next column to examine
-  Name16 NAME16;                            // current input name
-  std::int32_t NAMBEG = 0;
-  std::int32_t NAMLEN = 0;
-  // How the last value list ended: 1 a new name begins at ICOL, 0 skip the
-  // rest of the record, 2 the input has ended.
-  std::int32_t NEWNAM = 0;
-  InputErrors errors;     // of the current record and of the run
-  CommanderUnits files;   // input, output and echo units, requests, LRECRD
-  bool FOUND = false;     // the current input name has been recognised
-  bool COMPARED = false;  // a variable declaration compared in this pass
-  bool ECHOED = false;    // the current record has been echoed
-  Name16 GROUP16;         // name of the current group
-  std::int32_t CURGRP = 0;
+  InputRecord rec;       // the current record and the scan position in it
+  CurrentName name;      // the current input name
+  InputErrors errors;    // of the current record and of the run
+  CommanderUnits files;  // input, output and echo units, requests, LRECRD
+  CurrentGroup group;    // the current group
+  GroupWalk walk;        // the sequential, DUMP and definitions walks over the groups
 
   MenuRow menu_row;  // the MENU listing's row being collected
 
-  std::int32_t WALKGRP = 0;  // the group a walk visits in the next pass
-  std::int32_t NGROUPS = 0;  // highest group number seen in the passes
-
   // Definitions writer: IDEFON, the definitions unit, the line counter and
-  // the missing count; DEFGROUP is the index of the group being written.
+  // the missing count.
   DefinitionsWriter defs;
-  std::int32_t DEFGROUP = 0;
 
  private:
   friend class Readx;

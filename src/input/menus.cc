@@ -99,30 +99,27 @@ void write_lines(Units& units, int unit, const std::string_view (&lines)[N]) {
 // One row of a numbered menu on the console: for each name collected, its
 // item number in 3 columns, a blank and the name in 16 columns.
 void write_numbered_row(Units& units, MenuModes::Choice& choice) {
-  MenuRow& row = choice.row;
-  if (row.count == 0) return;
+  const MenuRow& row = choice.row;
+  if (row.count() == 0) return;
   Line line;
-  const int first = choice.ITEMNO - row.count + 1;
-  for (int k = 0; k < row.count; ++k) {
-    line.i(first + k, 3).x(1).a(row.names[static_cast<std::size_t>(k)].view());
+  const int first = choice.ITEMNO - row.count() + 1;
+  for (int k = 0; k < row.count(); ++k) {
+    line.i(first + k, 3).x(1).a(row.names()[static_cast<std::size_t>(k)].view());
   }
   units.write(kConsole, line.str());
-  row.count = 0;
+  choice.row.clear();
 }
 
 // Numbers the next name of the menu; a full row of four is written at once.
 void add_numbered(Units& units, MenuModes::Choice& choice, const Name16& name) {
   choice.ITEMNO += 1;
-  choice.row.names[static_cast<std::size_t>(choice.row.count)] = name;
-  choice.row.count += 1;
-  if (choice.row.count == 4) write_numbered_row(units, choice);
+  if (choice.row.add(name)) write_numbered_row(units, choice);
 }
 
 void make_current(Commander& c, const Group& g, std::int32_t& MODE) {
   MODE = g.number;
-  c.CURGRP = g.number;
-  c.GROUP16 = g.name;
-  c.FOUND = true;
+  c.group.make_current(g.number, g.name);
+  c.name.mark_found();
 }
 
 // The group's name and "MENU:" in the menu layout, then an empty line.
@@ -199,8 +196,8 @@ ModeStep MenuModes::main_menu(Commander& c, std::int32_t& MODE) {
         return ModeStep::kQuit;
       case 1:
         units.clear_screen();
-        c.NEWNAM = 0;
-        c.FOUND = true;
+        c.rec.set_NEWNAM(NewName::kSkipRecord);
+        c.name.mark_found();
         return ModeStep::kRun;
       case 2:
         return start_sequential(c);
@@ -220,8 +217,8 @@ ModeStep MenuModes::main_menu(Commander& c, std::int32_t& MODE) {
 
 ModeStep MenuModes::start_sequential(Commander& c) {
   c.set_pass(Pass::kSequential);
-  c.WALKGRP = 1;
-  c.NAME16.clear();
+  c.walk.start();
+  c.name.clear();
   c.switch_to_interactive();
   return ModeStep::kPass;
 }
@@ -229,9 +226,9 @@ ModeStep MenuModes::start_sequential(Commander& c) {
 ModeStep MenuModes::start_user_choice(Commander& c, std::int32_t& MODE) {
   c.set_pass(Pass::kChooseGroup);
   MODE = 0;
-  c.NAME16.clear();
+  c.name.clear();
   choice.ITEMNO = 0;
-  choice.row.count = 0;
+  choice.row.clear();
   c.units().clear_screen();
   write_lines(c.units(), kConsole, kUserChoiceScreen);
   c.switch_to_interactive();
@@ -261,7 +258,7 @@ ModeStep MenuModes::start_definitions(Commander& c, std::int32_t& MODE) {
   }
   DEFPRNT(units, c.defs, DefinitionKind::kTitlePage, "", texts_.title, texts_.program_title,
           texts_.table);
-  c.DEFGROUP = 1;
+  c.walk.start_definitions();
   c.set_pass(Pass::kDefinitions);
   MODE = 0;
   return ModeStep::kPass;
@@ -294,14 +291,14 @@ bool ask_menu_number(Units& units, MenuModes::Choice& choice, std::int32_t highe
 ModeStep MenuModes::group_prompt(Commander& c, std::int32_t& MODE) {
   Units& units = c.units();
   std::int32_t pick = 0;
-  if (!ask_menu_number(units, choice, c.NGROUPS, kGroupPrompt, pick)) {
+  if (!ask_menu_number(units, choice, c.walk.NGROUPS(), kGroupPrompt, pick)) {
     return keyboard_ended(units);
   }
   if (pick == 0) return ModeStep::kMainMenu;
   c.set_pass(Pass::kVariableMenu);
   choice.PICK = 0;
   choice.ITEMNO = 0;
-  choice.row.count = 0;
+  choice.row.clear();
   MODE = pick;
   return ModeStep::kPass;
 }
@@ -334,7 +331,7 @@ ReadcOutcome MenuModes::readc_mode(Commander& c, const Group& g, std::int32_t& M
   if (pass == Pass::kDefinitions) {
     // Only MODE dispatches: writing the file leaves no group current for
     // the modes that follow.
-    if (g.number != c.DEFGROUP) return ReadcOutcome::kNext;
+    if (g.number != c.walk.DEFGROUP()) return ReadcOutcome::kNext;
     MODE = g.number;
     DEFPRNT(c.units(), c.defs, DefinitionKind::kGroupHeader, g.name.trimmed(), texts_.title,
             texts_.program_title, texts_.table);
@@ -350,7 +347,7 @@ ReadcOutcome MenuModes::readc_mode(Commander& c, const Group& g, std::int32_t& M
 }
 
 ReadcOutcome MenuModes::sequential_group(Commander& c, const Group& g, std::int32_t& MODE) {
-  if (g.number != c.WALKGRP) return ReadcOutcome::kNext;
+  if (g.number != c.walk.WALKGRP()) return ReadcOutcome::kNext;
   Units& units = c.units();
   const std::string heading = menu_line(&g.name, 1);
   units.write(c.files.OUNIT(), " END");
@@ -361,7 +358,7 @@ ReadcOutcome MenuModes::sequential_group(Commander& c, const Group& g, std::int3
   char answer = ' ';
   if (!read_answer(units, answer)) answer = '0';  // keyboard gone: end the walk
   if (answer == '0') {
-    c.WALKGRP = kPastLastGroup;
+    c.walk.end_after(kPastLastGroup);
     return ReadcOutcome::kNext;
   }
   if (answer == 'Y' || answer == 'y') return ReadcOutcome::kNext;
@@ -376,7 +373,7 @@ ReadcOutcome MenuModes::chosen_group(Commander& c, const Group& g, std::int32_t&
   if (g.number != MODE) return ReadcOutcome::kNext;
   make_current(c, g, MODE);
   choice.ITEMNO = 0;
-  choice.row.count = 0;
+  choice.row.clear();
   if (menu_pass(c.pass())) {
     // The first listing after the group was chosen also names the group in
     // the transcript, so that the entries that follow read as its input.
@@ -417,7 +414,7 @@ OfferOutcome MenuModes::nmtch_mode(Commander& c, Variable& v) {
 void MenuModes::offer(Commander& c, Variable& v) {
   Units& units = c.units();
   units.clear_screen();
-  c.NAME16 = v.NAME;
+  c.name.set(v.NAME);
   c.defs.unit = c.files.EUNIT();
   DEFPRNT(units, c.defs, DefinitionKind::kVariable, v.NAME.trimmed(), texts_.title,
           texts_.program_title, texts_.table);

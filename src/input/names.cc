@@ -14,25 +14,21 @@ std::string menu_line(const Name16* names, int count) {
 }
 
 void add_menu_name(Commander& c, const Name16& name) {
-  MenuRow& row = c.menu_row;
-  row.names[static_cast<std::size_t>(row.count)] = name;
-  row.count += 1;
-  if (row.count == 4) flush_menu_row(c);
+  if (c.menu_row.add(name)) flush_menu_row(c);
 }
 
 void flush_menu_row(Commander& c) {
-  MenuRow& row = c.menu_row;
-  if (row.count > 0) c.units().write(c.files.EUNIT(), menu_line(row.names.data(), row.count));
-  for (Name16& n : row.names) n.clear();
-  row.count = 0;
+  const MenuRow& row = c.menu_row;
+  if (row.count() > 0) c.units().write(c.files.EUNIT(), menu_line(row.names().data(), row.count()));
+  c.menu_row.clear();
 }
 
 void end_of_groups(Commander& c) {
-  if (c.pass() != Pass::kMenu || c.CURGRP <= 0) return;
+  if (c.pass() != Pass::kMenu || !c.group.any()) return;
   // The group names are complete; the current group's own menu follows.
   flush_menu_row(c);
   Name16 heading[2];
-  heading[0] = c.GROUP16;
+  heading[0] = c.group.GROUP16();
   heading[1].set("MENU:");
   c.units().write(c.files.EUNIT(), menu_line(heading, 2));
   c.units().write(c.files.EUNIT(), " ");

@@ -16,11 +16,10 @@ ReadcOutcome group_to_front_end(Commander& c, const Group& g, std::int32_t& MODE
 
 // Free input: the group whose name is the input name becomes current.
 ReadcOutcome group_compares(Commander& c, const Group& g, std::int32_t& MODE) {
-  if (!(g.name == c.NAME16)) return ReadcOutcome::kNext;
-  c.FOUND = true;
+  if (!(g.name == c.name.NAME16())) return ReadcOutcome::kNext;
+  c.name.mark_found();
   MODE = g.number;
-  c.CURGRP = g.number;
-  c.GROUP16 = g.name;
+  c.group.make_current(g.number, g.name);
   if (c.files.at_console()) {
     // At the console a new group shows its variable names at once.
     Units& units = c.units();
@@ -30,7 +29,7 @@ ReadcOutcome group_compares(Commander& c, const Group& g, std::int32_t& MODE) {
     units.write(c.files.EUNIT(), Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
     units.write(c.files.EUNIT(), " ");
     c.set_pass(Pass::kMenu);
-    c.menu_row.count = 0;
+    c.menu_row.clear();
     return ReadcOutcome::kDispatch;
   }
   return ReadcOutcome::kBack;
@@ -48,10 +47,9 @@ ReadcOutcome group_stands_aside(Commander&, const Group&, std::int32_t&) {
 // DUMP: the group being visited makes itself current and lists its
 // variables; the others stand aside.
 ReadcOutcome group_dumps(Commander& c, const Group& g, std::int32_t& MODE) {
-  if (g.number != c.WALKGRP) return ReadcOutcome::kNext;
+  if (g.number != c.walk.WALKGRP()) return ReadcOutcome::kNext;
   MODE = g.number;
-  c.CURGRP = g.number;
-  c.GROUP16 = g.name;
+  c.group.make_current(g.number, g.name);
   dump_group_heading(c, g);
   return ReadcOutcome::kDispatch;
 }
@@ -63,9 +61,9 @@ bool variable_to_front_end(Commander& c, Variable& v) {
 }
 
 bool variable_compares(Commander& c, Variable& v) {
-  c.COMPARED = true;
-  if (!(v.NAME == c.NAME16)) return false;
-  c.FOUND = true;
+  c.name.mark_compared();
+  if (!(v.NAME == c.name.NAME16())) return false;
+  c.name.mark_found();
   return true;
 }
 

@@ -88,7 +88,7 @@ void report_command_error(Commander& c, CommandError form, std::string_view mess
   Units& units = c.units();
   switch (form) {
     case CommandError::kAtName:
-      report_at(c, c.NAMBEG, message);
+      report_at(c, c.name.NAMBEG(), message);
       break;
     case CommandError::kLine:
       units.write(c.files.EUNIT(), message);
@@ -114,7 +114,7 @@ ReadxOutcome Readx::enter() {
   if (pass == Pass::kDefinitions) {
     if (MODE_ > 0) {
       MODE_ = 0;
-      c_.DEFGROUP += 1;
+      c_.walk.next_definitions();
       return ReadxOutcome::kPass;
     }
     c_.modes().finish_definitions(c_);
@@ -122,8 +122,8 @@ ReadxOutcome Readx::enter() {
     return main_menu_decision();
   }
   // A walk visits the groups one pass at a time.
-  if (walks_groups(pass) && c_.WALKGRP <= c_.NGROUPS) {
-    c_.WALKGRP += 1;
+  if (walks_groups(pass) && c_.walk.more()) {
+    c_.walk.next();
     MODE_ = 0;
     return ReadxOutcome::kPass;
   }
@@ -146,8 +146,7 @@ ReadxOutcome Readx::enter() {
     }
     if (pass == Pass::kDump) {
       MODE_ = state_.DUMPMODE;
-      c_.CURGRP = state_.DUMPMODE;
-      c_.GROUP16 = state_.DUMPGROUP16;
+      c_.group.make_current(state_.DUMPMODE, state_.DUMPGROUP16);
     }
     // The sequential mode lasts until the main menu.
     if (sequential) return main_menu_decision();
@@ -167,11 +166,11 @@ ReadxOutcome Readx::enter() {
     state_.KBDMSG = 1;
   }
   if (!state_.INITED) first_entry();
-  if (!c_.FOUND) {
-    if (!c_.COMPARED && c_.CURGRP > 0 && !state_.EXTRAPASS) {
+  if (!c_.name.FOUND()) {
+    if (!c_.name.COMPARED() && c_.group.any() && !state_.EXTRAPASS) {
       // Give the current group's variables their chance at the name.
       state_.EXTRAPASS = true;
-      MODE_ = c_.CURGRP;
+      MODE_ = c_.group.CURGRP();
       return ReadxOutcome::kPass;
     }
     not_recognised();
@@ -201,8 +200,8 @@ void Readx::first_entry() {
   MODE_ = 0;
   c_.files.start(io.IIN, io.IOUT);
   c_.defs.unit = c_.files.EUNIT();
-  c_.NEWNAM = 0;
-  c_.FOUND = true;
+  c_.rec.set_NEWNAM(NewName::kSkipRecord);
+  c_.name.mark_found();
   check_lrecrd();
 }
 
@@ -232,62 +231,64 @@ ReadxOutcome Readx::scan() {
       case Scanned::kName:
         break;
     }
-    const ReservedName* reserved = find_reserved(c_.NAME16);
+    const ReservedName* reserved = find_reserved(c_.name.NAME16());
     if (reserved == nullptr) {
-      c_.COMPARED = false;
+      c_.name.start_comparing();
       return ReadxOutcome::kPass;
     }
-    c_.FOUND = true;
+    c_.name.mark_found();
     if (std::optional<ReadxOutcome> outcome = dispatch(reserved->what)) return *outcome;
-    if (c_.NEWNAM == 2) return end_of_input(true);
+    if (c_.rec.NEWNAM() == NewName::kInputEnded) return end_of_input(true);
   }
 }
 
 Readx::Scanned Readx::next_name() {
   for (;;) {
-    if (c_.NEWNAM == 2) return Scanned::kEndInsideValue;
-    if (c_.NEWNAM == 0 || c_.ICOL > c_.LAST) {
+    InputRecord& rec = c_.rec;
+    if (rec.NEWNAM() == NewName::kInputEnded) return Scanned::kEndInsideValue;
+    if (rec.NEWNAM() == NewName::kSkipRecord || rec.exhausted()) {
       if (ICREAD(c_) == RecordStatus::kEnd) return Scanned::kEndOfInput;
-      c_.NEWNAM = 1;
+      rec.set_NEWNAM(NewName::kAtColumn);
     }
-    c_.NAME16.clear();
-    c_.FOUND = false;
+    c_.name.begin_scan();
     state_.EXTRAPASS = false;
-    c_.NAMLEN = 0;
+    std::int32_t first = c_.name.NAMBEG();
+    std::int32_t length = 0;
     bool complete = false;
     bool comment = false;
-    for (int col = c_.ICOL; col <= c_.LAST; ++col) {
-      const char ch = c_.at(col);
+    for (int col = rec.ICOL(); col <= rec.LAST(); ++col) {
+      const char ch = rec.at(col);
       if (name_delimiter(ch)) {
-        if (c_.NAMLEN > 0) {
+        if (length > 0) {
           complete = true;
           break;
         }
         continue;
       }
-      if (c_.NAMLEN == 0) c_.NAMBEG = col;
+      if (length == 0) first = col;
       if (comment_character(ch)) {
-        if (c_.NAMLEN > 0) {
+        if (length > 0) {
           complete = true;
         } else {
           comment = true;
         }
         break;
       }
-      c_.NAMLEN += 1;
-      if (c_.NAMLEN == 16) {
+      length += 1;
+      if (length == 16) {
         complete = true;
         break;
       }
     }
-    if (comment || (!complete && c_.NAMLEN == 0)) {
-      c_.NEWNAM = 0;
+    c_.name.place(first, length);
+    if (comment || (!complete && length == 0)) {
+      rec.set_NEWNAM(NewName::kSkipRecord);
       continue;
     }
-    if (!complete) c_.NEWNAM = 0;  // the name runs to the end of the record
-    c_.NAME16.set(
-        std::string_view(c_.LINE.data() + c_.NAMBEG, static_cast<std::size_t>(c_.NAMLEN)));
-    c_.ICOL = c_.NAMBEG + c_.NAMLEN;
+    // A name that runs to the end of the record is the record's last.
+    if (!complete) rec.set_NEWNAM(NewName::kSkipRecord);
+    c_.name.set(rec.columns(first, length));
+    rec.move_to(c_.name.end());
     return Scanned::kName;
   }
 }
@@ -296,9 +297,8 @@ std::optional<ReadxOutcome> Readx::dispatch(Reserved what) {
   switch (what) {
     case Reserved::kEnd:
       MODE_ = 0;
-      c_.CURGRP = 0;
-      c_.GROUP16.clear();
-      c_.NEWNAM = 0;
+      c_.group.clear();
+      c_.rec.set_NEWNAM(NewName::kSkipRecord);
       if (at_console() && c_.start_listing(Listing::kMenu)) return ReadxOutcome::kPass;
       return std::nullopt;
     case Reserved::kRun:
@@ -308,8 +308,8 @@ std::optional<ReadxOutcome> Readx::dispatch(Reserved what) {
       return main_menu_decision();
     case Reserved::kIdef:
       c_.set_pass(Pass::kSequential);
-      c_.WALKGRP = 1;
-      c_.NAME16.clear();
+      c_.walk.start();
+      c_.name.clear();
       MODE_ = 0;
       c_.switch_to_interactive();
       return ReadxOutcome::kPass;
@@ -332,7 +332,7 @@ std::optional<ReadxOutcome> Readx::dispatch(Reserved what) {
                            : what == Reserved::kDump ? Listing::kDump
                                                      : Listing::kSize;
       if (!c_.start_listing(kind)) return std::nullopt;
-      MODE_ = kind == Listing::kDump ? 0 : c_.CURGRP;
+      MODE_ = kind == Listing::kDump ? 0 : c_.group.CURGRP();
       return ReadxOutcome::kPass;
     }
   }
@@ -388,17 +388,17 @@ ReadxOutcome Readx::ended_exit() {
 void Readx::not_recognised() {
   report_command_error(
       c_, CommandError::kAtName,
-      Line("***Error.. ").a(c_.NAME16.view()).a("...misspelled or not a group input").str());
-  if (c_.CURGRP <= 0) c_.units().write(c_.files.EUNIT(), kEnterControlName);
+      Line("***Error.. ").a(c_.name.NAME16().view()).a("...misspelled or not a group input").str());
+  if (!c_.group.any()) c_.units().write(c_.files.EUNIT(), kEnterControlName);
   skip_value_list(c_);
-  c_.FOUND = true;
+  c_.name.mark_found();
 }
 
 bool Readx::valid_unit(std::int32_t unit) {
   if (unit >= 1 && unit <= Units::kMaxUnit) return true;
   report_command_error(c_, CommandError::kWithUnits,
                        Line(" *** ERROR.. ")
-                           .a(c_.NAME16.trimmed())
+                           .a(c_.name.NAME16().trimmed())
                            .a("=")
                            .i(unit, 4)
                            .a(" is not a unit number from 1 to 99")
@@ -429,13 +429,13 @@ void Readx::control_variable(Reserved which) {
   }
   Variable v;
   v.ITYPE = -kTypeInteger;
-  v.NAME = c_.NAME16;
+  v.NAME = c_.name.NAME16();
   v.kind = ElementKind::kInteger;
   v.data = &value;
   v.scalar = true;
   v.NI = &v.own_ni;
   v.NJ = &v.own_nj;
-  c_.ICOL = c_.NAMBEG + c_.NAMLEN;
+  c_.rec.move_to(c_.name.end());
   parse_value_list(c_, v, ParseStart::kRead);
 
   switch (which) {

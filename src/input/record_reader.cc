@@ -29,9 +29,9 @@ void stop_reading(Commander& c, const std::string& message) {
 }  // namespace
 
 void ICPRNT(Commander& c) {
-  if (c.ECHOED || c.files.OUNIT() == 0) return;
-  c.units().write(c.files.OUNIT(), c.record());
-  c.ECHOED = true;
+  if (c.rec.ECHOED() || c.files.OUNIT() == 0) return;
+  c.units().write(c.files.OUNIT(), c.rec.text());
+  c.rec.mark_echoed();
 }
 
 RecordStatus ICREAD(Commander& c) {
@@ -78,33 +78,14 @@ RecordStatus ICREAD(Commander& c) {
       if (c.files.IUNIT() != Units::kKeyboard) units.close(c.files.IUNIT());
     }
     if (status != ReadStatus::kOk) {
-      c.LAST = 0;
-      c.ICOL = 1;
-      c.NAMBEG = 1;
-      c.NAMLEN = 0;
-      c.NEWNAM = 2;
+      c.rec.end_of_input();
+      c.name.reset_place();
       return RecordStatus::kEnd;
     }
-    c.LINE.fill(' ');
-    const int n = std::min(static_cast<int>(text.size()), len);
-    std::copy_n(text.begin(), n, c.LINE.begin() + 1);
-    c.ECHOED = false;
-    c.LAST = 0;
-    for (int col = n; col >= 1; --col) {
-      if (c.LINE[static_cast<std::size_t>(col)] != ' ') {
-        c.LAST = col;
-        break;
-      }
-    }
-    if (c.LAST > 0 || interactive_entry(c)) break;
+    c.rec.load(text, len);
+    if (c.rec.LAST() > 0 || interactive_entry(c)) break;
   }
-  // Column 1 is kept blank: it is the carriage-control column of the echo.
-  if (c.LINE[1] != ' ' && c.LAST < len) {
-    std::copy_backward(c.LINE.begin() + 1, c.LINE.begin() + 1 + c.LAST,
-                       c.LINE.begin() + 2 + c.LAST);
-    c.LINE[1] = ' ';
-    c.LAST += 1;
-  }
+  c.rec.keep_column_one_blank(len);
   ICPRNT(c);
   if (units.last_read_cut()) {
     // A value beyond the record length would otherwise vanish unnoticed.
@@ -113,14 +94,14 @@ RecordStatus ICREAD(Commander& c) {
                                      .a(") IGNORED IN THE RECORD ABOVE")
                                      .str());
   }
-  c.ICOL = 1;
+  c.rec.rewind();
   c.errors.settle(false);
   return RecordStatus::kOk;
 }
 
 void report_at(Commander& c, int column, std::string_view message) {
   Units& units = c.units();
-  if (c.files.OUNIT() != c.files.EUNIT()) units.write(c.files.EUNIT(), c.record());
+  if (c.files.OUNIT() != c.files.EUNIT()) units.write(c.files.EUNIT(), c.rec.text());
   const int caret = std::clamp(column, 2, kMaxRecord + 1);
   std::string marker(static_cast<std::size_t>(caret), '_');
   marker.front() = ' ';

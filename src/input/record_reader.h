@@ -8,7 +8,7 @@ namespace helixor {
 
 enum class RecordStatus {
   kOk,   // LINE holds the next record (column 1 blank), echoed to the output unit
-  kEnd,  // the input unit ended (or could not be read): LAST = 0, NEWNAM = 2
+  kEnd,  // the input unit ended (or could not be read): no record, NEWNAM kInputEnded
 };
 
 // Reads the next non-blank record of the input unit into LINE (the first

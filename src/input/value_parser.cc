@@ -200,8 +200,10 @@ class Parser {
   void finish();
 
   // ---- Diagnostics ----
-  std::string head(std::string_view stars) const { return Line(stars).a(c_.NAME16.view()).str(); }
-  char ch(int col) const { return c_.at(col); }
+  std::string head(std::string_view stars) const {
+    return Line(stars).a(c_.name.NAME16().view()).str();
+  }
+  char ch(int col) const { return c_.rec.at(col); }
   void error(int col, std::string_view message) {
     report_at(c_, col, message);
     c_.errors.count();
@@ -264,21 +266,21 @@ class Parser {
 };
 
 void Parser::run() {
-  if (c_.ICOL > c_.LAST) {
+  if (c_.rec.exhausted()) {
     if (v_.ITYPE < 0) {
       // A control variable's value stands on its own record.
-      c_.NEWNAM = 0;
+      c_.rec.set_NEWNAM(NewName::kSkipRecord);
       ended_ = true;
     } else {
       next_record();
     }
   }
   while (!ended_) {
-    if (c_.ICOL > c_.LAST) {
+    if (c_.rec.exhausted()) {
       end_of_record();
       if (ended_) break;
       if (record_end_ends_list_) {
-        c_.NEWNAM = 0;
+        c_.rec.set_NEWNAM(NewName::kSkipRecord);
         break;
       }
       if (!next_record()) break;
@@ -303,16 +305,16 @@ bool Parser::next_record() {
 // name and ends the list; characters outside the alphabet are reported.
 void Parser::new_item_check() {
   for (;;) {
-    while (c_.ICOL <= c_.LAST && ch(c_.ICOL) == ' ') c_.ICOL++;
-    if (c_.ICOL > c_.LAST) return;
-    int cls = kClassOf[static_cast<unsigned char>(ch(c_.ICOL))];
+    while (!c_.rec.exhausted() && ch(c_.rec.ICOL()) == ' ') c_.rec.advance();
+    if (c_.rec.exhausted()) return;
+    int cls = kClassOf[static_cast<unsigned char>(ch(c_.rec.ICOL()))];
     if (cls == kUnknown) {
-      unrecognized(c_.ICOL);
-      c_.ICOL++;
+      unrecognized(c_.rec.ICOL());
+      c_.rec.advance();
       continue;
     }
     if (cls == kLetter || cls == kExpE) {
-      c_.NEWNAM = 1;
+      c_.rec.set_NEWNAM(NewName::kAtColumn);
       ended_ = true;
       return;
     }
@@ -322,7 +324,7 @@ void Parser::new_item_check() {
 }
 
 void Parser::step() {
-  const int col = c_.ICOL;
+  const int col = c_.rec.ICOL();
   const char here = ch(col);
   int cls = kClassOf[static_cast<unsigned char>(here)];
   if (v_.dp_family && cls == kQuote && state_ != State::kSkipping) {
@@ -333,7 +335,7 @@ void Parser::step() {
     // After a leading point, F and T begin the logical values.
     if (!v_.dp_family && (v_.kind == ElementKind::kLogical || v_.kind == ElementKind::kCharacter)) {
       state_ = here == 'F' ? State::kFalse : State::kTrue;
-      c_.ICOL++;
+      c_.rec.advance();
     } else {
       numerr(col);
     }
@@ -345,11 +347,11 @@ void Parser::step() {
 void Parser::act(Cell cell, int col, int cls) {
   switch (cell.act) {
     case Act::kSkip:
-      c_.ICOL++;
+      c_.rec.advance();
       return;
     case Act::kBase:
       go_base();
-      c_.ICOL++;
+      c_.rec.advance();
       return;
     case Act::kBeginText:
       if (v_.kind != ElementKind::kCharacter) {
@@ -361,20 +363,20 @@ void Parser::act(Cell cell, int col, int cls) {
       if (paren_ != Paren::kSubscript && !SUBCK(col)) return;
       tok_begin_ = col;
       state_ = cell.next;
-      c_.ICOL++;
+      c_.rec.advance();
       return;
     case Act::kGo:
       state_ = cell.next;
-      c_.ICOL++;
+      c_.rec.advance();
       return;
     case Act::kName:
       new_item_check();
       return;
     case Act::kComment:
-      c_.ICOL = c_.LAST + 1;
+      c_.rec.skip_rest();
       return;
     case Act::kEndList:
-      c_.NEWNAM = 0;
+      c_.rec.set_NEWNAM(NewName::kSkipRecord);
       ended_ = true;
       return;
     case Act::kNumber:
@@ -395,7 +397,7 @@ void Parser::act(Cell cell, int col, int cls) {
                      .a(std::string(1, ch(col)))
                      .str());
       skip_rest();
-      c_.ICOL++;
+      c_.rec.advance();
       return;
     case Act::kOpen:
       open(col);
@@ -409,26 +411,26 @@ void Parser::act(Cell cell, int col, int cls) {
     case Act::kStoreText:
       store_text(col, col - 1);
       if (state_ != State::kSkipping) go_base();
-      c_.ICOL++;
+      c_.rec.advance();
       return;
     case Act::kStoreLogical:
       store_logical(col);
       if (state_ != State::kSkipping) go_base();
-      c_.ICOL++;
+      c_.rec.advance();
       return;
   }
 }
 
 // The end-of-record column of the table: a token in progress ends here.
 void Parser::end_of_record() {
-  const int col = c_.LAST + 1;
+  const int col = c_.rec.LAST() + 1;
   Cell cell = kTable[static_cast<std::size_t>(state_)][kEndRecord];
   switch (cell.act) {
     case Act::kNumber:
       number(col, kEndRecord);
       break;
     case Act::kStoreText:
-      store_text(col, c_.LAST);
+      store_text(col, c_.rec.LAST());
       break;
     case Act::kNumErr:
       numerr(col);
@@ -439,7 +441,7 @@ void Parser::end_of_record() {
     default:
       break;
   }
-  c_.ICOL = c_.LAST + 1;
+  c_.rec.skip_rest();
   if (state_ != State::kSkipping) go_base();
 }
 
@@ -457,14 +459,14 @@ void Parser::after_value(int col, int cls, bool repeat_done) {
     case kBlank:
     case kComma:
       go_base();
-      c_.ICOL++;
+      c_.rec.advance();
       return;
     case kQuote:
       if (repeat_done || v_.dp_family) {
         numerr(col);
       } else {
         go_base();
-        c_.ICOL++;
+        c_.rec.advance();
       }
       return;
     case kExpE:
@@ -475,7 +477,7 @@ void Parser::after_value(int col, int cls, bool repeat_done) {
       return;
     case kComment:
       go_base();
-      c_.ICOL = c_.LAST + 1;
+      c_.rec.skip_rest();
       return;
     case kOpen:
       go_base();
@@ -484,7 +486,7 @@ void Parser::after_value(int col, int cls, bool repeat_done) {
     case kClose:
       go_base();
       if (repeat_done) {
-        c_.ICOL++;
+        c_.rec.advance();
       } else {
         close(col);
       }
@@ -501,12 +503,12 @@ void Parser::after_value(int col, int cls, bool repeat_done) {
       illegal(col);
       return;
     case kEndList:
-      c_.NEWNAM = 0;
+      c_.rec.set_NEWNAM(NewName::kSkipRecord);
       ended_ = true;
       return;
     default:
       go_base();
-      c_.ICOL++;
+      c_.rec.advance();
       return;
   }
 }
@@ -574,7 +576,7 @@ bool nearest_integer(double x, std::int64_t& out) {
 void Parser::number(int col, int cls) {
   const bool integer_token = state_ == State::kWhole;
   const int len = col - tok_begin_;
-  const std::string_view tok(c_.LINE.data() + tok_begin_, static_cast<std::size_t>(len));
+  const std::string_view tok(c_.rec.columns(tok_begin_, len));
   if (len > kMaxNumber) {
     illegal(tok_begin_ + kMaxNumber);
     go_base();
@@ -675,7 +677,8 @@ void Parser::store_text(int col, int last) {
   const int n = std::max(0, last - first + 1);
   char* dst = v_.text_at(lin());
   std::fill_n(dst, v_.length, ' ');
-  std::copy_n(c_.LINE.data() + first, std::min(n, v_.length), dst);
+  const std::string_view text = c_.rec.columns(first, std::min(n, v_.length));
+  std::copy(text.begin(), text.end(), dst);
   stored(0.0, false);
   if (repeat_pending_ && paren_ != Paren::kGroup) complete_repeat(col);
 }
@@ -755,7 +758,7 @@ void Parser::open(int col) {
     paren_ = Paren::kSubscript;
     nsub_ = 0;
   }
-  c_.ICOL++;
+  c_.rec.advance();
 }
 
 void Parser::close(int col) {
@@ -773,7 +776,7 @@ void Parser::close(int col) {
       break;
   }
   go_base();
-  c_.ICOL++;
+  c_.rec.advance();
 }
 
 void Parser::close_subscript(int col) {
@@ -824,7 +827,7 @@ void Parser::repeat(int col) {
     // "**": the repeat runs across the columns.
     if (!across_ && two_d_ && lin() == item_first_) {
       across_ = true;
-      c_.ICOL++;
+      c_.rec.advance();
       return;
     }
     illegal(col);
@@ -839,7 +842,7 @@ void Parser::repeat(int col) {
                    .a(" ABOVE")
                    .str());
     go_base();
-    c_.ICOL++;
+    c_.rec.advance();
     return;
   }
   // The value just stored is the count: the item goes in its place.
@@ -859,7 +862,7 @@ void Parser::repeat(int col) {
                    .a(" MUST BE 1 OR MORE")
                    .str());
     skip_rest();
-    c_.ICOL++;
+    c_.rec.advance();
     return;
   }
   RPT_ = n - 1;
@@ -868,7 +871,7 @@ void Parser::repeat(int col) {
   across_ = false;
   count_ready_ = false;
   go_base();
-  c_.ICOL++;
+  c_.rec.advance();
 }
 
 void Parser::complete_repeat(int col) {
@@ -908,9 +911,9 @@ void Parser::finish() {
   if (paren_ != Paren::kNone) {
     if (paren_ == Paren::kGroup) {
       paren_ = Paren::kNone;
-      complete_repeat(c_.ICOL);
+      complete_repeat(c_.rec.ICOL());
     }
-    error(std::min(c_.ICOL, c_.LAST + 1),
+    error(std::min(c_.rec.ICOL(), c_.rec.LAST() + 1),
           Line(head("***ERROR.. ")).a("...CLOSING PARENTHESIS MISSING ABOVE").str());
   }
   // Columns filled before a subscript moved back to an earlier column stay
@@ -943,7 +946,7 @@ void Parser::character_error(int col, std::string_view marker, std::string_view 
                  .a(tail)
                  .str());
   go_base();
-  c_.ICOL++;
+  c_.rec.advance();
 }
 
 void Parser::illegal(int col) {
@@ -984,14 +987,14 @@ void skip_value_list(Commander& c) {
   char scratch[16];
   Variable v;
   v.ITYPE = kTypeCharacter;
-  v.NAME = c.NAME16;
+  v.NAME = c.name.NAME16();
   v.kind = ElementKind::kCharacter;
   v.data = scratch;
   v.length = static_cast<int>(sizeof scratch);
   v.scalar = true;
   v.NI = &v.own_ni;
   v.NJ = &v.own_nj;
-  c.ICOL = c.NAMBEG + c.NAMLEN;
+  c.rec.move_to(c.name.end());
   parse_value_list(c, v, ParseStart::kSkip);
 }
 

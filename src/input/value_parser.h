@@ -13,9 +13,9 @@ enum class ParseStart {
 };
 
 // Parses the value list starting at ICOL and stores its values into v,
-// updating v's counts. On return NEWNAM tells how the list ended (1 a new
-// name begins at ICOL, 0 the rest of the record is to be ignored, 2 the
-// input ended). Errors are reported and counted in NERREC; nothing is ever
+// updating v's counts. On return the record's NEWNAM tells how the list
+// ended (a new name begins at ICOL, the rest of the record is to be ignored,
+// or the input ended). Errors are reported and counted in NERREC; nothing is ever
 // stored outside the variable.
 void parse_value_list(Commander& c, Variable& v, ParseStart start);
 

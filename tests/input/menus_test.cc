@@ -139,7 +139,7 @@ TEST_F(SessionTest, KeyboardEndAtTheMainMenuIsNotAQuit) {
 
 TEST_F(SessionTest, GroupPromptAcceptsOnlyAGroupNumber) {
   start("", "4\n-1\nTWO\n\n2\n");
-  commander_->NGROUPS = 3;
+  commander_->walk.see(3);
   commander_->set_pass(Pass::kChooseGroup);
   std::int32_t MODE = 0;
   EXPECT_EQ(modes_.group_prompt(*commander_, MODE), ModeStep::kPass);
@@ -162,7 +162,7 @@ TEST_F(SessionTest, GroupPromptOutcomes) {
   };
   for (const Case& c : cases) {
     start("", c.keys);
-    commander_->NGROUPS = 3;
+    commander_->walk.see(3);
     std::int32_t MODE = 0;
     EXPECT_EQ(modes_.group_prompt(*commander_, MODE), c.step) << c.keys;
   }
@@ -384,7 +384,7 @@ TEST_F(SessionTest, OptionFiveWritesTheDefinitionsFileTwice) {
 // command mode that follows asks for a group name.
 TEST_F(SessionTest, DefinitionsFileLeavesNoGroupCurrent) {
   EXPECT_EQ(run("", "5\n\n4\n\nVALU\nRUN\n"), SchemaOutcome::kRun);
-  EXPECT_EQ(commander_->CURGRP, 0);
+  EXPECT_EQ(commander_->group.CURGRP(), 0);
   EXPECT_NE(console().find("> Enter CONTROL NAME..."), std::string::npos);
   EXPECT_EQ(nerr_, 0);  // keyboard errors are not counted for the run
 }

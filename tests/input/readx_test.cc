@@ -129,11 +129,11 @@ class DefinitionsModes : public Modes {
   ModeStep main_menu(Commander& c, std::int32_t&) override {
     if (++menus > 1) return ModeStep::kQuit;
     c.set_pass(Pass::kDefinitions);
-    c.DEFGROUP = 1;
+    c.walk.start_definitions();
     return ModeStep::kPass;
   }
   ReadcOutcome readc_mode(Commander& c, const Group& g, std::int32_t& MODE) override {
-    if (g.number != c.DEFGROUP) return ReadcOutcome::kNext;
+    if (g.number != c.walk.DEFGROUP()) return ReadcOutcome::kNext;
     MODE = g.number;
     written.emplace_back(g.name.trimmed());
     return ReadcOutcome::kDispatch;
