@@ -175,6 +175,16 @@ class PropellerProblem final : public NlpProblem {
 // prints the initial and the final design as the optimiser's print flag says.
 // Returns the optimiser's outcome: how it ended (IFAIL) and its counters.
 SqpResult optimise(Model& model) {
+  static_assert(OptimiserArrays::kMNN2 >=
+                OptimiserArrays::kMMAX + 2 * (OptimiserArrays::kNMAX - 1) + 2);
+  // The work areas fit the most rows and variables the model can load.
+  static_assert(OptimiserArrays::kLWA >=
+                sqp_real_work_required(OptimiserArrays::kMMAX, OptimiserArrays::kMMAX,
+                                       OptimiserArrays::kNMAX - 1) +
+                    qp_real_work_length(OptimiserArrays::kMMAX, OptimiserArrays::kNMAX,
+                                        OptimiserArrays::kMMAX));
+  static_assert(OptimiserArrays::kLKWA >= kSqpIntegerWorkRequired + OptimiserArrays::kNMAX);
+  static_assert(OptimiserArrays::kLAC >= sqp_logical_work_required(OptimiserArrays::kMMAX));
   DesignState& s = model.s;
   OptimiserArrays& o = s.opt;
   PropellerProblem problem(model);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,6 +234,34 @@ TEST(ProgramRunTest, HubThatCannotBeMadeIsReported) {
     EXPECT_TRUE(std::filesystem::exists(program.dir() / "BLADE_STATIONS.CSV"));
     EXPECT_TRUE(std::filesystem::exists(program.dir() / "BLADE_SECTIONS.CSV"));
   }
+}
+
+// Every constraint the model can load at once fits the optimiser: the run
+// with all seven rows optimises instead of refusing to start.
+TEST(ProgramRunTest, OptimisesWithEveryConstraintRowLoaded) {
+  ProgramRunner program("seven_rows");
+  program.write_file("INPUT",
+                     "SEVEN ROWS\nCONTROL\nIOPT= 2 3 4  NPAYOFF= 2\nDESVAR\n"
+                     "RPMREF= 2600.  VELREF= 150.  TPMACH= 0.9\n"
+                     "LIMITS\nRPMRRQ= 1500.  THRRQD= 100.  HPRRQD= 30.\nEOF\n");
+  ASSERT_EQ(program.run("", "--batch"), 0) << program.file("console.txt");
+  const std::string output = program.file("OUTPUT");
+  EXPECT_EQ(output.find("exceeds its capacities"), std::string::npos);
+  EXPECT_EQ(output.find("IFAIL"), std::string::npos);
+
+  const nlohmann::json result = nlohmann::json::parse(program.file("RESULT.JSON"));
+  const nlohmann::json& optimiser = result.at("optimiser");
+  EXPECT_EQ(optimiser.at("code"), 0) << optimiser.dump();
+  EXPECT_GT(optimiser.at("iterations").get<int>(), 0);
+
+  // The final design's constraint table lists all seven rows.
+  const std::size_t table = output.rfind(" SYSTEM CONSTRAINT VALUES:");
+  ASSERT_NE(table, std::string::npos);
+  const std::string rows = output.substr(table, output.find(" PAYOFF=", table) - table);
+  for (const char* row : {"VELREF", "AFBMAX", "HPREQ", "TPMACH", "HPRRQD", "THRRQD", "RPMRRQ"}) {
+    EXPECT_NE(rows.find(std::string(" ") + row + " "), std::string::npos) << row << "\n" << rows;
+  }
+  EXPECT_NE(output.find("NC= 7  NEC= 1", table), std::string::npos);
 }
 
 }  // namespace
