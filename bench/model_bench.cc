@@ -65,7 +65,7 @@ void BM_SilentModelEvaluation(benchmark::State& state) {
   OptimiserArrays& opt = s.opt;
   const std::span<double> G(opt.G.v);
   const std::span<const double> X(opt.X.v);
-  const std::span<const bool> ACTIVE(opt.ACTIVE.v);
+  const std::span<const bool> ACTIVE(kEveryRow);
   std::int32_t M = 0, NEC = 0, N = 0;
   const double x1 = opt.X(1);
 

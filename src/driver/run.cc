@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -171,29 +173,32 @@ class PropellerProblem final : public NlpProblem {
   Model& model_;
 };
 
+// The optimiser of the run, with its work areas: room for every design
+// variable and every constraint row the model can load.
+using PropellerSolver = SqpSolver<OptimiserArrays::kNMAX - 1, OptimiserArrays::kMMAX>;
+
 // Optimises the freed design variables from the starting design; the model
 // prints the initial and the final design as the optimiser's print flag says.
-// Returns the optimiser's outcome: how it ended (IFAIL) and its counters.
-SqpResult optimise(Model& model) {
-  static_assert(OptimiserArrays::kMNN2 >=
-                OptimiserArrays::kMMAX + 2 * (OptimiserArrays::kNMAX - 1) + 2);
-  // The work areas fit the most rows and variables the model can load.
-  static_assert(OptimiserArrays::kLWA >=
-                sqp_real_work_required(OptimiserArrays::kMMAX, OptimiserArrays::kMMAX,
-                                       OptimiserArrays::kNMAX - 1) +
-                    qp_real_work_length(OptimiserArrays::kMMAX, OptimiserArrays::kNMAX,
-                                        OptimiserArrays::kMMAX));
-  static_assert(OptimiserArrays::kLKWA >= kSqpIntegerWorkRequired + OptimiserArrays::kNMAX);
-  static_assert(OptimiserArrays::kLAC >= sqp_logical_work_required(OptimiserArrays::kMMAX));
+// Leaves the best point found and its values in the design state. Returns
+// the optimiser's outcome: how it ended (IFAIL) and its counters.
+SqpResult optimise(Model& model, PropellerSolver& solver) {
+  // The freed variables move in the unit box.
+  static constexpr std::array<double, OptimiserArrays::kNMAX> kLower{};
+  static constexpr std::array<double, OptimiserArrays::kNMAX> kUpper = {1.0, 1.0, 1.0,
+                                                                        1.0, 1.0, 1.0};
   DesignState& s = model.s;
   OptimiserArrays& o = s.opt;
+  SqpSettings settings;
+  settings.ACC = std::sqrt(1.0e-16);
+  settings.MAXIT = s.settings.MAXIT;
+  settings.IPT = s.settings.IPT;
+  settings.full_matrix = s.dv.NXX <= 20;
+  settings.console = s.io.ICON;
   PropellerProblem problem(model);
-  return SQPSOL(model.units, s.io.ICON, problem, OptimiserArrays::kMMAX, OptimiserArrays::kNMAX,
-                OptimiserArrays::kMNN2, o.X.data(), o.F, o.G.data(), o.DF.data(), o.DG.data(),
-                o.U.data(), o.XL.data(), o.XU.data(), o.B.data(), o.D.data(), o.ACC, o.SCBOU,
-                o.MAXFUN, s.settings.MAXIT, s.settings.IPT, o.MODE, o.W.data(),
-                OptimiserArrays::kLWA, o.IW.data(), OptimiserArrays::kLKWA, o.ACTIVE.data(),
-                OptimiserArrays::kLAC, o.augmented_lagrangian, o.full_matrix);
+  const SqpResult result = solver.solve(model.units, problem, o.X.v, kLower, kUpper, settings);
+  o.F = solver.F();
+  std::copy_n(solver.G().begin(), OptimiserArrays::kMMAX, o.G.v);
+  return result;
 }
 
 enum class InputResult {
@@ -264,8 +269,9 @@ void start_record(Units& units, const DesignState& state, RunRecord& record) {
 // Everything between the title and the closing: input, then the evaluation
 // or the optimisation of the design. Leaves the console lines about the
 // drawing files in drawing_notes.
-RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summary,
-                            std::vector<std::string>& drawing_notes, RunRecord& record) {
+RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& units,
+                            RunSummary& summary, std::vector<std::string>& drawing_notes,
+                            RunRecord& record) {
   IoControl& io = state.io;
   Model model(state, units);
   DesignCapture capture(record);
@@ -288,18 +294,15 @@ RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summar
   }
   if (input != InputResult::kPrepared) return end_without_run(units, io, record, input);
 
-  state.opt.ACC = std::sqrt(state.opt.EPS);
-  state.opt.full_matrix = state.dv.NXX <= 20;
   state.run.NRUN = 0;
   bool optimised = state.settings.MAXIT * state.run.NIOPT > 0;
   SqpResult outcome;
   if (optimised) {
-    outcome = optimise(model);
+    outcome = optimise(model, solver);
     record.optimiser = outcome;
     record.outcome = RunOutcome::kOptimised;
   } else {
-    OptimiserArrays& o = state.opt;
-    if (!report_is_finite(model, 2, o.X.v, o.ACTIVE.v)) stop_non_finite(model);
+    if (!report_is_finite(model, 2, state.opt.X.v, kEveryRow)) stop_non_finite(model);
     evaluate_design(model);
     record.outcome = RunOutcome::kAnalysed;
   }
@@ -352,6 +355,7 @@ RunEnd input_and_evaluation(DesignState& state, Units& units, RunSummary& summar
 
 int run(Units& units, RunSummary* summary) {
   DesignState state;
+  PropellerSolver solver;
   IoControl& io = state.io;
   RunSummary own_summary;
   RunSummary& done = summary != nullptr ? *summary : own_summary;
@@ -389,7 +393,7 @@ int run(Units& units, RunSummary* summary) {
     record.title = title.substr(0, 80);
     record.title.erase(record.title.find_last_not_of(' ') + 1);
     units.write(io.IOUT, Line(" ").a(state.label.TITLE).str());
-    end = input_and_evaluation(state, units, done, drawing_notes, record);
+    end = input_and_evaluation(state, solver, units, done, drawing_notes, record);
   } else if (title_status == ReadStatus::kTooLong || title_status == ReadStatus::kTooMuch) {
     const std::string message = Line(" ***").i(1, 3).a(" INPUT ERRORS: RUN TERMINATED ***").str();
     report_on_both(units, io, Units::limit_message(title_status, io.IIN));

@@ -141,7 +141,7 @@ std::string optimiser_outcome(const SqpResult& r, const DesignState& s) {
     case SqpStatus::kBfgsUnderflow:
       return "lost its curvature estimate (a pivot of the quasi-Newton matrix vanished)";
     case SqpStatus::kLineSearchFailed:
-      return "needed more than MAXFUN= " + std::to_string(s.opt.MAXFUN) +
+      return "needed more than MAXFUN= " + std::to_string(r.MAXFUN) +
              " evaluations in one line search";
     case SqpStatus::kWorkAreaTooShort:
       return "could not start: a work area is too short";

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "model/design_input_checks.h"
+#include "model/design_variables.h"
 #include "model/input_checks.h"
 #include "model/shop_checks.h"
 #include "numerics/spline.h"
-#include "optimiser/design_variables.h"
 #include "support/fields.h"
 
 namespace helixor {

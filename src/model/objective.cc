@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "model/design_variables.h"
 #include "model/drag_calibration.h"
 #include "model/operating_point.h"
 #include "model/performance.h"
 #include "model/static_condition.h"
 #include "numerics/table_warnings.h"
-#include "optimiser/design_variables.h"
 #include "support/fields.h"
 
 namespace helixor {
@@ -389,7 +389,7 @@ void evaluate_design(Model& model) {
   std::int32_t NEC = 0;
   std::int32_t N = 0;
   NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
-         std::span<const bool>(opt.ACTIVE.v));
+         kEveryRow);
 }
 
 }  // namespace helixor

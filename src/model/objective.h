@@ -5,6 +5,7 @@
 #ifndef HELIXOR_MODEL_OBJECTIVE_H_
 #define HELIXOR_MODEL_OBJECTIVE_H_
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -49,9 +50,16 @@ void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, d
 // its full-throttle table are on the console.
 void write_finished_note(Model& model);
 
+// The flags of an evaluation that computes every constraint row.
+inline constexpr std::array<bool, OptimiserArrays::kMMAX> kEveryRow = [] {
+  std::array<bool, OptimiserArrays::kMMAX> flags{};
+  flags.fill(true);
+  return flags;
+}();
+
 // The evaluation of a run without design variables: sets PRFLAG to 2 and
-// calls NLFUNC once on the optimiser arrays of the design state (ACTIVE all
-// true as initialised, so every constraint is computed), which analyses and
+// calls NLFUNC once on the optimiser arrays of the design state (every row
+// computed, kEveryRow), which analyses and
 // reports the starting design completely. The objective is left in
 // s.opt.F, the constraint values in s.opt.G.
 void evaluate_design(Model& model);

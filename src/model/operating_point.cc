@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "model/chart.h"
+#include "model/design_variables.h"
 #include "model/engine.h"
 #include "model/input_prep.h"
 #include "model/objective.h"
 #include "model/report.h"
 #include "model/static_condition.h"
 #include "numerics/root_finder.h"
-#include "optimiser/design_variables.h"
 
 namespace helixor {
 namespace {

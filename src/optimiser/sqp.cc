@@ -41,6 +41,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
                  int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
                  bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix) {
   SqpResult result;
+  result.MAXFUN = MAXFUN;
   const SqpPrinter print(units, console, IPT);
 
   // Reproducibility: a model that keeps changing state between calls would
@@ -143,6 +144,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     result.restarts = result.restarts + 1;
   }
 
+  result.MAXFUN = MAXFUN;
   print.termination_status(result.IFAIL);
   Sizes final_sizes;
   evaluate(problem, kPrintFinal, MMAX, NMAX, X, F, G, ACTIVE, final_sizes);

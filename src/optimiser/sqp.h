@@ -10,9 +10,9 @@
 //
 // The problem is an NlpProblem (nlp_problem.h); gradients come from it or
 // from forward differences. Two ways in:
-//   - SQPSOL, the work-area interface that the propeller program calls with
-//     the arrays of its design state;
-//   - SqpSolver, a typed interface owning its work areas.
+//   - SQPSOL, the work-area interface, for a caller that keeps the arrays;
+//   - SqpSolver, a typed interface owning its work areas, which the
+//     program's run holds.
 // Neither allocates during the iteration (the progress report at print
 // levels above 0 does).
 #ifndef HELIXOR_OPTIMISER_SQP_H_
@@ -53,6 +53,7 @@ struct SqpResult {
   int ITER = 0;
   int NQL = 0;
   int restarts = 0;
+  int MAXFUN = 0;  // the line-search limit at the end, as restarts raised it
 
   SqpStatus status() const {
     if (IFAIL >= 10) return SqpStatus::kSubproblemFailed;

@@ -273,50 +273,18 @@ struct DesignVariables {
   Array1<double, 25> initial{};
 };
 
-// N flags, every one true.
-template <int N>
-constexpr Array1<bool, N> all_true() {
-  Array1<bool, N> flags{};
-  for (bool& flag : flags.v) flag = true;
-  return flags;
-}
-
-// The optimiser's problem arrays and settings as the main program passes
-// them. The row capacity holds every constraint the model can load at once
-// (VELREF, AFBMAX, HPREQ, TPMACH, HPRRQD, THRRQD, RPMRRQ); the variable
-// capacity exceeds the four design variables by the subproblem's extra one
-// and a spare. The work-area lengths follow from the capacities: the
-// iteration's own vectors and the subproblem solver's area (real), its
-// counters and the solver's active set (integer), two flags per row and the
-// line search's (logical).
+// The point the optimiser's problem works on: the freed design variables
+// scaled into the unit box, and the objective and constraint values of the
+// last evaluation. The row capacity holds every constraint the model can
+// load at once (VELREF, AFBMAX, HPREQ, TPMACH, HPRRQD, THRRQD, RPMRRQ); the
+// variable capacity exceeds the four design variables by the optimiser's
+// extra subproblem variable and a spare.
 struct OptimiserArrays {
   static constexpr int kMMAX = 7;
   static constexpr int kNMAX = 6;
-  static constexpr int kMNN2 = kMMAX + 2 * kNMAX + 2;
-  static constexpr int kLWA = (53 + 3 * kMMAX + 4 * kMMAX + 19 * kNMAX) +
-                              (kMMAX + 1 + (3 * kNMAX * kNMAX) / 2 + 10 * kNMAX + kMMAX);
-  static constexpr int kLKWA = 19 + kNMAX + 1;
-  static constexpr int kLAC = 2 * kMMAX + 15;
   Array1<double, kNMAX> X{};
   double F = 0.0;
   Array1<double, kMMAX> G{};
-  Array1<double, kNMAX> DF{};
-  Array2<double, kMMAX, kNMAX> DG{};
-  Array1<double, kMNN2> U{};
-  Array1<double, kNMAX> XL{};
-  Array1<double, kNMAX> XU{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
-  Array2<double, kNMAX, kNMAX> B{};
-  Array1<double, kNMAX> D{};
-  double EPS = 1.0e-16;
-  double ACC = 0.0;  // square root of EPS, set by the main program
-  double SCBOU = 1000.0;
-  std::int32_t MAXFUN = 5;
-  std::int32_t MODE = 0;
-  Array1<double, kLWA> W{};
-  Array1<std::int32_t, kLKWA> IW{};
-  Array1<bool, kLAC> ACTIVE = all_true<kLAC>();
-  bool augmented_lagrangian = true;
-  bool full_matrix = true;
 };
 
 // The workshop's inputs: the hub, the blank's boards, the wood and which

@@ -7,6 +7,7 @@
 
 #include "model/input_prep.h"
 #include "model/model.h"
+#include "model/objective.h"
 #include "state/design_state.h"
 #include "support/units.h"
 
@@ -53,7 +54,7 @@ class TrialEvaluationTest : public ::testing::Test {
     console_.str("");
   }
 
-  bool finite() { return report_is_finite(model_, 2, s_.opt.X.v, s_.opt.ACTIVE.v); }
+  bool finite() { return report_is_finite(model_, 2, s_.opt.X.v, kEveryRow); }
 
   std::istringstream keyboard_;
   std::ostringstream console_;
@@ -78,13 +79,13 @@ TEST_F(TrialEvaluationTest, AReportableDesignPassesAndNothingIsWritten) {
 // initial design has neither.
 TEST_F(TrialEvaluationTest, AFinalDesignIsTriedWithItsNotesAndItsTable) {
   prepare(2600.0, 2600.0);
-  const std::string final_text = trial_report(model_, 2, s_.opt.X.v, s_.opt.ACTIVE.v);
+  const std::string final_text = trial_report(model_, 2, s_.opt.X.v, kEveryRow);
   for (const char* section : {"FULL-THROTTLE PERFORMANCE AT", "*** NOTE: THE TOP SPEED"}) {
     const std::size_t first = final_text.find(section);
     ASSERT_NE(first, std::string::npos) << section << "\n" << final_text;
     EXPECT_NE(final_text.find(section, first + 1), std::string::npos) << section;
   }
-  const std::string initial_text = trial_report(model_, 1, s_.opt.X.v, s_.opt.ACTIVE.v);
+  const std::string initial_text = trial_report(model_, 1, s_.opt.X.v, kEveryRow);
   EXPECT_NE(initial_text.find("PAYOFF="), std::string::npos);
   EXPECT_EQ(initial_text.find("FULL-THROTTLE"), std::string::npos);
   EXPECT_EQ(output_.str(), "");

@@ -64,7 +64,7 @@ TEST(ModelAllocation, SilentEvaluationWithAnObserverAllocatesNothing) {
   const long before = allocations;
   for (int i = 0; i < 3; ++i) {
     NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
-           std::span<const bool>(opt.ACTIVE.v));
+           kEveryRow);
   }
   EXPECT_EQ(allocations, before);
   EXPECT_EQ(recorder.count, 0);
@@ -89,7 +89,7 @@ TEST_F(StaticRowsAllocation, SilentEvaluationsAllocateNothingWithOrWithoutStatic
     for (int k = 0; k < 3; ++k) {
       s_.opt.X(1) += 0.01;
       NLFUNC(model_, M, NEC, N, s_.opt.F, std::span<double>(s_.opt.G.v),
-             std::span<const double>(s_.opt.X.v), std::span<const bool>(s_.opt.ACTIVE.v));
+             std::span<const double>(s_.opt.X.v), kEveryRow);
     }
     EXPECT_EQ(allocations, before) << (rows ? "with" : "without") << " static rows";
     EXPECT_EQ(M, rows ? 5 : 2);
@@ -134,7 +134,7 @@ TEST(ModelAllocation, SilentEvaluationWithInducedDragAllocatesNothing) {
     const long before = allocations;
     for (int i = 0; i < 3; ++i) {
       NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
-             std::span<const bool>(opt.ACTIVE.v));
+             kEveryRow);
     }
     EXPECT_EQ(allocations, before) << weight;
     EXPECT_EQ(model.memory.level_flight_missed, weight > 10000.0) << weight;

@@ -280,7 +280,7 @@ class EvaluationTest : public ::testing::Test {
     state_.io.PRFLAG = prflag;
     OptimiserArrays& opt = state_.opt;
     NLFUNC(model_, m_, nec_, n_, opt.F, std::span<double>(opt.G.v),
-           std::span<const double>(opt.X.v), std::span<const bool>(opt.ACTIVE.v));
+           std::span<const double>(opt.X.v), kEveryRow);
   }
 
   std::string output() const { return output_.str(); }

@@ -253,7 +253,7 @@ TEST_F(StaticConditionTest, NostatLeavesTheRowsOutButNotTheFigures) {
   std::int32_t M = 0, NEC = 0, N = 0;
   double F = 0.0;
   NLFUNC(model_, M, NEC, N, F, std::span<double>(s_.opt.G.v), std::span<const double>(s_.opt.X.v),
-         std::span<const bool>(s_.opt.ACTIVE.v));
+         kEveryRow);
   EXPECT_EQ(M, 2);
   EXPECT_NE(output_.str().find(" STATIC CONDITION AT FULL THROTTLE"), std::string::npos);
 }

@@ -33,7 +33,6 @@ TEST(DesignStateTest, PartlyGivenTablesAreFilledOut) {
   EXPECT_EQ(s.engine.SFCTAB(20), 0.57);
   EXPECT_EQ(s.prop.ALPHAT(20), 90.0);
   EXPECT_EQ(s.airfoil.YU(13), 0.16);
-  for (int j = 1; j <= OptimiserArrays::kLAC; ++j) EXPECT_TRUE(s.opt.ACTIVE(j)) << j;
 }
 
 }  // namespace

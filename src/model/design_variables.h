@@ -4,8 +4,8 @@
 //
 // Each operation prints under the print flag PRFLAG of the design state:
 // 0 nothing, 1 the console only, 2 the OUTPUT file and then the console.
-#ifndef HELIXOR_OPTIMISER_DESIGN_VARIABLES_H_
-#define HELIXOR_OPTIMISER_DESIGN_VARIABLES_H_
+#ifndef HELIXOR_MODEL_DESIGN_VARIABLES_H_
+#define HELIXOR_MODEL_DESIGN_VARIABLES_H_
 
 #include <cstdint>
 #include <span>
@@ -47,4 +47,4 @@ void OPTERR(DesignState& s, Units& units, std::string_view name, std::int32_t va
 
 }  // namespace helixor
 
-#endif  // HELIXOR_OPTIMISER_DESIGN_VARIABLES_H_
+#endif  // HELIXOR_MODEL_DESIGN_VARIABLES_H_

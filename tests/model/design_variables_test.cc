@@ -1,4 +1,4 @@
-#include "optimiser/design_variables.h"
+#include "model/design_variables.h"
 
 #include <gtest/gtest.h>
 
