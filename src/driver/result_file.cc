@@ -351,7 +351,7 @@ std::string_view exit_meaning(int status) {
 }
 
 std::string_view optimiser_meaning(const SqpResult& r) {
-  switch (r.status()) {
+  switch (r.status) {
     case SqpStatus::kConverged:
       return "converged";
     case SqpStatus::kMaxIterations:
@@ -406,12 +406,12 @@ json optimiser(const RunRecord& r) {
   if (r.optimiser) {
     const SqpResult& o = *r.optimiser;
     block = {
-        {"code", o.IFAIL},
+        {"code", o.code()},
         {"meaning", optimiser_meaning(o)},
-        {"iterations", o.ITER},
-        {"function_evaluations", o.NFUNC},
-        {"gradient_evaluations", o.NGRAD},
-        {"subproblems", o.NQL},
+        {"iterations", o.iterations},
+        {"function_evaluations", o.function_evaluations},
+        {"gradient_evaluations", o.gradient_evaluations},
+        {"subproblems", o.subproblems},
         {"restarts", o.restarts},
     };
   }

@@ -180,7 +180,7 @@ using PropellerSolver = SqpSolver<OptimiserArrays::kNMAX - 1, OptimiserArrays::k
 // Optimises the freed design variables from the starting design; the model
 // prints the initial and the final design as the optimiser's print flag says.
 // Leaves the best point found and its values in the design state. Returns
-// the optimiser's outcome: how it ended (IFAIL) and its counters.
+// the optimiser's outcome: how it ended and why, and its counters.
 SqpResult optimise(Model& model, PropellerSolver& solver) {
   // The freed variables move in the unit box.
   static constexpr std::array<double, OptimiserArrays::kNMAX> kLower{};
@@ -189,9 +189,9 @@ SqpResult optimise(Model& model, PropellerSolver& solver) {
   DesignState& s = model.s;
   OptimiserArrays& o = s.opt;
   SqpSettings settings;
-  settings.ACC = std::sqrt(1.0e-16);
-  settings.MAXIT = s.settings.MAXIT;
-  settings.IPT = s.settings.IPT;
+  settings.accuracy = std::sqrt(1.0e-16);
+  settings.max_iterations = s.settings.MAXIT;
+  settings.print_level = s.settings.IPT;
   settings.full_matrix = s.dv.NXX <= 20;
   settings.console = s.io.ICON;
   PropellerProblem problem(model);
@@ -300,6 +300,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   if (optimised) {
     outcome = optimise(model, solver);
     record.optimiser = outcome;
+    summary.optimiser = outcome;
     record.outcome = RunOutcome::kOptimised;
   } else {
     if (!report_is_finite(model, 2, state.opt.X.v, kEveryRow)) stop_non_finite(model);

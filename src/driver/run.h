@@ -4,10 +4,12 @@
 #ifndef HELIXOR_DRIVER_RUN_H_
 #define HELIXOR_DRIVER_RUN_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "driver/command_line.h"
+#include "optimiser/sqp.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -24,6 +26,7 @@ int run_program(const CommandLine& options = {});
 struct RunSummary {
   int evaluations = 0;  // model evaluations, gradient evaluations included
   bool optimised = false;
+  std::optional<SqpResult> optimiser;  // how the optimisation ended, when there was one
   // The notes on the reported design, one string per printed line without
   // its leading blank (empty when there is nothing to note).
   std::vector<std::string> notes;

@@ -132,7 +132,7 @@ void violated_constraints(const DesignState& s, bool analysed, std::vector<Desig
 }
 
 std::string optimiser_outcome(const SqpResult& r, const DesignState& s) {
-  switch (r.status()) {
+  switch (r.status) {
     case SqpStatus::kMaxIterations:
       return "reached its iteration limit (MAXIT= " + std::to_string(s.settings.MAXIT) + ")";
     case SqpStatus::kNotDescent:
@@ -141,7 +141,7 @@ std::string optimiser_outcome(const SqpResult& r, const DesignState& s) {
     case SqpStatus::kBfgsUnderflow:
       return "lost its curvature estimate (a pivot of the quasi-Newton matrix vanished)";
     case SqpStatus::kLineSearchFailed:
-      return "needed more than MAXFUN= " + std::to_string(r.MAXFUN) +
+      return "needed more than MAXFUN= " + std::to_string(r.line_search_limit) +
              " evaluations in one line search";
     case SqpStatus::kWorkAreaTooShort:
       return "could not start: a work area is too short";
@@ -150,7 +150,7 @@ std::string optimiser_outcome(const SqpResult& r, const DesignState& s) {
     case SqpStatus::kDbdUnderflow:
       return "met a vanishing curvature at a point that violates the constraints";
     case SqpStatus::kSubproblemFailed:
-      return "could not solve a quadratic subproblem (code " + std::to_string(r.subproblem_code()) +
+      return "could not solve a quadratic subproblem (code " + std::to_string(r.subproblem_code) +
              ")";
     case SqpStatus::kConverged:
       break;
@@ -159,10 +159,10 @@ std::string optimiser_outcome(const SqpResult& r, const DesignState& s) {
 }
 
 void unconverged(const DesignState& s, const SqpResult& r, std::vector<DesignNote>& notes) {
-  if (r.IFAIL == 0) return;
+  if (r.converged()) return;
   const bool started =
-      r.status() != SqpStatus::kWorkAreaTooShort && r.status() != SqpStatus::kWrongDimensions;
-  std::string text = "The optimiser did not converge (IFAIL= " + std::to_string(r.IFAIL) +
+      r.status != SqpStatus::kWorkAreaTooShort && r.status != SqpStatus::kWrongDimensions;
+  std::string text = "The optimiser did not converge (IFAIL= " + std::to_string(r.code()) +
                      "): it " + optimiser_outcome(r, s) + ".";
   if (started) {
     text +=

@@ -41,7 +41,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
                  int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
                  bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix) {
   SqpResult result;
-  result.MAXFUN = MAXFUN;
+  result.line_search_limit = MAXFUN;
   const SqpPrinter print(units, console, IPT);
 
   // Reproducibility: a model that keeps changing state between calls would
@@ -63,24 +63,24 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
   // NMAX must exceed N: the extended subproblem carries one more variable.
   // U must hold its two extra multipliers as well.
   if (NMAX <= N || MMAX < M || MNN2 < MNN + 2 || N < 1 || M < 0 || NEC < 0 || NEC > M) {
-    result.IFAIL = 6;
+    result.status = SqpStatus::kWrongDimensions;
     // The message shows the multiplier length the run needs, MNN + 2.
     print.wrong_dimensions(N, NMAX, M, MMAX, MNN, MNN + 2);
     return result;
   }
   const int real_required = sqp_real_work_required(MMAX, M, N);
   if (LWA < real_required) {
-    result.IFAIL = 5;
+    result.status = SqpStatus::kWorkAreaTooShort;
     print.real_work_too_small(LWA, real_required);
     return result;
   }
   if (LKWA < kSqpIntegerWorkRequired) {
-    result.IFAIL = 5;
+    result.status = SqpStatus::kWorkAreaTooShort;
     print.integer_work_too_small(LKWA);
     return result;
   }
   if (LAC < sqp_logical_work_required(MMAX)) {
-    result.IFAIL = 5;
+    result.status = SqpStatus::kWorkAreaTooShort;
     print.logical_work_too_small(LAC);
     return result;
   }
@@ -123,29 +123,31 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     args.IW = IW;
     args.LKWA = LKWA;
     const SqpRunResult run = SQPRUN(args);
-    result.IFAIL = run.IFAIL;
-    result.NFUNC = run.NFUNC;
-    result.NGRAD = run.NGRAD;
-    result.ITER = run.ITER;
-    result.NQL = run.NQL;
-    if (result.IFAIL < 1) break;
+    result.status = run.status;
+    result.stop = run.stop;
+    result.subproblem_code = run.subproblem_code;
+    result.function_evaluations = run.NFUNC;
+    result.gradient_evaluations = run.NGRAD;
+    result.iterations = run.ITER;
+    result.subproblems = run.NQL;
+    if (result.converged()) break;
 
     // First restart: the exact penalty function; second: the other matrix
     // form. Both start afresh from the current X.
     if (augmented_lagrangian) {
       augmented_lagrangian = false;
-      if (result.IFAIL == 4) MAXFUN = MAXFUN + 20;
+      if (result.status == SqpStatus::kLineSearchFailed) MAXFUN = MAXFUN + 20;
     } else if (result.restarts == 1) {
       full_matrix = !full_matrix;
-      if (result.IFAIL == 4) MAXFUN = MAXFUN + 10;
+      if (result.status == SqpStatus::kLineSearchFailed) MAXFUN = MAXFUN + 10;
     } else {
       break;
     }
     result.restarts = result.restarts + 1;
   }
 
-  result.MAXFUN = MAXFUN;
-  print.termination_status(result.IFAIL);
+  result.line_search_limit = MAXFUN;
+  print.termination_status(result.code());
   Sizes final_sizes;
   evaluate(problem, kPrintFinal, MMAX, NMAX, X, F, G, ACTIVE, final_sizes);
   return result;

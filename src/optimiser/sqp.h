@@ -44,23 +44,44 @@ enum class SqpStatus {
   kSubproblemFailed,  // 10 + k: QPSOLV failed with code k on a subproblem
 };
 
-// What SQPSOL leaves besides X, F, G, U: the last result code, the counters
-// of the last run of the iteration and the number of restarts.
-struct SqpResult {
-  int IFAIL = 0;
-  int NFUNC = 0;
-  int NGRAD = 0;
-  int ITER = 0;
-  int NQL = 0;
-  int restarts = 0;
-  int MAXFUN = 0;  // the line-search limit at the end, as restarts raised it
+// The test that ended the iteration (or refused to start it).
+enum class SqpStop {
+  kNotStarted,           // the sizes or a work area were refused
+  kKuhnTucker,           // Kuhn-Tucker measure and Lagrangian gradient (or d'Bd) small
+  kNearlyConverged,      // Kuhn-Tucker measure small on a third iteration
+  kNoCurvature,          // d'Bd vanished with the constraints satisfied
+  kIterationLimit,       // MAXIT iterations
+  kNoDescent,            // no descent although the penalties reached their limit
+  kFactorPivot,          // a pivot of the factored quasi-Newton matrix vanished
+  kLineSearchExhausted,  // MAXFUN trials in one line search
+  kCurvatureInfeasible,  // d'Bd vanished at an infeasible point
+  kSubproblem,           // the standard or the relaxed subproblem failed
+  kDirectionSubproblem,  // the bounded fallback direction's subproblem failed
+};
 
-  SqpStatus status() const {
-    if (IFAIL >= 10) return SqpStatus::kSubproblemFailed;
-    return static_cast<SqpStatus>(IFAIL);
-  }
-  // The QPSOLV code k of a failed subproblem (0 otherwise).
-  int subproblem_code() const { return IFAIL >= 10 ? IFAIL - 10 : 0; }
+// The printed result code IFAIL of a status: 0 to 7, or 10 + k for a
+// subproblem that failed with QPSOLV code k.
+constexpr int sqp_code(SqpStatus status, int subproblem_code) {
+  return status == SqpStatus::kSubproblemFailed ? 10 + subproblem_code : static_cast<int>(status);
+}
+
+// What SQPSOL leaves besides X, F, G, U: how the last run of the iteration
+// ended and why, its counters, the number of restarts and the line-search
+// limit as the restarts raised it.
+struct SqpResult {
+  SqpStatus status = SqpStatus::kConverged;
+  SqpStop stop = SqpStop::kNotStarted;
+  int subproblem_code = 0;  // the QPSOLV code k of a failed subproblem (0 otherwise)
+  int function_evaluations = 0;
+  int gradient_evaluations = 0;
+  int iterations = 0;
+  int subproblems = 0;
+  int restarts = 0;
+  int line_search_limit = 0;
+
+  bool converged() const { return status == SqpStatus::kConverged; }
+  // IFAIL as the messages print it.
+  int code() const { return sqp_code(status, subproblem_code); }
 };
 
 // Smallest real work area for row capacity MMAX, M constraints and N
@@ -112,14 +133,14 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
 // Typed interface.
 
 struct SqpSettings {
-  double ACC = 1.0e-8;    // final accuracy
-  double SCBOU = 1000.0;  // objective or constraints scaled from this size on
-  int MAXFUN = 5;         // evaluations in one line search
-  int MAXIT = 100;        // iteration limit
-  int IPT = 0;            // print level of the progress report
-  bool augmented_lagrangian = true;
-  bool full_matrix = true;
-  int console = Units::kConsole;
+  double accuracy = 1.0e-8;          // ACC: final accuracy
+  double scaling_bound = 1000.0;     // SCBOU: objective or constraints scaled from this size on
+  int line_search_limit = 5;         // MAXFUN: evaluations in one line search
+  int max_iterations = 100;          // MAXIT: iteration limit
+  int print_level = 0;               // IPT: print level of the progress report
+  bool augmented_lagrangian = true;  // merit function (false after a restart)
+  bool full_matrix = true;           // matrix form (inverted by a second restart)
+  int console = Units::kConsole;     // unit of the progress report
 };
 
 // Solver for at most NMax variables and MMax constraints, with its work
@@ -150,9 +171,9 @@ class SqpSolver {
     const SqpResult result =
         SQPSOL(units, settings.console, problem, kMMAX, kNMAX, kMNN2, X_.data(), F_, G_.data(),
                DF_.data(), DG_.data(), U_.data(), XL_.data(), XU_.data(), B_.data(), D_.data(),
-               settings.ACC, settings.SCBOU, settings.MAXFUN, settings.MAXIT, settings.IPT, 0,
-               W_.data(), kLWA, IW_.data(), kLKWA, ACTIVE_.data(), kLAC,
-               settings.augmented_lagrangian, settings.full_matrix);
+               settings.accuracy, settings.scaling_bound, settings.line_search_limit,
+               settings.max_iterations, settings.print_level, 0, W_.data(), kLWA, IW_.data(), kLKWA,
+               ACTIVE_.data(), kLAC, settings.augmented_lagrangian, settings.full_matrix);
     std::copy_n(X_.begin(), n, x.begin());
     return result;
   }

@@ -144,7 +144,15 @@ class SqpRun {
   bool extended_ = false;
   bool al_direction_ = false;
   bool search_finished_ = false;
-  int IFAIL_ = 0;
+  // How the run ended, and which test ended it.
+  SqpStatus status_ = SqpStatus::kConverged;
+  SqpStop stop_ = SqpStop::kNotStarted;
+  int subproblem_code_ = 0;
+  Step end(SqpStatus status, SqpStop stop) {
+    status_ = status;
+    stop_ = stop;
+    return Step::kEnd;
+  }
   int ITER_ = 0, NFUNC_ = 0, NGRAD_ = 0, NQL_ = 0, I_ = 0, IFLISE_ = 0, almost_ = 0;
   double ALPHA_ = 0.0;
   double DELTA_ = 0.0;
@@ -302,9 +310,8 @@ Step SqpRun::next_iteration() {
   }
   ITER_ = ITER_ + 1;
   if (ITER_ >= a_.MAXIT) {
-    IFAIL_ = 1;
     print_.too_many_iterations();
-    return Step::kEnd;
+    return end(SqpStatus::kMaxIterations, SqpStop::kIterationLimit);
   }
   return Step::kStandardSubproblem;
 }
@@ -352,9 +359,9 @@ Step SqpRun::extended_subproblem() {
   NQL_ = NQL_ + 1;
   extended_ = true;
   if (code != 0) {
-    IFAIL_ = 10 + code;
+    subproblem_code_ = code;
     print_.subproblem_failed(code);
-    return Step::kEnd;
+    return end(SqpStatus::kSubproblemFailed, SqpStop::kSubproblem);
   }
   // Drop the multiplier of DELTA's lower bound, so that U has the layout of
   // M + 2N multipliers again.
@@ -376,8 +383,8 @@ Step SqpRun::augmented_direction() {
   merit(kGradient);
   const int code = solve_subproblem(0, 0, N_, MNN_, dphi_);
   if (code > 0) {
-    IFAIL_ = 10 + code;
-    return Step::kEnd;
+    subproblem_code_ = code;
+    return end(SqpStatus::kSubproblemFailed, SqpStop::kDirectionSubproblem);
   }
   if (M_ > 0) {
     for (int k = 2 * N_; k >= 1; --k) u(M_ + k) = u(k);
@@ -488,20 +495,19 @@ void SqpRun::optimality() {
 
 Step SqpRun::convergence() {
   if (DBD_ < kEps2) {
-    if (converged_without_curvature()) return Step::kEnd;
+    if (converged_without_curvature()) return end(SqpStatus::kConverged, SqpStop::kNoCurvature);
     if (DBD_ <= 0.0) {
       if (!al_direction_) return Step::kAugmentedDirection;
-      IFAIL_ = 7;
       print_.dbd_underflow();
-      return Step::kEnd;
+      return end(SqpStatus::kDbdUnderflow, SqpStop::kCurvatureInfeasible);
     }
     return Step::kPenaltyUpdate;
   }
   if (kuhn_tucker_small()) {
-    if (lagrangian_small()) return Step::kEnd;
+    if (lagrangian_small()) return end(SqpStatus::kConverged, SqpStop::kKuhnTucker);
     // Almost converged: accept after the third such iteration.
     almost_ = almost_ + 1;
-    if (almost_ >= 3) return Step::kEnd;
+    if (almost_ >= 3) return end(SqpStatus::kConverged, SqpStop::kNearlyConverged);
   }
   return Step::kPenaltyUpdate;
 }
@@ -545,9 +551,8 @@ Step SqpRun::descent_check() {
     // A zero largest penalty could never grow to the limit.
     if (largest < kPenaltyLimit && largest > 0.0) continue;
     if (al_direction_) {
-      IFAIL_ = 2;
       print_.not_profitable(dlp_);
-      return Step::kEnd;
+      return end(SqpStatus::kNotDescent, SqpStop::kNoDescent);
     }
     if (!extended_ || DBD_ < a_.ACC || rho() >= kRhoLimit) return Step::kAugmentedDirection;
     rho() = (a_.full_matrix ? kGrowth * kGrowth : kGrowth) * rho();
@@ -577,9 +582,8 @@ Step SqpRun::line_search() {
            a_.MAXFUN, IFLISE_, search_work_);
   }
   if (IFLISE_ == kLineSearchExhausted) {
-    IFAIL_ = 4;
     print_.too_many_function_calls();
-    return Step::kEnd;
+    return end(SqpStatus::kLineSearchFailed, SqpStop::kLineSearchExhausted);
   }
   search_finished_ = true;
   print_.line_search_success(I_, ALPHA_);
@@ -634,9 +638,8 @@ Step SqpRun::quasi_newton_update() {
   for (int i = 1; i <= N_; ++i) {
     const double r = std::sqrt(a_.D[i - 1]);
     if (r <= kEps2) {
-      IFAIL_ = 3;
       print_.bfgs_underflow();
-      return Step::kEnd;
+      return end(SqpStatus::kBfgsUnderflow, SqpStop::kFactorPivot);
     }
     b(i, i) = r;
     for (int k = i + 1; k <= N_; ++k) b(i, k) = r * b(k, i);
@@ -701,7 +704,7 @@ void SqpRun::finish() {
   iw[4] = I_;
   iw[5] = IFLISE_;
   iw[6] = almost_;
-  iw[7] = IFAIL_;
+  iw[7] = sqp_code(status_, subproblem_code_);
 }
 
 SqpRunResult SqpRun::run() {
@@ -756,7 +759,7 @@ SqpRunResult SqpRun::run() {
     }
   }
   finish();
-  return SqpRunResult{IFAIL_, ITER_, NFUNC_, NGRAD_, NQL_};
+  return SqpRunResult{status_, stop_, subproblem_code_, ITER_, NFUNC_, NGRAD_, NQL_};
 }
 
 }  // namespace

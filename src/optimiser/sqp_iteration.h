@@ -5,6 +5,7 @@
 #define HELIXOR_OPTIMISER_SQP_ITERATION_H_
 
 #include "optimiser/nlp_problem.h"
+#include "optimiser/sqp.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -42,7 +43,9 @@ struct SqpRunArgs {
 };
 
 struct SqpRunResult {
-  int IFAIL = 0;
+  SqpStatus status = SqpStatus::kConverged;
+  SqpStop stop = SqpStop::kNotStarted;
+  int subproblem_code = 0;
   int ITER = 0;
   int NFUNC = 0;
   int NGRAD = 0;
@@ -56,8 +59,8 @@ constexpr int sqp_run_real_length(int MMAX, int M, int N) { return 18 * N + 6 * 
 // solver's part, which starts at entry 18.
 inline constexpr int kSqpRunIntegerLength = 17;
 
-// Runs the iteration from X until it converges (IFAIL 0) or fails (1, 2, 3,
-// 4, 7 or 10 + k); returns the counters of the run, which are also stored
+// Runs the iteration from X until it converges or fails; returns how it
+// ended, the stopping test that ended it and the counters of the run, which are also stored
 // in IW(1..4) as NFUNC, NGRAD, ITER, NQL. F, G and U are unscaled on
 // return.
 SqpRunResult SQPRUN(const SqpRunArgs& args);

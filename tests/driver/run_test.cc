@@ -140,6 +140,12 @@ TEST(ProgramRunTest, SummaryListsTheNotesAsPrinted) {
     units.attach_output(Units::kOutput, output);
     RunSummary summary;
     ASSERT_EQ(run(units, &summary), 0) << c.name;
+    // The outcome of an optimisation comes with the summary, and only then.
+    ASSERT_EQ(summary.optimiser.has_value(), summary.optimised) << c.name;
+    if (summary.optimiser) {
+      EXPECT_GT(summary.optimiser->iterations, 0) << c.name;
+      EXPECT_NE(summary.optimiser->stop, SqpStop::kNotStarted) << c.name;
+    }
 
     // Every line of the summary stands on OUTPUT with its leading blank, in
     // the same order, and the notes open where the summary says.

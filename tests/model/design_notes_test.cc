@@ -48,7 +48,7 @@ TEST_F(DesignNotesTest, EachNoteAppearsExactlyBeyondItsThreshold) {
   struct Case {
     const char* what;
     bool optimised;
-    int IFAIL;
+    int IFAIL;  // the code the note prints
     std::function<void(DesignState&)> set;
     std::vector<std::string> expected;  // the start of each note's first line
   };
@@ -159,7 +159,8 @@ TEST_F(DesignNotesTest, EachNoteAppearsExactlyBeyondItsThreshold) {
     DesignState s = s_;
     c.set(s);
     SqpResult outcome;
-    outcome.IFAIL = c.IFAIL;
+    outcome.status = c.IFAIL >= 10 ? SqpStatus::kSubproblemFailed : static_cast<SqpStatus>(c.IFAIL);
+    outcome.subproblem_code = c.IFAIL >= 10 ? c.IFAIL - 10 : 0;
     const std::vector<std::string> lines =
         first_lines(design_notes(s, c.optimised ? &outcome : nullptr));
     ASSERT_EQ(lines.size(), c.expected.size()) << c.what << (lines.empty() ? "" : ": " + lines[0]);

@@ -47,7 +47,7 @@ std::string report(int ipt) {
   Small problem;
   SqpSolver<5, 6> solver;
   SqpSettings settings;
-  settings.IPT = ipt;
+  settings.print_level = ipt;
   settings.console = kReportUnit;
   double x[2] = {0.0, 0.0};
   const double xl[2] = {0.0, 0.0};

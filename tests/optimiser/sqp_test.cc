@@ -51,7 +51,7 @@ Outcome solve(const NlpTestProblem& p, const Config& c, bool supplied) {
   std::vector<double> x = p.x0;
   const SqpResult r = solver.solve(units, callback, x, p.xl, p.xu, settings);
   Outcome o;
-  o.ifail = r.IFAIL;
+  o.ifail = r.code();
   o.restarts = r.restarts;
   o.evaluations = callback.evaluations;
   // The functions read five coordinates whatever the dimension.
@@ -198,7 +198,9 @@ TEST(SqpDriver, SolvesAndEvaluatesTheResultWithTheFinalPrintFlag) {
   DriverFixture run;
   SmallProblem problem;
   const SqpResult r = run.run(problem);
-  EXPECT_EQ(r.IFAIL, 0);
+  EXPECT_EQ(r.status, SqpStatus::kConverged);
+  EXPECT_TRUE(r.stop == SqpStop::kKuhnTucker || r.stop == SqpStop::kNearlyConverged ||
+              r.stop == SqpStop::kNoCurvature);
   EXPECT_EQ(r.restarts, 0);
   EXPECT_NEAR(run.X[0], 1.0, 1e-8);
   EXPECT_NEAR(run.X[1], 1.0, 1e-8);
@@ -210,7 +212,8 @@ TEST(SqpDriver, SolvesAndEvaluatesTheResultWithTheFinalPrintFlag) {
   EXPECT_EQ(problem.flags.back(), 2);
   EXPECT_EQ(std::count(problem.flags.begin(), problem.flags.end(), 2), 1);
   EXPECT_EQ(std::vector<int>(run.IW, run.IW + 4),
-            (std::vector<int>{r.NFUNC, r.NGRAD, r.ITER, r.NQL}));
+            (std::vector<int>{r.function_evaluations, r.gradient_evaluations, r.iterations,
+                              r.subproblems}));
   EXPECT_EQ(run.con.str(), "") << "print level 0 writes nothing";
 }
 
@@ -228,7 +231,7 @@ TEST(SqpDriver, StartOutsideTheBoundsIsMovedIn) {
   run.X[0] = -5.0;
   run.X[1] = 7.0;
   SmallProblem problem;
-  EXPECT_EQ(run.run(problem).IFAIL, 0);
+  EXPECT_TRUE(run.run(problem).converged());
   EXPECT_NEAR(run.X[0], 1.0, 1e-8);
   EXPECT_NEAR(run.X[1], 1.0, 1e-8);
 }
@@ -283,7 +286,8 @@ TEST(SqpDriver, SizeChecksReturnAtOnceWithoutTheFinalEvaluation) {
       run.IPT = ipt;
       SmallProblem problem;
       const SqpResult r = run.run(problem);
-      EXPECT_EQ(r.IFAIL, c.ifail) << c.name;
+      EXPECT_EQ(r.code(), c.ifail) << c.name;
+      EXPECT_EQ(r.stop, SqpStop::kNotStarted) << c.name;
       EXPECT_EQ(problem.flags.size(), 2U) << c.name << ": only the two check evaluations";
       if (ipt == 0) {
         EXPECT_EQ(run.con.str(), "") << c.name;
@@ -304,13 +308,15 @@ TEST(SqpDriver, LineSearchFailuresRestartWithThePenaltyFunctionThenTheOtherMatri
   run.X[0] = 0.5;
   run.X[1] = 0.5;
   const SqpResult r = run.run(problem);
-  EXPECT_EQ(r.IFAIL, 4);
+  EXPECT_EQ(r.status, SqpStatus::kLineSearchFailed);
+  EXPECT_EQ(r.stop, SqpStop::kLineSearchExhausted);
   EXPECT_EQ(r.restarts, 2);
+  EXPECT_EQ(r.line_search_limit, 35);
   EXPECT_EQ(run.MAXFUN, 35);
   EXPECT_FALSE(run.augmented_lagrangian);
   EXPECT_FALSE(run.full_matrix);
   // Each run: the start and MAXFUN trials; then the final evaluation.
-  EXPECT_EQ(r.NFUNC, 36);
+  EXPECT_EQ(r.function_evaluations, 36);
   EXPECT_EQ(problem.flags.size(), 2U + 6U + 26U + 36U + 1U);
   EXPECT_EQ(problem.flags.back(), 2);
 }
@@ -321,9 +327,10 @@ TEST(SqpDriver, IterationLimitOneStopsBeforeAnySubproblem) {
   run.IPT = 1;
   SmallProblem problem;
   const SqpResult r = run.run(problem);
-  EXPECT_EQ(r.IFAIL, 1);
-  EXPECT_EQ(r.ITER, 1);
-  EXPECT_EQ(r.NQL, 0);
+  EXPECT_EQ(r.status, SqpStatus::kMaxIterations);
+  EXPECT_EQ(r.stop, SqpStop::kIterationLimit);
+  EXPECT_EQ(r.iterations, 1);
+  EXPECT_EQ(r.subproblems, 0);
   EXPECT_EQ(r.restarts, 2);
   EXPECT_EQ(run.X[0], 0.0);
   const std::string out = run.con.str();
@@ -350,7 +357,7 @@ TEST(SqpDriver, ObjectiveIsScaledFromTheScalingBoundOn) {
     const bool scaled =
         run.con.str().find("OBJECTIVE FUNCTION WILL BE SCALED") != std::string::npos;
     EXPECT_EQ(scaled, offset == 995.0) << "F at start " << 5.0 + offset;
-    EXPECT_EQ(r.IFAIL, 0);
+    EXPECT_TRUE(r.converged());
     EXPECT_NEAR(run.F, 1.25 + offset, 1e-8);
     EXPECT_NEAR(run.X[0], 1.0, 1e-6);
     EXPECT_NEAR(run.X[1], 0.5, 1e-12);
@@ -407,7 +414,7 @@ TEST(SqpDriver, InconsistentLinearisationRaisesRhoUntilTheFallbackDirection) {
     const std::size_t warning = out.find("**WARNING: AUGMENTED LAGRANGIAN SEARCH DIRECTION", at);
     EXPECT_NE(warning, std::string::npos);
     EXPECT_LT(warning, out.find("ITERATION  1"));
-    EXPECT_NE(r.IFAIL, 0);
+    EXPECT_FALSE(r.converged());
     EXPECT_GE(run.X[0], 0.0);
     EXPECT_LE(run.X[0], 1.0);
   }
