@@ -30,6 +30,7 @@
 #include "state/design_state.h"
 #include "support/fields.h"
 #include "support/interrupt.h"
+#include "support/precision.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -189,7 +190,7 @@ SqpResult optimise(Model& model, PropellerSolver& solver) {
   DesignState& s = model.s;
   OptimiserArrays& o = s.opt;
   SqpSettings settings;
-  settings.accuracy = std::sqrt(1.0e-16);
+  settings.accuracy = std::sqrt(kMachinePrecision);
   settings.max_iterations = s.settings.MAXIT;
   settings.print_level = s.settings.IPT;
   settings.full_matrix = s.dv.NXX <= 20;

@@ -60,7 +60,7 @@ void F(Model& model, double J, double RPM, double& THRUST) {
   op.RPS = RPM / (p.GEAR * 60.0);
   in.PHI = std::atan(J * 0.42441318);
   b.ALPHAR = b.BETA75 - in.PHI;
-  b.ALPHAD = b.ALPHAR * s.math.RADDEG;
+  b.ALPHAD = b.ALPHAR * MathConstants::RADDEG;
 
   double CL = 0.0;
   double CD = 0.0;
@@ -75,7 +75,7 @@ void F(Model& model, double J, double RPM, double& THRUST) {
   b.CP = std::fabs(b.CLE * 2.356 * std::sin(in.PHI + in.GAMMA) / in.CPHI2);
 
   b.VFPS = op.RPS * b.DFT * J;
-  op.VTIP = std::sqrt(squared(b.VFPS) + squared(s.math.PI * op.RPS * b.DFT));
+  op.VTIP = std::sqrt(squared(b.VFPS) + squared(MathConstants::PI * op.RPS * b.DFT));
   // A section without lift absorbs no power (only at exactly -4 deg, which
   // the advance-ratio bracket never reaches); its efficiency is 0, not 0/0.
   op.ETA = b.CP != 0.0 ? b.CT * J / b.CP : 0.0;

@@ -68,7 +68,7 @@ double level_flight_mph(Model& model, double ADRAG, ZbrentMemory& root) {
   ZBRENT(J, slope, model.memory.JLO, model.memory.JHI, kAdvanceTolerance, residual, "FMATCH", root,
          silent);
   const double RPS = s.engine_state.RPM / (s.prop.GEAR * 60.0);
-  return RPS * s.blade.DFT * J / s.math.FPSMPH;
+  return RPS * s.blade.DFT * J / MathConstants::FPSMPH;
 }
 
 std::string figure(double value) {

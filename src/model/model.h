@@ -57,9 +57,6 @@ struct ModelMemory {
   // The full-throttle performance of the last final design printed
   // (computed only then, so a silent evaluation never touches it).
   PerformanceReport performance;
-
-  // Values of the merit function and the report kept between calls go
-  // below (PSCALE and PAYREF live in the design state).
 };
 
 struct Model {

@@ -322,7 +322,7 @@ void merit_function(Model& model, double& F) {
       return;
     }
   }
-  if (s.payoff.PAYREF == 0.0) s.payoff.PAYREF = (s.math.ZERO - s.payoff.PFRAC) * f;
+  if (s.payoff.PAYREF == 0.0) s.payoff.PAYREF = (MathConstants::ZERO - s.payoff.PFRAC) * f;
   F = s.payoff.PAYREF - f;
 }
 

@@ -110,8 +110,9 @@ void solve_thrust_drag(Model& model) {
   DesignState& s = model.s;
   ModelMemory& mem = model.memory;
   const double beta = s.blade.BETA75;
-  mem.JHI = std::tan(beta + 3.5 * s.math.DEGRAD) * kAdvancePerTan;
-  mem.JLO = std::max(kSmallestAdvanceRatio, std::tan(beta - 20.0 * s.math.DEGRAD) * kAdvancePerTan);
+  mem.JHI = std::tan(beta + 3.5 * MathConstants::DEGRAD) * kAdvancePerTan;
+  mem.JLO = std::max(kSmallestAdvanceRatio,
+                     std::tan(beta - 20.0 * MathConstants::DEGRAD) * kAdvancePerTan);
   s.advance.ADVJ = (mem.JLO + mem.JHI) / 2.0;
 
   s.run.FSLOPE = 0.0;
@@ -184,7 +185,7 @@ void PPDES(Model& model, std::span<const double> x, double& f) {
   // The state of the last chart evaluation of the search is the operating
   // point; velocity follows from the advance ratio found.
   b.VFPS = s.point.RPS * b.DFT * s.advance.ADVJ;
-  s.point.VMPH = b.VFPS / s.math.FPSMPH;
+  s.point.VMPH = b.VFPS / MathConstants::FPSMPH;
   p.TIPM = s.point.VTIP / p.VSOUND;
 
   HP(model, s.atmos.SIGMA, s.engine_state.RPM, s.atmos.HPAV, s.atmos.THP, s.atmos.HPREQ);
@@ -225,7 +226,7 @@ double aircraft_drag(const DesignState& s, double density, double VFPS) {
   const Airframe& a = s.airframe;
   if (!induced_drag_counted(a)) return parasite;
   const double q = density * (VFPS * VFPS) / 2.0;
-  return parasite + a.WEIGHT * a.WEIGHT / (q * s.math.PI * (a.SPAN * a.SPAN) * a.EOSW);
+  return parasite + a.WEIGHT * a.WEIGHT / (q * MathConstants::PI * (a.SPAN * a.SPAN) * a.EOSW);
 }
 
 void CMATCH(Model& model, double& FVAL, double XC) {

@@ -112,7 +112,7 @@ double ideal_efficiency(double thrust, double density, double V, double area_ft2
 FullThrottleRow full_throttle_point(Model& model, const FlightAir& air, double VMPH) {
   DesignState& s = model.s;
   const EngineTables& e = s.engine;
-  const double VFPS = VMPH * s.math.FPSMPH;
+  const double VFPS = VMPH * MathConstants::FPSMPH;
   PowerBalanceRequest request;
   request.airspeed_fps = VFPS;
   request.sigma = air.sigma;
@@ -169,7 +169,7 @@ FullThrottleTable full_throttle_table(Model& model, const FlightAir& air) {
   // windmills at every rpm of the table: the scan ends there.
   const double rpm_hi = s.engine.RPMTAB(std::clamp(s.engine.NRPM, 1, 20));
   const double vmax =
-      model.memory.JHI * rpm_hi / (60.0 * s.prop.GEAR) * s.blade.DFT / s.math.FPSMPH;
+      model.memory.JHI * rpm_hi / (60.0 * s.prop.GEAR) * s.blade.DFT / MathConstants::FPSMPH;
   bool seen_excess = false;
   double before_first = 0.0;  // the last scanned speed short of thrust before the first excess
   double first_excess = 0.0;

@@ -77,7 +77,7 @@ Evaluation evaluate(Model& model, const PowerBalanceRequest& request, double rpm
                (s.point.CMPF * s.point.SF);
 
   // The velocity factor of the engine is read at this airspeed.
-  s.point.VMPH = request.airspeed_fps / s.math.FPSMPH;
+  s.point.VMPH = request.airspeed_fps / MathConstants::FPSMPH;
   double THP = 0.0;
   double HPREQ = 0.0;
   HP(model, request.sigma, rpm, e.available, THP, HPREQ);

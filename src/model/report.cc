@@ -83,7 +83,7 @@ void write_design_block(const Model& model, int unit) {
                                "        DRAG, POUNDS   =", p.DRAG));
   units.write(unit, block_line(" ADVANCE RATIO, J     =", s.advance.ADVJ,
                                "        THRUST HP      =", a.THP));
-  units.write(unit, block_line(" PITCH ANGLE DEG @75%R=", b.BETA75 * s.math.RADDEG,
+  units.write(unit, block_line(" PITCH ANGLE DEG @75%R=", b.BETA75 * MathConstants::RADDEG,
                                "        HP REQUIRED    =", a.HPREQ));
   units.write(unit, block_line(" BLADE ALPHA DEG @75%R=", b.ALPHAD,
                                "        HP AVAILABLE   =", a.HPAV));
@@ -219,7 +219,7 @@ void record_report(Model& model) {
   d.blade_activity_factor = p.AFB;
   d.total_activity_factor = p.AFTOT;
   d.advance_ratio = s.advance.ADVJ;
-  d.pitch_angle = b.BETA75 * s.math.RADDEG;
+  d.pitch_angle = b.BETA75 * MathConstants::RADDEG;
   d.blade_alpha = b.ALPHAD;
   d.CT = b.CT;
   d.CP = b.CP;
@@ -278,7 +278,8 @@ ReportedStation reported_station(const DesignState& s, int i) {
   station.radius = p.DIAM * 0.5 * p.STA(i);
   // The chord angle of a helix of the design pitch, from the plane of
   // rotation.
-  station.chord_angle = std::atan(p.PITCH / (s.math.TWOPI * station.radius)) * s.math.RADDEG;
+  station.chord_angle =
+      std::atan(p.PITCH / (MathConstants::TWOPI * station.radius)) * MathConstants::RADDEG;
   // The station's thickness ratio times its chord, capped by the largest
   // thickness TDMAX allows.
   station.thickness = std::min(s.airfoil.TDMAX * p.DIAM, p.TOC(i) * p.CHORD(i));

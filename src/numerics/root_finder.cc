@@ -144,7 +144,7 @@ bool brent(Search& s, double& slope, double tol, ScalarFunctionRef f) {
       s.fb = s.fc;
       s.fc = s.fa;
     }
-    s.tol1 = 2.0 * kRootFinderEps * std::fabs(s.b) + 0.5 * tol;
+    s.tol1 = 2.0 * kMachinePrecision * std::fabs(s.b) + 0.5 * tol;
     s.xm = 0.5 * (s.c - s.b);
     if (std::fabs(s.xm) <= s.tol1 || s.fb == 0.0) {
       // The secant slope through the last two points; a zero step (possible

@@ -12,11 +12,10 @@
 #include <type_traits>
 
 #include "numerics/print_units.h"
+#include "support/precision.h"
 
 namespace helixor {
 
-// Relative precision used in the convergence test.
-inline constexpr double kRootFinderEps = 1.0e-16;
 // Brent passes per call, one function evaluation each.
 inline constexpr int kZbrentMaxPasses = 50;
 // Steps of the slope-guided search for a sign change before it gives up.

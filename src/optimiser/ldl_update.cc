@@ -1,6 +1,6 @@
 #include "optimiser/ldl_update.h"
 
-#include "optimiser/merit.h"
+#include "support/precision.h"
 
 namespace helixor {
 
@@ -44,7 +44,7 @@ void LDLUPD(int N, int NMAX, double* A, double* D, double* Z, double* W) {
     s = s + p * p / D[j - 1];
   }
   t = 1.0 - s;
-  if (t <= kSqpEps) t = kSqpEps;
+  if (t <= kMachinePrecision) t = kMachinePrecision;
   for (int j = N; j >= 1; --j) {
     const double p = z(j);
     const double d = D[j - 1];

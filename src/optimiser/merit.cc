@@ -119,7 +119,7 @@ void augmented_lagrangian_penalty(const MeritArgs& a, const double* work) {
   const double limit = work[2];
   const double iter = work[3];
   double c = limit;
-  if (dbd > kSqpEps * kSqpEps) c = 2.0 * a.M / ((1.0 - delta) + dbd);
+  if (dbd > kMachinePrecision * kMachinePrecision) c = 2.0 * a.M / ((1.0 - delta) + dbd);
   for (int k = 1; k <= a.MNN; ++k) {
     const double du = a.u(k) - a.v(k);
     const double rk = a.r(k);

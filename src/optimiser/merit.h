@@ -13,10 +13,9 @@
 #ifndef HELIXOR_OPTIMISER_MERIT_H_
 #define HELIXOR_OPTIMISER_MERIT_H_
 
-namespace helixor {
+#include "support/precision.h"
 
-// Machine precision shared by the optimiser and its subproblem solver.
-inline constexpr double kSqpEps = 1.0e-16;
+namespace helixor {
 
 // Modes of MERITF. Any other number behaves as kGradientActiveSet.
 enum MeritMode : int {

@@ -25,7 +25,7 @@ constexpr double kDeltaThreshold = 0.9;           // DELTA at which rho is raise
 constexpr double kSufficientDecrease = 1.0e-4;
 constexpr double kSmallestReduction = 0.1;
 constexpr double kMaximalStep = 1.0;
-constexpr double kEps2 = kSqpEps * kSqpEps;
+constexpr double kEps2 = kMachinePrecision * kMachinePrecision;
 
 // The steps of one run, in the order of the method. Each step returns the
 // next one.

@@ -64,7 +64,7 @@ void solve(Units* units, int m, int me, int mmax, int n, int nmax, int mnn, doub
 
   int info = 0;
   QPDUAL(n, m, me, mmax, m + n, nmax, full_matrix, a, war, d, c, xl, xu, x, nact, iwar, maxit,
-         kQpEps, info, diag, work, lw);
+         kMachinePrecision, info, diag, work, lw);
 
   ifail = kQpSolved;
   if (info == kQpDualIterationLimit) {

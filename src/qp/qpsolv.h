@@ -29,12 +29,10 @@
 #include <array>
 #include <span>
 
+#include "support/precision.h"
 #include "support/units.h"
 
 namespace helixor {
-
-// Size below which quantities count as zero (the machine precision).
-inline constexpr double kQpEps = 1.0e-16;
 
 // Length of the real work area that QPSOLV requires for row capacity mmax,
 // variable capacity nmax and m general constraints.

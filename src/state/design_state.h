@@ -20,15 +20,15 @@
 namespace helixor {
 
 struct MathConstants {
-  double PI = 3.141592653589793;
-  double RADDEG = 57.2957795131084;
-  double DEGRAD = 0.017453292519943;
-  double PIO4 = 0.7853981633974483;
-  double PIO2 = 1.570796326794897;
-  double PIO3 = 1.047197551196598;
-  double TWOPI = 6.283185307179586;
-  double FPSMPH = 1.46666666666667;
-  double ZERO = 0.0;
+  static constexpr double PI = 3.141592653589793;
+  static constexpr double RADDEG = 57.2957795131084;
+  static constexpr double DEGRAD = 0.017453292519943;
+  static constexpr double PIO4 = 0.7853981633974483;
+  static constexpr double PIO2 = 1.570796326794897;
+  static constexpr double PIO3 = 1.047197551196598;
+  static constexpr double TWOPI = 6.283185307179586;
+  static constexpr double FPSMPH = 1.46666666666667;
+  static constexpr double ZERO = 0.0;
 };
 
 struct RunLabel {
@@ -303,7 +303,6 @@ struct ShopInputs {
 };
 
 struct DesignState {
-  MathConstants math;
   RunLabel label;
   OptimiserSettings settings;
   IoControl io;

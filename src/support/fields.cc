@@ -162,9 +162,9 @@ void append_g(std::string& out, double value, int w, int d) {
   if (value == 0.0) {
     decimals = d - 1;
   } else {
-    // The form is chosen in binary floating point, as the Fortran run time
-    // does: exponent form below 0.1 or from 10^d on (after rounding), else
-    // as many decimals as leave d significant digits.
+    // The form is chosen in binary floating point: exponent form below 0.1
+    // or from 10^d on (after rounding), else as many decimals as leave d
+    // significant digits.
     double m = std::fabs(value);
     double exp_d = power_of_ten(d);
     double r_sc = 1.0 - 0.5 / exp_d;

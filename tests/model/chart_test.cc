@@ -25,7 +25,7 @@ class ChartTest : public testing::ModelFixture {
 
   // At J = 0 the inflow angle is 0 and the angle of attack is BETA75.
   void run_at_angle(double alpha_deg, double rpm = 2600.0) {
-    s_.blade.BETA75 = alpha_deg / s_.math.RADDEG;
+    s_.blade.BETA75 = alpha_deg / MathConstants::RADDEG;
     F(model_, 0.0, rpm, thrust_);
   }
 
@@ -98,19 +98,19 @@ TEST_F(ChartTest, CompressibilityAtTheInitialThicknessRatio) {
 
   // A helical tip speed of 1000 ft/s at J = 0: pi * RPS * DFT = 1000.
   s_.blade.DFT = 1.0;
-  run_at_angle(10.0, 1000.0 / s_.math.PI * 60.0);
+  run_at_angle(10.0, 1000.0 / MathConstants::PI * 60.0);
   EXPECT_NEAR(s_.point.VTIP, 1000.0, 1e-9);
   EXPECT_NEAR(s_.point.CMPF, 0.88, 0.005);
 
-  run_at_angle(10.0, 900.0 / s_.math.PI * 60.0);  // below the critical speed
+  run_at_angle(10.0, 900.0 / MathConstants::PI * 60.0);  // below the critical speed
   EXPECT_EQ(s_.point.CMPF, 1.0);
-  run_at_angle(10.0, 3000.0 / s_.math.PI * 60.0);  // far above it: the floor
+  run_at_angle(10.0, 3000.0 / MathConstants::PI * 60.0);  // far above it: the floor
   EXPECT_EQ(s_.point.CMPF, 0.4);
 }
 
 TEST_F(ChartTest, SizeFactorAndThrustFromTheUncorrectedCt) {
   const double J = 0.5;
-  s_.blade.BETA75 = 25.0 / s_.math.RADDEG;
+  s_.blade.BETA75 = 25.0 / MathConstants::RADDEG;
   struct Case {
     double diam;
     double sf;
@@ -133,7 +133,7 @@ TEST_F(ChartTest, SizeFactorAndThrustFromTheUncorrectedCt) {
 }
 
 TEST_F(ChartTest, ThrustIgnoresTheCompressibilityLoss) {
-  s_.blade.BETA75 = 25.0 / s_.math.RADDEG;
+  s_.blade.BETA75 = 25.0 / MathConstants::RADDEG;
   s_.blade.DFT = 4.0;
   F(model_, 0.4, 2600.0, thrust_);
   const double slow_thrust_per_ct = thrust_ / s_.blade.CT;

@@ -605,7 +605,7 @@ TEST_F(EvaluationTest, RecordHoldsTheEvaluatedFigures) {
   EXPECT_EQ(d.thrust, state_.engine_state.THRUST);
   EXPECT_EQ(d.mpg, state_.fuel.MPG);
   EXPECT_EQ(d.cafe_score, model_.memory.CAFE);
-  EXPECT_EQ(d.pitch_angle, state_.blade.BETA75 * state_.math.RADDEG);
+  EXPECT_EQ(d.pitch_angle, state_.blade.BETA75 * MathConstants::RADDEG);
   // Level flight: thrust equals drag at the operating point.
   EXPECT_NEAR(d.thrust / d.drag, 1.0, 1e-6);
 
@@ -634,8 +634,8 @@ TEST_F(EvaluationTest, RecordHoldsTheEvaluatedFigures) {
   EXPECT_EQ(tip.x[12], tip.chord);
   EXPECT_EQ(tip.yu[5], state_.airfoil.YU(6) * tip.thickness);
   EXPECT_LE(tip.thickness, 0.015 * d.diameter);
-  EXPECT_NEAR(std::tan(tip.chord_angle * state_.math.DEGRAD),
-              d.pitch / (2.0 * state_.math.PI * tip.radius), 1e-12);
+  EXPECT_NEAR(std::tan(tip.chord_angle * MathConstants::DEGRAD),
+              d.pitch / (2.0 * MathConstants::PI * tip.radius), 1e-12);
 }
 
 }  // namespace

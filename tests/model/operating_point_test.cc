@@ -38,7 +38,7 @@ std::map<std::string, double> model_figures(const DesignState& s, const ModelMem
       {"AFB", s.prop.AFB},
       {"AFTOT", s.prop.AFTOT},
       {"ADVJ", s.advance.ADVJ},
-      {"BETA75_DEG", s.blade.BETA75 * s.math.RADDEG},
+      {"BETA75_DEG", s.blade.BETA75 * MathConstants::RADDEG},
       {"ALPHAD", s.blade.ALPHAD},
       {"CT", s.blade.CT},
       {"CP", s.blade.CP},
@@ -205,7 +205,7 @@ TEST_F(OperatingPointTest, PrintedPowersAgreeWithAHandCheck) {
     // Momentum theory bounds the efficiency of any propeller carrying this
     // thrust at this speed: the ideal efficiency of its actuator disc.
     const double v = vmph * 88.0 / 60.0;
-    const double area = s.math.PI * dft * dft / 4.0;
+    const double area = MathConstants::PI * dft * dft / 4.0;
     const double ideal = 2.0 / (1.0 + std::sqrt(1.0 + 2.0 * thrust / (rho * area * v * v)));
     EXPECT_LT(eta, ideal) << c.what;
   }
@@ -230,7 +230,7 @@ TEST_F(OperatingPointTest, SilentEvaluationSkipsTheChordMatchAndTheCafeScore) {
   EXPECT_TRUE(output_.str().empty());
   EXPECT_TRUE(console_.str().empty());
   EXPECT_NEAR(s_.engine_state.THRUST, s_.prop.DRAG, 1e-3 * s_.prop.DRAG);
-  EXPECT_DOUBLE_EQ(s_.point.VMPH, s_.blade.VFPS / s_.math.FPSMPH);
+  EXPECT_DOUBLE_EQ(s_.point.VMPH, s_.blade.VFPS / MathConstants::FPSMPH);
   EXPECT_DOUBLE_EQ(s_.fuel.MPG, s_.point.VMPH / (model_.memory.SFC * s_.atmos.HPREQ / 6.0));
 }
 
@@ -279,8 +279,10 @@ TEST_F(OperatingPointTest, AdvanceRatioBracketFollowsThePitchAngle) {
   PPDES(model_, x_of(s_), f);
   const double beta = std::atan(60.0 / (52.0 * 2.35619449));
   EXPECT_DOUBLE_EQ(s_.blade.BETA75, beta);
-  EXPECT_DOUBLE_EQ(model_.memory.JHI, std::tan(beta + 3.5 * s_.math.DEGRAD) * 2.358490566037736);
-  EXPECT_DOUBLE_EQ(model_.memory.JLO, std::tan(beta - 20.0 * s_.math.DEGRAD) * 2.358490566037736);
+  EXPECT_DOUBLE_EQ(model_.memory.JHI,
+                   std::tan(beta + 3.5 * MathConstants::DEGRAD) * 2.358490566037736);
+  EXPECT_DOUBLE_EQ(model_.memory.JLO,
+                   std::tan(beta - 20.0 * MathConstants::DEGRAD) * 2.358490566037736);
   EXPECT_GT(s_.advance.ADVJ, model_.memory.JLO);
   EXPECT_LT(s_.advance.ADVJ, model_.memory.JHI);
 

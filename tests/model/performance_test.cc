@@ -294,7 +294,7 @@ TEST_F(PerformanceTest, WindmillingRootIsNotTaken) {
   default_aircraft();
   ASSERT_EQ(prepare(), 0);
   evaluate();
-  const double v = 95.8 * s_.math.FPSMPH;
+  const double v = 95.8 * MathConstants::FPSMPH;
   PowerBalanceRequest plain;
   plain.airspeed_fps = v;
   plain.sigma = s_.atmos.SIGMA;

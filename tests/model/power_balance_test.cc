@@ -28,7 +28,7 @@ class PowerBalanceTest : public testing::ModelFixture {
 
   void SetUp() override {
     s_.prop.DIAM = kDiam;
-    s_.prop.PITCH = kDiam * 2.35619449 * std::tan(12.0 * s_.math.DEGRAD);
+    s_.prop.PITCH = kDiam * 2.35619449 * std::tan(12.0 * MathConstants::DEGRAD);
     s_.prop.RPMREF = 2000.0;
     s_.prop.NB = 2;
     s_.prop.NNB = 1;
@@ -188,7 +188,7 @@ TEST_F(PowerBalanceTest, AtSpeedTheAdvanceRatioFollowsTheRpm) {
   // The engine model's own power bookkeeping at the same point agrees.
   s_.prop.RHOAIR = 0.002377;
   F(model_, pb.J, pb.engine_rpm, s_.engine_state.THRUST);
-  s_.point.VMPH = V / s_.math.FPSMPH;
+  s_.point.VMPH = V / MathConstants::FPSMPH;
   double HPAV = 0.0, THP = 0.0, HPREQ = 0.0;
   HP(model_, 1.0, pb.engine_rpm, HPAV, THP, HPREQ);
   EXPECT_NEAR(HPREQ, pb.hp_absorbed, 1e-12 * HPREQ);

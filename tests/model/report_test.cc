@@ -24,7 +24,7 @@ void set_default_design(DesignState& s, ModelMemory& kept) {
   s.prop.AFB = 106.14907923053396;
   s.prop.AFTOT = 212.2981584610679;
   s.advance.ADVJ = 0.821519147032084;
-  s.blade.BETA75 = 18.92147178674731 / s.math.RADDEG;
+  s.blade.BETA75 = 18.92147178674731 / MathConstants::RADDEG;
   s.blade.ALPHAD = -0.3003286957221258;
   s.blade.CT = 0.03144845827717502;
   s.blade.CP = 0.030359550469278063;

@@ -63,7 +63,7 @@ TEST_F(ZbrentTest, FindsKnownRoots) {
               ZbrentStatus::kConverged)
         << c.what;
     // With tol = 0 the test is |xm| <= 2 eps |b|: the root to a few ulps.
-    const double allowed = c.tol > 0.0 ? c.tol : 4.0 * kRootFinderEps * std::fabs(c.root);
+    const double allowed = c.tol > 0.0 ? c.tol : 4.0 * kMachinePrecision * std::fabs(c.root);
     EXPECT_NEAR(b, c.root, allowed) << c.what;
     EXPECT_LE(f.calls, 2 + kZbrentMaxPasses) << c.what;
     EXPECT_TRUE(std::isfinite(slope) && slope != 0.0) << c.what;

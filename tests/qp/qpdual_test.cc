@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "qp/qpsolv.h"
+#include "support/precision.h"
 
 namespace helixor {
 namespace {
 
-constexpr double kEps = 1.0e-16;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A problem in the algorithm's own form (a'x >= b), with its outputs.
@@ -43,8 +43,8 @@ struct DualRun {
     if (A.empty()) A.push_back(0.0);
     if (b.empty()) b.push_back(0.0);
     QPDUAL(n, m, me, std::max(m, 1), m + n, n, full, A.data(), b.data(), g.data(), G.data(),
-           xl.data(), xu.data(), x.data(), q, active.data(), 40 * (m + n), kEps, info, diag,
-           w.data(), static_cast<int>(w.size()));
+           xl.data(), xu.data(), x.data(), q, active.data(), 40 * (m + n), kMachinePrecision, info,
+           diag, w.data(), static_cast<int>(w.size()));
   }
 };
 
@@ -79,8 +79,8 @@ TEST(QpdualTest, EnlargementOfAnIndefiniteMatrix) {
     double diag;
   };
   const Case cases[] = {
-      {{-3, 0, 0, 1}, 2 * (kEps + 3)},  // negative diagonal entry
-      {{0, 0, 0, 2}, 2 * kEps},         // zero diagonal entry
+      {{-3, 0, 0, 1}, 2 * (kMachinePrecision + 3)},  // negative diagonal entry
+      {{0, 0, 0, 2}, 2 * kMachinePrecision},         // zero diagonal entry
       // Diagonal 1 and 2, off-diagonal 3: -min(1, 2) + 9 / (1 + 3) = 1.25.
       {{1, 3, 3, 2}, 2 * 1.25},
   };
@@ -100,7 +100,7 @@ TEST(QpdualTest, SingularMatrixRestartsTheFactorisation) {
   DualRun r = box_problem({1, 1, 1, 1}, {-1, 0});
   r.run();
   EXPECT_EQ(r.info, kQpDualSolved);
-  EXPECT_EQ(r.diag, 2 * kEps);
+  EXPECT_EQ(r.diag, 2 * kMachinePrecision);
   EXPECT_EQ(r.G, (std::vector<double>{1, 1, 1, 1}));
   // With G barely positive definite the free minimum runs to the box.
   for (double x : r.x) EXPECT_LE(std::fabs(x), 10.0 + 1e-12);

@@ -1,1 +1,0 @@
-#include "state/design_state.h"
