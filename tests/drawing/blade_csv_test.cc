@@ -12,9 +12,12 @@
 
 #include "blade_fixture.h"
 #include "support/fields.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
+
+using testing::read_file;
 
 using testing_fixture::fresh_directory;
 using testing_fixture::sample_design;
@@ -32,13 +35,6 @@ double parse(const std::string& text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
   return value;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The value as the report prints it (general format, width 15, 4

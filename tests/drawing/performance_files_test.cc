@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "blade_fixture.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
+
+using testing::read_file;
 
 using testing_fixture::fresh_directory;
 
@@ -37,13 +40,6 @@ std::string run_output(const std::string& command) {
     pclose(pipe);
   }
   return text;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 // Three rows of a trainer with induced drag: the static point, a row behind

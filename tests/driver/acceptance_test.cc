@@ -14,50 +14,17 @@
 
 #include "driver/program_runner.h"
 #include "support/fields.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
 
+using testing::json_number;
+using testing::json_string;
+using testing::json_strings;
+using testing::read_file;
+
 using testing::ProgramRunner;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The strings of one array of a reference file ("key": ["...", ...]). The
-// reference files hold no escaped characters.
-std::vector<std::string> json_strings(const std::string& json, const std::string& key) {
-  std::vector<std::string> result;
-  std::size_t at = json.find("\"" + key + "\"");
-  if (at == std::string::npos) return result;
-  at = json.find('[', at);
-  std::size_t end = json.find(']', at);
-  while (true) {
-    std::size_t open = json.find('"', at);
-    if (open == std::string::npos || open > end) break;
-    std::size_t close = json.find('"', open + 1);
-    result.push_back(json.substr(open + 1, close - open - 1));
-    at = close + 1;
-  }
-  return result;
-}
-
-double json_number(const std::string& json, const std::string& key) {
-  std::size_t at = json.find("\"" + key + "\"");
-  if (at == std::string::npos) return NAN;
-  return std::strtod(json.c_str() + json.find(':', at) + 1, nullptr);
-}
-
-std::string json_string(const std::string& json, const std::string& key) {
-  std::size_t at = json.find("\"" + key + "\"");
-  if (at == std::string::npos) return "";
-  std::size_t open = json.find('"', json.find(':', at));
-  std::size_t close = json.find('"', open + 1);
-  return json.substr(open + 1, close - open - 1);
-}
 
 // Index of the first line at or after from that starts with prefix, or -1.
 int find_line(const std::vector<std::string>& lines, const std::string& prefix, int from = 0) {

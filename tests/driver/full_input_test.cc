@@ -15,18 +15,14 @@
 
 #include "driver/program_runner.h"
 #include "support/fields.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
 
-using testing::ProgramRunner;
+using testing::read_file;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::ProgramRunner;
 
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> lines;

@@ -13,18 +13,14 @@
 #include <vector>
 
 #include "driver/program_runner.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
 
-using testing::ProgramRunner;
+using testing::read_file;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::ProgramRunner;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

@@ -15,9 +15,15 @@
 #include "state/design_state.h"
 #include "support/fields.h"
 #include "support/units.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
+
+using testing::json_number;
+using testing::json_string;
+using testing::json_strings;
+using testing::read_file;
 
 // ---------------------------------------------------------------------------
 // Scaling, merit quantity and labels
@@ -164,43 +170,6 @@ TEST_F(MeritTest, InvalidCodeIsReportedAndLeavesObjective) {
 // ---------------------------------------------------------------------------
 // Whole evaluations of the sample designs
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The few shapes of reference.json the tests read: a string, an array of
-// strings (without escapes) and a number, each found by its key.
-std::vector<std::string> json_lines(const std::string& json, const std::string& key) {
-  std::vector<std::string> lines;
-  std::size_t at = json.find("\"" + key + "\": [");
-  if (at == std::string::npos) return lines;
-  at = json.find('[', at) + 1;
-  for (;;) {
-    std::size_t open = json.find_first_of("\"]", at);
-    if (open == std::string::npos || json[open] == ']') break;
-    std::size_t close = json.find('"', open + 1);
-    lines.push_back(json.substr(open + 1, close - open - 1));
-    at = close + 1;
-  }
-  return lines;
-}
-
-std::string json_string(const std::string& json, const std::string& key) {
-  std::size_t at = json.find("\"" + key + "\": \"");
-  if (at == std::string::npos) return "";
-  std::size_t open = json.find('"', json.find(':', at)) + 1;
-  return json.substr(open, json.find('"', open) - open);
-}
-
-double json_number(const std::string& json, const std::string& key) {
-  std::size_t at = json.find("\"" + key + "\": ");
-  if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
-  return std::stod(json.substr(at + key.size() + 4));
-}
-
 std::string join(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -310,16 +279,16 @@ TEST_F(EvaluationTest, DefaultAnalysisMatchesReference) {
   ASSERT_FALSE(ref.empty());
   input_default_analysis();
   prepare();
-  EXPECT_EQ(output(), join(json_lines(ref, "input_preparation_lines_on_OUTPUT")));
+  EXPECT_EQ(output(), join(json_strings(ref, "input_preparation_lines_on_OUTPUT")));
   clear_text();
 
   evaluate_design(model_);
   std::string out = output();
   EXPECT_EQ(state_.io.PRFLAG, 2);
-  std::string report = join(json_lines(ref, "report_lines_block_1_and_station_table"));
+  std::string report = join(json_strings(ref, "report_lines_block_1_and_station_table"));
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(out.substr(0, report.size()), report) << out;
-  std::string rows = join(json_lines(ref, "constraint_lines"));
+  std::string rows = join(json_strings(ref, "constraint_lines"));
   EXPECT_NE(out.find("    NAME  TYPE     ACTIVE       INACTIVE\n\n" + rows), std::string::npos)
       << out;
   EXPECT_NE(out.find(rows + "\n" + json_string(ref, "payoff_line") + "\n\n"), std::string::npos)
@@ -342,20 +311,20 @@ TEST_F(EvaluationTest, InitialDesignOfPitchForMpgMatchesReference) {
   ASSERT_FALSE(ref.empty());
   input_pitch_for_mpg();
   prepare();
-  EXPECT_EQ(output(), join(json_lines(ref, "input_preparation_lines_on_OUTPUT")));
+  EXPECT_EQ(output(), join(json_strings(ref, "input_preparation_lines_on_OUTPUT")));
   clear_text();
 
   evaluate(1);
   std::string out = output();
   std::string header = " " + state_.label.TITLE + "\n\n >>>> INITIAL DESIGN:\n";
-  std::string report = join(json_lines(ref, "report_lines_block_1_and_station_table"));
+  std::string report = join(json_strings(ref, "report_lines_block_1_and_station_table"));
   // The static block follows the report on OUTPUT: the initial design has
   // no constraint table or payoff line there.
   EXPECT_EQ(out.substr(0, (header + report).size()), header + report);
   EXPECT_EQ(out.substr((header + report).size()).find("\n STATIC CONDITION AT FULL THROTTLE\n"),
             0u);
   std::string con = console();
-  std::vector<std::string> rows = json_lines(ref, "constraint_lines");
+  std::vector<std::string> rows = json_strings(ref, "constraint_lines");
   rows.insert(rows.begin(), {"    NAME  TYPE     ACTIVE       INACTIVE", ""});
   rows.push_back("");
   rows.push_back(json_string(ref, "payoff_line"));

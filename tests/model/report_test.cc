@@ -9,9 +9,12 @@
 #include "model/model.h"
 #include "state/design_state.h"
 #include "support/units.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
+
+using testing::read_file;
 
 constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 
@@ -86,13 +89,6 @@ class ReportTest : public ::testing::Test {
   Units units_;
   Model model_;
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The golden text holds, one after another, the OUTPUT file and the console
 // of three reports of the default design: the final design with airfoil

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "optimiser/sqp.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
+
+using testing::read_file;
 
 // min (x1 - 2)^2 + (x2 - 1)^2  s.t.  1 - x1 >= 0,  0 <= x <= 3, from
 // (0, 0), with analytic gradients.
@@ -54,13 +57,6 @@ std::string report(int ipt) {
   const double xu[2] = {3.0, 3.0};
   solver.solve(units, problem, x, xl, xu, settings);
   return out.str();
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The whole report of one small solve at each print level, record by

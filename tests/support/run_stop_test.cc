@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 namespace helixor {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::read_file;
 
 // A stopped run keeps what OUTPUT held, adds the stop's message and closes
 // the record with its closing line; the console shows the same message.
