@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"tourer-four-variables", true, true, "CAFE SCORE     ="},
                       Example{"geared-static-analysis", false, false, "VELOCITY, MPH  ="},
                       Example{"geared-short-strip", true, false, "VELOCITY, MPH  ="}),
-    [](const ::testing::TestParamInfo<Example>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<Example>& param_info) {
+      std::string name = param_info.param.name;
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
@@ -204,8 +204,8 @@ TEST_P(ReferenceRun, FirstEvaluationMatchesReference) {
 INSTANTIATE_TEST_SUITE_P(Examples, ReferenceRun,
                          ::testing::Values("default-analysis", "pitch-for-mpg",
                                            "geared-static-analysis"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& param_info) {
+                           std::string name = param_info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });

@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
     BadInput{"enormous_keyboard_record", "JUST A TITLE\n", 2, Where::kConsole,
              "\n*** INPUT ERROR: A RECORD OF THE KEYBOARD IS LONGER THAN 65536 CHARACTERS: READING STOPPED", 0,
              Ending::kElapsed, std::string(100000, '1')}),
-    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadInput>& param_info) { return std::string(param_info.param.name); });
 // clang-format on
 
 // Runs whose outcome the user must be able to read from OUTPUT: what it
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
                 {" >>>> OPTIMIZED DESIGN:"}, kEveryNote},
     ProgramCase{"sound_analysis_has_no_notes", "T\nDESVAR\nRPMREF= 2600.\nEOF\n", 0,
                 {" PROPELLER DESIGN"}, kEveryNote}),
-    [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ProgramCase>& param_info) { return std::string(param_info.param.name); });
 // clang-format on
 
 }  // namespace

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "The optimisation is finished."},
                       ConsoleCase{"induced-drag-analysis", "PROPELLER DESIGN", "",
                                   "The analysis of the design is finished."}),
-    [](const ::testing::TestParamInfo<ConsoleCase>& info) {
-      std::string name = info.param.example;
+    [](const ::testing::TestParamInfo<ConsoleCase>& param_info) {
+      std::string name = param_info.param.example;
       for (char& ch : name) {
         if (ch == '-') ch = '_';
       }

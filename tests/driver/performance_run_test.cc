@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"geared_short_strip", example_input("geared-short-strip"), 3},
                       Example{"speed_four_variables", example_input("speed-four-variables"), 3},
                       Example{"induced_drag_analysis", example_input("induced-drag-analysis"), 4}),
-    [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Example>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 // Optimised for speed or the CAFE score, the final design uses the whole
 // power (its HPREQ row is active): it is a full-throttle level-flight point,

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratedCase{"one variable",  {1,  3, 0,   1,       0,    0,     1.0, 1.0}},
         GeneratedCase{"twelve",        {12, 12, 3,  4,       2,    2,  1000.0, 1.0}},
         GeneratedCase{"scaled rows",   {6,  8, 2,   3,       0,    1,    10.0, 1e6}}),
-    [](const ::testing::TestParamInfo<GeneratedCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<GeneratedCase>& param_info) {
+      std::string name = param_info.param.name;
       for (char& ch : name) if (ch == ' ') ch = '_';
       return name;
     });
