@@ -10,6 +10,7 @@
 #include "model/performance.h"
 #include "state/design_state.h"
 #include "support/fields.h"
+#include "support/routing.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -77,8 +78,7 @@ std::string trial_report(const Model& model, int print_flag, std::span<const dou
     std::vector<DesignNote> notes = design_notes(copy, nullptr);
     if (auto note = level_flight_note(trial)) notes.push_back(*note);
     write_design_notes(sink, copy.io, notes);
-    write_performance(trial, copy.io.IOUT);
-    if (copy.io.ICON != copy.io.IOUT) write_performance(trial, copy.io.ICON);
+    Routing(sink, copy.io).each([&](int unit) { write_performance(trial, unit); });
   }
   sink.flush_all();
   return output.str() + "\n" + console.str();

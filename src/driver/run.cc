@@ -31,6 +31,7 @@
 #include "support/fields.h"
 #include "support/interrupt.h"
 #include "support/precision.h"
+#include "support/routing.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -221,12 +222,7 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
 
 // Writes a message line, after an empty line, to OUTPUT and the console.
 void report_on_both(Units& units, const IoControl& io, std::string_view message) {
-  units.write(io.IOUT, "");
-  units.write(io.IOUT, message);
-  if (io.ICON > 0) {
-    units.write(io.ICON, "");
-    units.write(io.ICON, message);
-  }
+  Routing(units, io).lines({"", message});
 }
 
 // What the run came to, for the closing.
@@ -281,8 +277,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   std::int32_t errors = 0;
   InputResult input = prepare_inputs(model, commander, errors, record);
   if (input == InputResult::kPrepared) {
-    COPYRT(units, io.IOUT, kProgramTitle);
-    COPYRT(units, io.ICON, kProgramTitle);
+    Routing(units, io).each([&](int unit) { COPYRT(units, unit, kProgramTitle); });
   }
   units.close(io.IIN);
   record.input_errors = errors;
@@ -315,8 +310,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   write_design_notes(units, io, notes);
   // The full-throttle performance of that design follows its notes.
   if (model.memory.performance.computed) {
-    write_performance(model, io.IOUT);
-    if (io.ICON != io.IOUT) write_performance(model, io.ICON);
+    Routing(units, io).each([&](int unit) { write_performance(model, unit); });
     record.performance = model.memory.performance;
   }
   // Only then is the design closed on the console.

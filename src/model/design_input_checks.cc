@@ -7,14 +7,14 @@
 
 #include "model/input_checks.h"
 #include "support/fields.h"
+#include "support/routing.h"
 
 namespace helixor {
 namespace {
 
 void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
   IERR += 1;
-  model.units.write(model.s.io.IOUT, message);
-  model.units.write(model.s.io.ICON, message);
+  Routing(model.units, model.s.io).line(message);
 }
 
 // A number as a range message shows it: fixed-point without needless

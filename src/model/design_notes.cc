@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/fields.h"
+#include "support/routing.h"
 
 namespace helixor {
 namespace {
@@ -268,14 +269,12 @@ std::vector<std::string> note_lines(const DesignNote& note) {
 }
 
 void write_design_notes(Units& units, const IoControl& io, const std::vector<DesignNote>& notes) {
-  const int targets[2] = {io.IOUT, io.ICON};
-  const int copies = io.IOUT == io.ICON ? 1 : 2;
-  for (int copy = 0; copy < copies; ++copy) {
+  Routing(units, io).each([&](int unit) {
     for (const DesignNote& note : notes) {
-      units.write(targets[copy], "");
-      for (const std::string& line : note_lines(note)) units.write(targets[copy], line);
+      units.write(unit, "");
+      for (const std::string& line : note_lines(note)) units.write(unit, line);
     }
-  }
+  });
 }
 
 }  // namespace helixor

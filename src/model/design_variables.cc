@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/fields.h"
+#include "support/routing.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -15,13 +16,12 @@ constexpr int kNameWidth = 7;
 
 // The units a table row goes to under the print flag: none at 0, the
 // console at 1, the OUTPUT file and then the console from 2 on.
-void write_rows(const DesignState& s, Units& units, std::initializer_list<std::string> lines) {
+void write_rows(const DesignState& s, Units& units, std::initializer_list<std::string_view> lines) {
   const int prflag = s.io.PRFLAG;
   if (prflag <= 0) return;
-  if (prflag >= 2) {
-    for (const std::string& line : lines) units.write(s.io.IOUT, line);
-  }
-  for (const std::string& line : lines) units.write(s.io.ICON, line);
+  const Routing route =
+      prflag >= 2 ? Routing(units, s.io) : Routing::console_only(units, s.io.ICON);
+  route.lines(lines);
 }
 
 std::string option_flag_column(std::string_view flag_name, std::int32_t flag_value,
@@ -135,7 +135,7 @@ void UNLDXX(DesignState& s, Units& units, std::span<const double> x, double& var
                               .g(dv.upper(k), 13, 6)
                               .a(option_flag_column(flag_name, flag_value, sub1, sub2))
                               .str();
-  for (int unit : {s.io.IOUT, s.io.ICON}) {
+  Routing(units, s.io).each([&](int unit) {
     if (k == 1) {
       units.write(unit, "");
       units.write(unit,
@@ -144,7 +144,7 @@ void UNLDXX(DesignState& s, Units& units, std::span<const double> x, double& var
       units.write(unit, "");
     }
     units.write(unit, row);
-  }
+  });
 }
 
 void LOADG(DesignState& s, Units& units, std::string_view name, double value, double limit,
@@ -183,14 +183,10 @@ void OPTERR(DesignState& s, Units& units, std::string_view name, std::int32_t va
                                   .i(value, 3)
                                   .a(" IS AN INVALID OPTION FLAG")
                                   .str();
-  if (s.io.PRFLAG != 1) {
-    units.write(s.io.IOUT, "");
-    units.write(s.io.IOUT, message);
-    units.write(s.io.IOUT, "");
-  }
-  units.write(s.io.ICON, "");
-  units.write(s.io.ICON, message);
-  units.write(s.io.ICON, "");
+  // An initial-design evaluation shows it on the console only.
+  const Routing route =
+      s.io.PRFLAG != 1 ? Routing(units, s.io) : Routing::console_only(units, s.io.ICON);
+  route.lines({"", message, ""});
 }
 
 }  // namespace helixor

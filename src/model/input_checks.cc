@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/fields.h"
+#include "support/routing.h"
 
 namespace helixor {
 namespace {
@@ -46,8 +47,7 @@ constexpr PhysicalRange kRanges[] = {
 // An input error: written to OUTPUT and to the console, and counted.
 void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
   IERR += 1;
-  model.units.write(model.s.io.IOUT, message);
-  model.units.write(model.s.io.ICON, message);
+  Routing(model.units, model.s.io).line(message);
 }
 
 // A number as the range messages show it: fixed-point without needless

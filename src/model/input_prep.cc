@@ -11,6 +11,7 @@
 #include "model/shop_checks.h"
 #include "numerics/spline.h"
 #include "support/fields.h"
+#include "support/routing.h"
 
 namespace helixor {
 namespace {
@@ -35,8 +36,7 @@ double temperature_rankine(double altitude) {
 // An input error: written to OUTPUT and to the console, and counted.
 void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
   IERR += 1;
-  model.units.write(model.s.io.IOUT, message);
-  model.units.write(model.s.io.ICON, message);
+  Routing(model.units, model.s.io).line(message);
 }
 
 // The first i at which RPMTAB(i + 1) does not exceed RPMTAB(i), or 0 when
@@ -168,10 +168,7 @@ void blade_geometry(Model& model) {
       Line(" EQUIVALENT CONSTANT CHORD .2R TO TIP=").g(CEQ, 10, 4).str(),
       "",
   };
-  if (s.io.IOUT != s.io.ICON) {
-    for (const std::string& line : lines) model.units.write(s.io.ICON, line);
-  }
-  for (const std::string& line : lines) model.units.write(s.io.IOUT, line);
+  Routing(model.units, s.io, RouteOrder::kConsoleFirst).lines(lines);
 }
 
 void atmosphere(DesignState& s) {

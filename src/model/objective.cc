@@ -10,6 +10,7 @@
 #include "model/static_condition.h"
 #include "numerics/table_warnings.h"
 #include "support/fields.h"
+#include "support/routing.h"
 
 namespace helixor {
 namespace {
@@ -109,22 +110,19 @@ void write_headers(Model& model) {
   }
 }
 
-// The units that receive a copy of the constraint-table heading and of the
-// payoff line: the console for PRFLAG 1, the console and then OUTPUT for 2.
-// A unit that is both receives one copy.
-int copies(const IoControl& io) {
-  if (io.PRFLAG <= 0) return 0;
-  if (io.PRFLAG == 1 || io.IOUT == io.ICON) return 1;
-  return 2;
+// Where the constraint-table heading and the payoff line go: nowhere for
+// PRFLAG 0, the console for 1, the console and then OUTPUT for 2.
+template <typename Write>
+void each_copy(Model& model, Write&& write) {
+  const IoControl& io = model.s.io;
+  if (io.PRFLAG <= 0) return;
+  const Routing route = io.PRFLAG == 1 ? Routing::console_only(model.units, io.ICON)
+                                       : Routing(model.units, io, RouteOrder::kConsoleFirst);
+  route.each(write);
 }
 
-int copy_unit(const IoControl& io, int copy) { return copy == 0 ? io.ICON : io.IOUT; }
-
 void write_constraint_heading(Model& model) {
-  const IoControl& io = model.s.io;
-  for (int copy = 0; copy < copies(io); ++copy) {
-    write_lines(model.units, copy_unit(io, copy), kConstraintHeading);
-  }
+  each_copy(model, [&](int unit) { write_lines(model.units, unit, kConstraintHeading); });
 }
 
 // Loads one constraint row with LOADG and, while the model is recording,
@@ -251,9 +249,10 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
   }
   // The initial design has its payoff line on the console only; its closing
   // sections follow its report on OUTPUT.
-  if (io.PRFLAG == 1 && io.IOUT != io.ICON) write_design_closing(model, closing, io.IOUT);
-  for (int copy = 0; copy < copies(io); ++copy) {
-    int unit = copy_unit(io, copy);
+  if (io.PRFLAG == 1 && Routing(units, io).console_separate()) {
+    write_design_closing(model, closing, io.IOUT);
+  }
+  each_copy(model, [&](int unit) {
     units.write(unit, "");
     units.write(unit, Line(" PAYOFF=")
                           .g(F, 10, 4)
@@ -268,7 +267,7 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
                           .str());
     units.write(unit, "");
     write_design_closing(model, closing, unit);
-  }
+  });
 }
 
 // A printed evaluation starts a fresh record; the report, the tables and
@@ -317,8 +316,7 @@ void merit_function(Model& model, double& F) {
       break;
     default: {
       std::string message = Line(" ***ERROR...NPAYOFF=").free_i(s.run.NPAYOFF).str();
-      model.units.write(s.io.ICON, message);
-      model.units.write(s.io.IOUT, message);
+      Routing(model.units, s.io, RouteOrder::kConsoleFirst).line(message);
       return;
     }
   }

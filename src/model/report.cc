@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "support/fields.h"
+#include "support/routing.h"
 
 namespace helixor {
 namespace {
@@ -290,7 +291,8 @@ void report_design(Model& model) {
   const IoControl& io = model.s.io;
   if (io.PRFLAG < 1) return;
   if (model.recording()) record_report(model);
-  if (io.IOUT == io.ICON) {
+  // One unit for both: the report once, with its screens.
+  if (!Routing(model.units, io).console_separate()) {
     write_report(model, io.IOUT, /*screens=*/true);
     return;
   }

@@ -4,6 +4,7 @@
 #ifndef HELIXOR_NUMERICS_PRINT_UNITS_H_
 #define HELIXOR_NUMERICS_PRINT_UNITS_H_
 
+#include "support/routing.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -13,6 +14,11 @@ struct PrintUnits {
   int IOUT;    // OUTPUT file unit
   int ICON;    // console unit (0 or negative: no console output)
   int PRFLAG;  // print flag
+
+  // OUTPUT and the console (once when they are the same unit).
+  Routing route(RouteOrder order = RouteOrder::kOutputFirst) const {
+    return Routing(units, IOUT, ICON, order);
+  }
 };
 
 }  // namespace helixor

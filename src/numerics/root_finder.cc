@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/fields.h"
+#include "support/routing.h"
 
 namespace helixor {
 namespace {
@@ -31,21 +32,9 @@ struct Search {
   void save(ZbrentMemory& m) const { m = ZbrentMemory{a, fa, b, fb, c, fc, d, e, tol1, xm, iter}; }
 };
 
-// Writes one group of diagnostic lines on the OUTPUT file and the console, in
-// the order given; a console that is the OUTPUT unit receives them once.
-void write_both(const PrintUnits& out, bool console_first, const std::string* lines, int count) {
-  const bool console = out.ICON > 0 && out.ICON != out.IOUT;
-  const auto write_all = [&](int unit) {
-    for (int k = 0; k < count; ++k) out.units.write(unit, lines[k]);
-  };
-  if (console_first && console) write_all(out.ICON);
-  write_all(out.IOUT);
-  if (!console_first && console) write_all(out.ICON);
-}
-
 void print_out_of_order(const PrintUnits& out, std::string_view name) {
   const std::string lines[] = {"", Line(" ").a(name).a(" ZBRENT LIMITS OUT OF ORDER").str()};
-  write_both(out, /*console_first=*/true, lines, 2);
+  out.route(RouteOrder::kConsoleFirst).lines(lines);
 }
 
 void print_no_solution(const PrintUnits& out, std::string_view name, double x1, double x2,
@@ -59,7 +48,7 @@ void print_no_solution(const PrintUnits& out, std::string_view name, double x1, 
           .e(x2, 12, 6)
           .str(),
       Line().x(10).a("  F(X1)=").e(fa, 12, 6).a("  F(X2)=").e(fb, 12, 6).str()};
-  write_both(out, /*console_first=*/false, lines, 2);
+  out.route().lines(lines);
 }
 
 void print_not_converged(const PrintUnits& out, std::string_view name, const Search& s, double x1,
@@ -75,7 +64,7 @@ void print_not_converged(const PrintUnits& out, std::string_view name, const Sea
                                                                                   .e(tol, 13, 6)
                                                                                   .i(s.iter, 13)
                                                                                   .str()};
-  write_both(out, /*console_first=*/false, lines, 2);
+  out.route().lines(lines);
 }
 
 // Outcome of the search for a bracket.

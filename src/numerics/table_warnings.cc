@@ -25,8 +25,7 @@ void write_warnings(Units& units, int unit, int n, const std::int32_t* counters,
 
 void TERROR(int n, std::int32_t* counters, const char* const* names, const PrintUnits& out) {
   if (out.PRFLAG >= 2) {
-    write_warnings(out.units, out.IOUT, n, counters, names);
-    if (out.ICON != out.IOUT) write_warnings(out.units, out.ICON, n, counters, names);
+    out.route().each([&](int unit) { write_warnings(out.units, unit, n, counters, names); });
   } else if (out.PRFLAG == 1) {
     write_warnings(out.units, out.ICON, n, counters, names);
   }
