@@ -53,7 +53,7 @@ void BM_SilentModelEvaluation(benchmark::State& state) {
   DesignState s;
   Model model(s, units);
   prepare_tourer(model);
-  s.io.PRFLAG = 0;
+  s.io.PRFLAG = PrintFlag::kSilent;
   // With static rows loaded every evaluation also searches the static
   // condition.
   if (state.range(0) != 0) {
@@ -96,7 +96,7 @@ void BM_OperatingPoint(benchmark::State& state) {
   DesignState s;
   Model model(s, units);
   prepare_tourer(model);
-  s.io.PRFLAG = 0;
+  s.io.PRFLAG = PrintFlag::kSilent;
   const std::span<const double> X(s.opt.X.v);
   const std::int64_t before = helixor::bench::heap_allocations();
   double f = 0.0;

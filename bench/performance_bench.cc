@@ -54,7 +54,7 @@ void prepare_trainer(Model& model) {
   std::int32_t errors = 0;
   PPINP(model, errors);
   if (errors != 0) std::abort();
-  s.io.PRFLAG = 0;
+  s.io.PRFLAG = PrintFlag::kSilent;
   double f = 0.0;
   PPDES(model, std::span<const double>(s.opt.X.data(), 6), f);
 }

@@ -12,7 +12,9 @@ std::string in_directory(const std::string& directory, const char* name) {
 
 }  // namespace
 
-bool blade_drawings_due(double TDMAX, int PRFLAG) { return TDMAX > 0.0 && PRFLAG == 2; }
+bool blade_drawings_due(double TDMAX, PrintFlag PRFLAG) {
+  return TDMAX > 0.0 && PRFLAG == PrintFlag::kFinal;
+}
 
 BladeFilesResult write_blade_files(const BladeDrawing& drawing, const std::string& directory) {
   BladeFilesResult result;

@@ -19,6 +19,7 @@
 #include "drawing/blade_layers.h"
 #include "drawing/blade_pdf.h"
 #include "drawing/blade_solid.h"
+#include "support/io_control.h"
 
 namespace helixor {
 
@@ -26,7 +27,7 @@ inline constexpr const char* kBladePdfName = "BLADE.PDF";
 
 // Whether a report draws the blade: the final design (print flag 2)
 // reported with airfoil coordinates (maximum thickness ratio above 0).
-bool blade_drawings_due(double TDMAX, int PRFLAG);
+bool blade_drawings_due(double TDMAX, PrintFlag PRFLAG);
 
 // One result per file, in the order BLADE.PDF, BLADE_STATIONS.CSV,
 // BLADE_SECTIONS.CSV, BLADE_LAYERS.CSV, BLADE.STL.

@@ -52,7 +52,7 @@ bool shows_non_finite(std::string_view text, std::string_view skip) {
 std::string trial_report(const Model& model, int print_flag, std::span<const double> X,
                          std::span<const bool> ACTIVE) {
   DesignState copy = model.s;
-  copy.io.PRFLAG = print_flag;
+  copy.io.PRFLAG = print_flag_of(print_flag);
   // The trial's units keep everything in memory: no keyboard (its pauses go
   // straight on), the console and OUTPUT captured, and no directory in
   // which another unit could create a file.
@@ -74,7 +74,7 @@ std::string trial_report(const Model& model, int print_flag, std::span<const dou
   // A final design is followed by its notes and its full-throttle table;
   // their figures are the design's too. The optimiser's own notes only
   // count its iterations, so the notes of an analysis stand in for them.
-  if (copy.io.PRFLAG == 2) {
+  if (copy.io.PRFLAG == PrintFlag::kFinal) {
     std::vector<DesignNote> notes = design_notes(copy, nullptr);
     if (auto note = level_flight_note(trial)) notes.push_back(*note);
     write_design_notes(sink, copy.io, notes);

@@ -167,7 +167,7 @@ class PropellerProblem final : public NlpProblem {
     if (print_flag > 0 && !report_is_finite(model_, print_flag, X, ACTIVE)) {
       stop_non_finite(model_);
     }
-    model_.s.io.PRFLAG = print_flag;
+    model_.s.io.PRFLAG = print_flag_of(print_flag);
     NLFUNC(model_, M, NEC, N, F, G, X, ACTIVE);
   }
 

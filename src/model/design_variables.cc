@@ -17,10 +17,10 @@ constexpr int kNameWidth = 7;
 // The units a table row goes to under the print flag: none at 0, the
 // console at 1, the OUTPUT file and then the console from 2 on.
 void write_rows(const DesignState& s, Units& units, std::initializer_list<std::string_view> lines) {
-  const int prflag = s.io.PRFLAG;
-  if (prflag <= 0) return;
+  const PrintFlag prflag = s.io.PRFLAG;
+  if (prflag == PrintFlag::kSilent) return;
   const Routing route =
-      prflag >= 2 ? Routing(units, s.io) : Routing::console_only(units, s.io.ICON);
+      prflag == PrintFlag::kFinal ? Routing(units, s.io) : Routing::console_only(units, s.io.ICON);
   route.lines(lines);
 }
 
@@ -124,7 +124,7 @@ void UNLDXX(DesignState& s, Units& units, std::span<const double> x, double& var
     variable = (dv.upper(k) - dv.lower(k)) * x[static_cast<std::size_t>(k - 1)] + dv.lower(k);
   }
 
-  if (s.io.PRFLAG <= 1) return;
+  if (s.io.PRFLAG != PrintFlag::kFinal) return;
 
   const std::string row = Line(" ")
                               .left(dv.name(k), kNameWidth)
@@ -162,7 +162,7 @@ void LOADG(DesignState& s, Units& units, std::string_view name, double value, do
     g[row] = deviation;
   }
 
-  if (s.io.PRFLAG <= 0) return;
+  if (s.io.PRFLAG == PrintFlag::kSilent) return;
   const double shown = in_range ? g[row] : 0.0;
   Line line(" ");
   line.a(name, kNameWidth).i(type, 6);
@@ -184,8 +184,9 @@ void OPTERR(DesignState& s, Units& units, std::string_view name, std::int32_t va
                                   .a(" IS AN INVALID OPTION FLAG")
                                   .str();
   // An initial-design evaluation shows it on the console only.
-  const Routing route =
-      s.io.PRFLAG != 1 ? Routing(units, s.io) : Routing::console_only(units, s.io.ICON);
+  const Routing route = s.io.PRFLAG != PrintFlag::kInitial
+                            ? Routing(units, s.io)
+                            : Routing::console_only(units, s.io.ICON);
   route.lines({"", message, ""});
 }
 

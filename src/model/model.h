@@ -63,7 +63,7 @@ struct Model {
   Model(DesignState& state, Units& io) : s(state), units(io) {}
 
   // True while a printed evaluation is recorded for the observer.
-  bool recording() const { return observer != nullptr && s.io.PRFLAG > 0; }
+  bool recording() const { return observer != nullptr && s.io.PRFLAG != PrintFlag::kSilent; }
 
   DesignState& s;
   Units& units;

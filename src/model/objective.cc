@@ -89,7 +89,7 @@ void write_headers(Model& model) {
   DesignState& s = model.s;
   Units& units = model.units;
   const IoControl& io = s.io;
-  if (io.PRFLAG == 1) {
+  if (io.PRFLAG == PrintFlag::kInitial) {
     units.write(io.IOUT, title_line(s));
     units.write(io.IOUT, "");
     units.write(io.IOUT, " >>>> INITIAL DESIGN:");
@@ -98,7 +98,7 @@ void write_headers(Model& model) {
     units.write(io.ICON, "");
     units.write(io.ICON, " >>>> INITIAL DESIGN:");
     write_lines(units, io.ICON, kInitialDesignNote);
-  } else if (io.PRFLAG == 2) {
+  } else if (io.PRFLAG == PrintFlag::kFinal) {
     units.write(io.IOUT, title_line(s));
     units.write(io.IOUT, Line(" @ ").a(s.label.DATSTR).x(2).a(s.label.TIMSTR).str());
     units.write(io.IOUT, "");
@@ -115,9 +115,10 @@ void write_headers(Model& model) {
 template <typename Write>
 void each_copy(Model& model, Write&& write) {
   const IoControl& io = model.s.io;
-  if (io.PRFLAG <= 0) return;
-  const Routing route = io.PRFLAG == 1 ? Routing::console_only(model.units, io.ICON)
-                                       : Routing(model.units, io, RouteOrder::kConsoleFirst);
+  if (io.PRFLAG == PrintFlag::kSilent) return;
+  const Routing route = io.PRFLAG == PrintFlag::kInitial
+                            ? Routing::console_only(model.units, io.ICON)
+                            : Routing(model.units, io, RouteOrder::kConsoleFirst);
   route.each(write);
 }
 
@@ -243,13 +244,13 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
   const IoControl& io = s.io;
   Units& units = model.units;
   DesignClosing closing;
-  if (io.PRFLAG == 2 && drag_calibration_due(s)) {
+  if (io.PRFLAG == PrintFlag::kFinal && drag_calibration_due(s)) {
     closing.calibrated = true;
     closing.calibration = calibrate_drag_area(model);
   }
   // The initial design has its payoff line on the console only; its closing
   // sections follow its report on OUTPUT.
-  if (io.PRFLAG == 1 && Routing(units, io).console_separate()) {
+  if (io.PRFLAG == PrintFlag::kInitial && Routing(units, io).console_separate()) {
     write_design_closing(model, closing, io.IOUT);
   }
   each_copy(model, [&](int unit) {
@@ -274,7 +275,7 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
 // the payoff line fill it as they print.
 void start_record(Model& model) {
   model.printed = PrintedDesign{};
-  model.printed.print_flag = model.s.io.PRFLAG;
+  model.printed.print_flag = static_cast<std::int32_t>(model.s.io.PRFLAG);
   model.printed.evaluation = model.s.run.NRUN;
 }
 
@@ -350,7 +351,7 @@ void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, d
             std::span<double> G, std::span<const double> X, std::span<const bool> ACTIVE) {
   DesignState& s = model.s;
   s.run.NRUN = s.run.NRUN + 1;
-  if (s.run.NRUN == s.io.NPRINT) s.io.PRFLAG = 2;
+  if (s.run.NRUN == s.io.NPRINT) s.io.PRFLAG = PrintFlag::kFinal;
 
   if (model.recording()) start_record(model);
   if (s.dv.NXX > 0) write_headers(model);
@@ -358,11 +359,11 @@ void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, d
   PSCL(F, s.payoff.PSCALE);
   write_constraint_heading(model);
   load_constraints(model, M, NEC, G, ACTIVE);
-  if (s.io.PRFLAG == 2) prepare_performance(model);
+  if (s.io.PRFLAG == PrintFlag::kFinal) prepare_performance(model);
   write_payoff(model, F, M, NEC);
   if (s.warnings.WARNON > 0) {
     TERROR(4, s.warnings.counters.data(), TableWarnings::kNames,
-           PrintUnits{model.units, s.io.IOUT, s.io.ICON, s.io.PRFLAG});
+           PrintUnits{model.units, s.io.IOUT, s.io.ICON, static_cast<int>(s.io.PRFLAG)});
   }
   N = s.dv.NXX;
   if (model.recording()) finish_record(model, F, M, NEC);
@@ -382,7 +383,7 @@ void write_finished_note(Model& model) {
 void evaluate_design(Model& model) {
   DesignState& s = model.s;
   OptimiserArrays& opt = s.opt;
-  s.io.PRFLAG = 2;
+  s.io.PRFLAG = PrintFlag::kFinal;
   std::int32_t M = 0;
   std::int32_t NEC = 0;
   std::int32_t N = 0;

@@ -65,13 +65,15 @@ void unload_design_variables(Model& model, std::span<const double> x) {
     if (field == nullptr) continue;
     UNLDXX(s, model.units, x, *field, "IOPT", code, k, 0);
     // The final design's table of variables, as UNLDXX printed its row.
-    if (model.recording() && s.io.PRFLAG >= 2) record_variable(model, code, k, *field);
+    if (model.recording() && s.io.PRFLAG == PrintFlag::kFinal) {
+      record_variable(model, code, k, *field);
+    }
   }
 }
 
 PrintUnits print_units(Model& model) {
   const IoControl& io = model.s.io;
-  return PrintUnits{model.units, io.IOUT, io.ICON, io.PRFLAG};
+  return PrintUnits{model.units, io.IOUT, io.ICON, static_cast<int>(io.PRFLAG)};
 }
 
 // One more than the whole number of AFBMAX in AFTOT, and at least 2.
@@ -202,7 +204,7 @@ void PPDES(Model& model, std::span<const double> x, double& f) {
   // needs it; it leaves the level-flight state as it found it.
   if (static_condition_needed(s)) solve_static_condition(model);
 
-  if (s.io.PRFLAG > 0) {
+  if (s.io.PRFLAG != PrintFlag::kSilent) {
     match_chord(model);
     mem.CAFE = std::sqrt(s.fuel.MPG) * std::pow(s.point.VMPH, 1.25);
   }

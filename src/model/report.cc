@@ -191,7 +191,7 @@ void write_report(const Model& model, int unit, bool screens) {
   write_level_flight_warning(model, unit);
   new_screen();
   write_station_table(model, unit);
-  if (s.airfoil.TDMAX > 0.0 && s.io.PRFLAG == 2) {
+  if (s.airfoil.TDMAX > 0.0 && s.io.PRFLAG == PrintFlag::kFinal) {
     for (int i = 1; i <= s.prop.NSTAT; ++i) {
       new_screen();
       write_station_airfoil(model, unit, i);
@@ -248,7 +248,7 @@ void record_report(Model& model) {
   d.fuel_gph = kept.FUELGPH;
   d.cafe_score = kept.CAFE;
 
-  d.airfoil_printed = s.airfoil.TDMAX > 0.0 && s.io.PRFLAG == 2;
+  d.airfoil_printed = s.airfoil.TDMAX > 0.0 && s.io.PRFLAG == PrintFlag::kFinal;
   d.station_count = std::min(p.NSTAT, PrintedDesign::kMaxStations);
   for (int i = 1; i <= d.station_count; ++i) {
     const ReportedStation reported = reported_station(s, i);
@@ -289,7 +289,7 @@ ReportedStation reported_station(const DesignState& s, int i) {
 
 void report_design(Model& model) {
   const IoControl& io = model.s.io;
-  if (io.PRFLAG < 1) return;
+  if (io.PRFLAG == PrintFlag::kSilent) return;
   if (model.recording()) record_report(model);
   // One unit for both: the report once, with its screens.
   if (!Routing(model.units, io).console_separate()) {

@@ -32,7 +32,7 @@ bool static_rows_loaded(const DesignState& s) {
 }
 
 bool static_condition_needed(const DesignState& s) {
-  return s.io.PRFLAG > 0 || static_rows_loaded(s);
+  return s.io.PRFLAG != PrintFlag::kSilent || static_rows_loaded(s);
 }
 
 void solve_static_condition(Model& model) {

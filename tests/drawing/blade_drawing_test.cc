@@ -23,7 +23,7 @@ TEST(BladeDrawingsDue, OnlyForTheFinalDesignWithCoordinates) {
       {0.02, 2, true}, {0.02, 1, false}, {0.02, 0, false}, {0.0, 2, false}, {-0.01, 2, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(blade_drawings_due(c.tdmax, c.prflag), c.due)
+    EXPECT_EQ(blade_drawings_due(c.tdmax, print_flag_of(c.prflag)), c.due)
         << "TDMAX " << c.tdmax << " PRFLAG " << c.prflag;
   }
 }

@@ -71,7 +71,7 @@ TEST_F(TrialEvaluationTest, AReportableDesignPassesAndNothingIsWritten) {
   EXPECT_EQ(output_.str(), "");
   EXPECT_EQ(console_.str(), "");
   EXPECT_EQ(s_.run.NRUN, runs);
-  EXPECT_EQ(s_.io.PRFLAG, 0);
+  EXPECT_EQ(s_.io.PRFLAG, PrintFlag::kSilent);
 }
 
 // The trial of a final design writes what the run prints after it: its

@@ -60,7 +60,7 @@ TEST(ModelAllocation, SilentEvaluationWithAnObserverAllocatesNothing) {
 
   OptimiserArrays& opt = s.opt;
   std::int32_t M = 0, NEC = 0, N = 0;
-  s.io.PRFLAG = 0;
+  s.io.PRFLAG = PrintFlag::kSilent;
   const long before = allocations;
   for (int i = 0; i < 3; ++i) {
     NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
@@ -79,7 +79,7 @@ TEST_F(StaticRowsAllocation, SilentEvaluationsAllocateNothingWithOrWithoutStatic
   s_.run.IOPT(1) = 2;
   s_.run.IOPT(2) = 3;
   ASSERT_EQ(prepare(), 0);
-  s_.io.PRFLAG = 0;
+  s_.io.PRFLAG = PrintFlag::kSilent;
   std::int32_t M = 0, NEC = 0, N = 0;
   for (bool rows : {false, true}) {
     s_.limits.THRRQD = rows ? 150.0 : 0.0;
@@ -130,7 +130,7 @@ TEST(ModelAllocation, SilentEvaluationWithInducedDragAllocatesNothing) {
     ASSERT_EQ(errors, 0);
     OptimiserArrays& opt = s.opt;
     std::int32_t M = 0, NEC = 0, N = 0;
-    s.io.PRFLAG = 0;
+    s.io.PRFLAG = PrintFlag::kSilent;
     const long before = allocations;
     for (int i = 0; i < 3; ++i) {
       NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),

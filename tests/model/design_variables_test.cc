@@ -86,13 +86,13 @@ TEST_F(DesignVariablesTest, UnloadPrintsTheTableOnOutputThenConsoleOnlyAtPrflag2
   LOADXB(s_, units_, "DIAM", 52.0, 40.0, 80.0, x());
   LOADXB(s_, units_, "PITCH", 42.0, 30.0, 120.0, x());
   double value = 0.0;
-  s_.io.PRFLAG = 1;
+  s_.io.PRFLAG = PrintFlag::kInitial;
   UNLDXX(s_, units_, cx(), value, "IOPT", 2, 1, 0);
   UNLDXX(s_, units_, cx(), value, "IOPT", 3, 2, 0);
   EXPECT_TRUE(output_.str().empty());
   EXPECT_TRUE(console_.str().empty());
 
-  s_.io.PRFLAG = 2;
+  s_.io.PRFLAG = PrintFlag::kFinal;
   s_.opt.X(1) = 0.5;
   UNLDXX(s_, units_, cx(), value, "IOPT", 2, 1, 0);
   UNLDXX(s_, units_, cx(), value, "IOPT", 3, 2, 0);
@@ -111,7 +111,7 @@ TEST_F(DesignVariablesTest, UnloadPrintsTheTableOnOutputThenConsoleOnlyAtPrflag2
 
 TEST_F(DesignVariablesTest, OptionFlagColumnHasThreeForms) {
   LOADXB(s_, units_, "PITCH", 42.0, 30.0, 120.0, x());
-  s_.io.PRFLAG = 2;
+  s_.io.PRFLAG = PrintFlag::kFinal;
   double value = 0.0;
   UNLDXX(s_, units_, cx(), value, "IOPT", 3, 0, 0);
   UNLDXX(s_, units_, cx(), value, "IOPT", 3, 4, 0);
@@ -152,7 +152,7 @@ TEST_F(DesignVariablesTest, InactiveRowKeepsItsValueAndPrintsInTheRightColumn) {
   std::array<bool, 6> active{true, false, true, true, true, true};
   std::array<double, 6> g{0.0, 7.25, 0.0, 0.0, 0.0, 0.0};
   std::int32_t j = 0;
-  s_.io.PRFLAG = 1;
+  s_.io.PRFLAG = PrintFlag::kInitial;
   LOADG(s_, units_, "AFBMAX", 106.149, 150.0, 0.15, 1, active, j, g);
   LOADG(s_, units_, "HPREQ", 1.0, 2.0, 0.002, 1, active, j, g);
   EXPECT_EQ(j, 2);
@@ -171,7 +171,7 @@ TEST_F(DesignVariablesTest, LoadgPrintsOutputThenConsoleAtPrflag2AndNothingAt0) 
   std::int32_t j = 0;
   LOADG(s_, units_, "AFBMAX", 106.149, 150.0, 0.15, 1, active, j, g);
   EXPECT_TRUE(console_.str().empty());
-  s_.io.PRFLAG = 2;
+  s_.io.PRFLAG = PrintFlag::kFinal;
   LOADG(s_, units_, "AFBMAX", 106.149, 150.0, 0.15, 1, active, j, g);
   EXPECT_EQ(output_.str(), "  AFBMAX     1      292.3    \n");
   EXPECT_EQ(console_.str(), " AFBMAX     1      292.3    ");
@@ -187,7 +187,7 @@ TEST_F(DesignVariablesTest, OpterrCountsAndReportsOnTheUnitsOfThePrintFlag) {
   EXPECT_NE(console_.str().find(expected[1].substr(1)), std::string::npos);
 
   output_.str("");
-  s_.io.PRFLAG = 1;
+  s_.io.PRFLAG = PrintFlag::kInitial;
   OPTERR(s_, units_, "IOPT", -1, errors);
   EXPECT_EQ(errors, 2);
   EXPECT_TRUE(output_.str().empty());

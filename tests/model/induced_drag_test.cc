@@ -45,7 +45,7 @@ class InducedDragTest : public testing::ModelFixture {
   }
 
   void evaluate(int print_flag) {
-    s_.io.PRFLAG = print_flag;
+    s_.io.PRFLAG = print_flag_of(print_flag);
     double f = 0.0;
     PPDES(model_, std::span<const double>(s_.opt.X.data(), 6), f);
   }

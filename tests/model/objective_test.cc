@@ -246,7 +246,7 @@ class EvaluationTest : public ::testing::Test {
 
   // One NLFUNC call on the optimiser arrays of the design state.
   void evaluate(int prflag) {
-    state_.io.PRFLAG = prflag;
+    state_.io.PRFLAG = print_flag_of(prflag);
     OptimiserArrays& opt = state_.opt;
     NLFUNC(model_, m_, nec_, n_, opt.F, std::span<double>(opt.G.v),
            std::span<const double>(opt.X.v), kEveryRow);
@@ -284,7 +284,7 @@ TEST_F(EvaluationTest, DefaultAnalysisMatchesReference) {
 
   evaluate_design(model_);
   std::string out = output();
-  EXPECT_EQ(state_.io.PRFLAG, 2);
+  EXPECT_EQ(state_.io.PRFLAG, PrintFlag::kFinal);
   std::string report = join(json_strings(ref, "report_lines_block_1_and_station_table"));
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(out.substr(0, report.size()), report) << out;
@@ -396,9 +396,9 @@ TEST_F(EvaluationTest, NprintMakesThatEvaluationFinal) {
   evaluate(0);
   EXPECT_EQ(output(), "");
   EXPECT_EQ(console(), "");
-  EXPECT_EQ(state_.io.PRFLAG, 0);
+  EXPECT_EQ(state_.io.PRFLAG, PrintFlag::kSilent);
   evaluate(0);
-  EXPECT_EQ(state_.io.PRFLAG, 2);
+  EXPECT_EQ(state_.io.PRFLAG, PrintFlag::kFinal);
   EXPECT_EQ(state_.run.NRUN, 2);
   EXPECT_NE(output().find(" PROPELLER DESIGN"), std::string::npos);
   EXPECT_NE(output().find("NRUN=   2"), std::string::npos);
@@ -441,7 +441,7 @@ TEST_F(EvaluationTest, ConstraintRowsFollowTheirLimits) {
     double g[7] = {};
     bool active[7] = {true, true, true, true, true, true, true};
     double F = 0.0;
-    state_.io.PRFLAG = 0;
+    state_.io.PRFLAG = PrintFlag::kSilent;
     NLFUNC(model_, m_, nec_, n_, F, g, std::span<const double>(state_.opt.X.v), active);
     EXPECT_EQ(m_, c.m) << c.name;
     EXPECT_EQ(nec_, c.nec) << c.name;
@@ -481,7 +481,7 @@ TEST_F(EvaluationTest, InactiveRowKeepsItsValue) {
   double g[2] = {-123.0, -456.0};
   bool active[2] = {false, true};
   double F = 0.0;
-  state_.io.PRFLAG = 2;
+  state_.io.PRFLAG = PrintFlag::kFinal;
   NLFUNC(model_, m_, nec_, n_, F, g, std::span<const double>(state_.opt.X.v), active);
   EXPECT_EQ(g[0], -123.0);
   EXPECT_NE(g[1], -456.0);

@@ -85,7 +85,7 @@ TEST_F(OperatingPointTest, DefaultAnalysisAgreesWithTheReference) {
   s_.run.NPAYOFF = 1;
   s_.prop.RPMREF = 2600.0;
   ASSERT_EQ(prepare(), 0);
-  s_.io.PRFLAG = 2;
+  s_.io.PRFLAG = PrintFlag::kFinal;
   double f = 0.0;
   PPDES(model_, x_of(s_), f);
   expect_printed_digits_agree("default-analysis", s_, model_.memory);
@@ -119,7 +119,7 @@ TEST_F(OperatingPointTest, PitchForMpgInitialDesignAgreesWithTheReference) {
   s_.counts.NHP = 4;
   s_.counts.NSFC = 4;
   ASSERT_EQ(prepare(), 0);
-  s_.io.PRFLAG = 1;
+  s_.io.PRFLAG = PrintFlag::kInitial;
   double f = 0.0;
   PPDES(model_, x_of(s_), f);
   expect_printed_digits_agree("pitch-for-mpg", s_, model_.memory);
@@ -174,7 +174,7 @@ TEST_F(OperatingPointTest, PrintedPowersAgreeWithAHandCheck) {
       sf = 1.0;
     }
     output.str("");
-    s.io.PRFLAG = 2;
+    s.io.PRFLAG = PrintFlag::kFinal;
     double f = 0.0;
     PPDES(model, x_of(s), f);
     const std::string report = output.str();

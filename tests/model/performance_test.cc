@@ -77,7 +77,7 @@ class PerformanceTest : public testing::ModelFixture {
   }
 
   void evaluate() {
-    s_.io.PRFLAG = 0;
+    s_.io.PRFLAG = PrintFlag::kSilent;
     double f = 0.0;
     PPDES(model_, std::span<const double>(s_.opt.X.data(), 6), f);
   }

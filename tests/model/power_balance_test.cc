@@ -47,7 +47,7 @@ class PowerBalanceTest : public testing::ModelFixture {
   // One silent design-point evaluation, which sets BETA75, DFT and SIGF.
   void evaluate() {
     double f = 0.0;
-    s_.io.PRFLAG = 0;
+    s_.io.PRFLAG = PrintFlag::kSilent;
     PPDES(model_, std::span<const double>(s_.opt.X.data(), 6), f);
   }
 

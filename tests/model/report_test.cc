@@ -96,20 +96,20 @@ class ReportTest : public ::testing::Test {
 TEST_F(ReportTest, LayoutMatchesGoldenText) {
   std::string actual;
   state_.airfoil.TDMAX = 0.015;
-  state_.io.PRFLAG = 2;
+  state_.io.PRFLAG = PrintFlag::kFinal;
   report_design(model_);
   actual += "=== OUTPUT: PRFLAG 2, TDMAX 0.015 ===\n" + output();
   actual += "=== CONSOLE: PRFLAG 2, TDMAX 0.015 ===\n" + console() + "\n";
 
   output_.str("");
   console_.str("");
-  state_.io.PRFLAG = 1;
+  state_.io.PRFLAG = PrintFlag::kInitial;
   report_design(model_);
   actual += "=== OUTPUT: PRFLAG 1, TDMAX 0.015 ===\n" + output();
   actual += "=== CONSOLE: PRFLAG 1, TDMAX 0.015 ===\n" + console() + "\n";
 
   console_.str("");
-  state_.io.PRFLAG = 2;
+  state_.io.PRFLAG = PrintFlag::kFinal;
   state_.io.IOUT = Units::kConsole;
   report_design(model_);
   actual += "=== CONSOLE AS OUTPUT: PRFLAG 2, TDMAX 0.015 ===\n" + console() + "\n";
@@ -124,7 +124,7 @@ TEST_F(ReportTest, LayoutMatchesGoldenText) {
 }
 
 TEST_F(ReportTest, NothingWithoutPrintFlag) {
-  state_.io.PRFLAG = 0;
+  state_.io.PRFLAG = PrintFlag::kSilent;
   state_.airfoil.TDMAX = 0.015;
   report_design(model_);
   EXPECT_EQ(output(), "");
@@ -132,7 +132,7 @@ TEST_F(ReportTest, NothingWithoutPrintFlag) {
 }
 
 TEST_F(ReportTest, NoAirfoilCoordinatesWithoutThicknessLimit) {
-  state_.io.PRFLAG = 2;
+  state_.io.PRFLAG = PrintFlag::kFinal;
   state_.airfoil.TDMAX = 0.0;
   report_design(model_);
   EXPECT_EQ(output().find("AIRFOIL"), std::string::npos);
@@ -144,7 +144,7 @@ TEST_F(ReportTest, NoAirfoilCoordinatesWithoutThicknessLimit) {
 // by TDMAX times the diameter; leading-edge radius 0.13 T, trailing edge
 // 0.16 T (the last upper ordinate).
 TEST_F(ReportTest, SectionThicknessIsCappedByThicknessLimit) {
-  state_.io.PRFLAG = 2;
+  state_.io.PRFLAG = PrintFlag::kFinal;
   state_.prop.NSTAT = 1;
   state_.prop.CHORD(1) = 4.0;
   state_.prop.TOC(1) = 0.25;  // 1 inch of thickness from the ratio
@@ -199,7 +199,7 @@ TEST_F(ReportTest, EfficiencyWarningOnlyForMeasuredShortfall) {
       "              Check measured ALT, AF, DIAM, PITCH, HP available,\n"
       "              RPMREF, VELREF and ADRAG.\n"
       "\n";
-  state_.io.PRFLAG = 1;
+  state_.io.PRFLAG = PrintFlag::kInitial;
   for (const Case& c : cases) {
     output_.str("");
     state_.prop.VELREF = c.velref;

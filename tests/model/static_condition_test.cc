@@ -51,7 +51,7 @@ class StaticConditionTest : public testing::ModelFixture {
 
   void evaluate(int prflag) {
     double f = 0.0;
-    s_.io.PRFLAG = prflag;
+    s_.io.PRFLAG = print_flag_of(prflag);
     PPDES(model_, std::span<const double>(s_.opt.X.data(), 6), f);
   }
 
