@@ -32,6 +32,50 @@ struct BlankFrame {
 
 }  // namespace
 
+std::vector<SectionPoint> outline_points(const StationFigures& st) {
+  std::vector<SectionPoint> p;
+  for (int k = kSectionPoints - 1; k >= 0; --k) p.push_back({st.x[k], st.yl[k]});
+  const int first_upper = st.yu[0] == st.yl[0] ? 1 : 0;
+  for (int k = first_upper; k < kSectionPoints; ++k) p.push_back({st.x[k], st.yu[k]});
+  return p;
+}
+
+std::vector<OutlinePiece> outline_pieces(const std::vector<SectionPoint>& p) {
+  const std::size_t n = p.size();
+  auto flat = [&](std::size_t i) {
+    return i + 1 < n && p[i].y == p[i + 1].y && p[i].x != p[i + 1].x;
+  };
+  auto dist = [&](std::size_t a, std::size_t b) {
+    return std::hypot(p[b].x - p[a].x, p[b].y - p[a].y);
+  };
+  // Tangent per unit of chord-length parameter at point i.
+  auto tangent = [&](std::size_t i) -> SectionPoint {
+    const std::size_t a = i == 0 ? 0 : i - 1;
+    const std::size_t b = i + 1 < n ? i + 1 : n - 1;
+    if ((i > 0 && flat(i - 1)) || flat(i)) {
+      const std::size_t f = flat(i) ? i : i - 1;
+      const double d = dist(f, f + 1);
+      return {(p[f + 1].x - p[f].x) / d, 0.0};
+    }
+    const double d = dist(a, i) + dist(i, b);
+    if (d <= 0.0) return {0.0, 0.0};
+    return {(p[b].x - p[a].x) / d, (p[b].y - p[a].y) / d};
+  };
+  std::vector<OutlinePiece> pieces;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    OutlinePiece piece;
+    piece.straight = flat(i);
+    if (!piece.straight) {
+      const double third = dist(i, i + 1) / 3.0;
+      const SectionPoint t0 = tangent(i), t1 = tangent(i + 1);
+      piece.c0 = {p[i].x + t0.x * third, p[i].y + t0.y * third};
+      piece.c1 = {p[i + 1].x - t1.x * third, p[i + 1].y - t1.y * third};
+    }
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
 SectionPoint lowest_point(const StationFigures& station) {
   const BlankFrame frame(station);
   SectionPoint lowest{station.x[0], station.yl[0]};

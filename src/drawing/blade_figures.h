@@ -80,6 +80,25 @@ struct SectionPoint {
   double y = 0.0;
 };
 
+// The points the section's outline passes through: the lower surface from
+// the trailing edge to the nose, then the upper surface back to the
+// trailing edge, the nose point once.
+std::vector<SectionPoint> outline_points(const StationFigures& station);
+
+// One piece of the smooth curve through outline points p, from p[i] to
+// p[i + 1]: a cubic Bezier with control points c0 and c1, or a straight
+// line between two points of equal height (the flat bottom).
+struct OutlinePiece {
+  bool straight = false;
+  SectionPoint c0;
+  SectionPoint c1;
+};
+
+// The pieces of the curve through p: a Catmull-Rom spline with
+// chord-length parameters, meeting each straight piece tangentially. The
+// templates draw it and the propeller's geometry samples it.
+std::vector<OutlinePiece> outline_pieces(const std::vector<SectionPoint>& p);
+
 // The lowest outline point of the section set in the blank as above: the
 // point the blank's flat face passes through (the first of equals, lower
 // surface before upper).

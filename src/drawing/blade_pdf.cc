@@ -1,8 +1,6 @@
 #include "drawing/blade_pdf.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +10,6 @@
 #include "drawing/file_commit.h"
 #include "drawing/pdf_draw.h"
 #include "drawing/shop_pages.h"
-#include "support/interrupt.h"
 
 namespace helixor {
 
@@ -316,41 +313,17 @@ void draw_planform(cairo_t* cr, const BladeDrawing& drawing, int scale, double t
 
 // ---- One full-size section template (or one part of it) ----
 
-// A smooth curve through the outline points: a Catmull-Rom spline with
-// chord-length parameters, as cubic Bezier pieces. A piece between two
-// points of equal height (the flat bottom) is straight, and the curve meets
-// it tangentially.
+// The smooth curve through the outline points (see outline_pieces).
 void outline_path(cairo_t* cr, const std::vector<SectionPoint>& p) {
-  const std::size_t n = p.size();
-  auto flat = [&](std::size_t i) {
-    return i + 1 < n && p[i].y == p[i + 1].y && p[i].x != p[i + 1].x;
-  };
-  auto dist = [&](std::size_t a, std::size_t b) {
-    return std::hypot(p[b].x - p[a].x, p[b].y - p[a].y);
-  };
-  // Tangent per unit of chord-length parameter at point i.
-  auto tangent = [&](std::size_t i) -> SectionPoint {
-    const std::size_t a = i == 0 ? 0 : i - 1;
-    const std::size_t b = i + 1 < n ? i + 1 : n - 1;
-    if ((i > 0 && flat(i - 1)) || flat(i)) {
-      const std::size_t f = flat(i) ? i : i - 1;
-      const double d = dist(f, f + 1);
-      return {(p[f + 1].x - p[f].x) / d, 0.0};
-    }
-    const double d = dist(a, i) + dist(i, b);
-    if (d <= 0.0) return {0.0, 0.0};
-    return {(p[b].x - p[a].x) / d, (p[b].y - p[a].y) / d};
-  };
+  const std::vector<OutlinePiece> pieces = outline_pieces(p);
   cairo_move_to(cr, p[0].x, p[0].y);
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (flat(i)) {
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].straight) {
       cairo_line_to(cr, p[i + 1].x, p[i + 1].y);
       continue;
     }
-    const double third = dist(i, i + 1) / 3.0;
-    const SectionPoint t0 = tangent(i), t1 = tangent(i + 1);
-    cairo_curve_to(cr, p[i].x + t0.x * third, p[i].y + t0.y * third, p[i + 1].x - t1.x * third,
-                   p[i + 1].y - t1.y * third, p[i + 1].x, p[i + 1].y);
+    cairo_curve_to(cr, pieces[i].c0.x, pieces[i].c0.y, pieces[i].c1.x, pieces[i].c1.y, p[i + 1].x,
+                   p[i + 1].y);
   }
 }
 
@@ -412,10 +385,7 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
 
   // Lower surface from the trailing edge to the nose, then the upper one
   // back to the trailing edge; the squared-off edge closes the outline.
-  std::vector<SectionPoint> outline;
-  for (int k = kSectionPoints - 1; k >= 0; --k) outline.push_back({st.x[k], st.yl[k]});
-  const int first_upper = st.yu[0] == st.yl[0] ? 1 : 0;  // the nose point once
-  for (int k = first_upper; k < kSectionPoints; ++k) outline.push_back({st.x[k], st.yu[k]});
+  const std::vector<SectionPoint> outline = outline_points(st);
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   outline_path(cr, outline);
@@ -550,23 +520,6 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
   draw_scale_bars(cr);
 }
 
-// Returns cairo's and fontconfig's process-wide font caches to their state
-// at start-up. The drawing is the program's only user of either library and
-// holds no cairo object here, which is the condition for doing so; without
-// it every run that wrote a drawing would end with the caches' memory
-// reported as leaked by a leak checker (fontconfig keeps offsets, not
-// pointers, into its patterns). fontconfig is reached through the symbol
-// table because the program links only cairo, which loads it.
-void release_font_caches() {
-  cairo_debug_reset_static_data();
-  using Fini = void (*)();
-  if (void* symbol = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<Fini>(symbol)();
-}
-
-}  // namespace
-
-namespace {
-
 PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
   PdfLayout layout;
   layout.planform_scale = planform_scale(drawing);
@@ -641,41 +594,14 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   if (!problem.empty()) return reject_figures(path, problem);
   const ShopKit kit = make_shop_kit(drawing);
   const PdfLayout layout = plan_pages(drawing, kit);
-  const std::string temp = temporary_path(path);
-  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPageWidthIn * kPointsPerInch,
-                                                      kPageHeightIn * kPointsPerInch);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "HELIXOR");
-  const std::string title = "BLADE DRAWING " + printable(drawing.title);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, kPointsPerInch, kPointsPerInch);
-  bool interrupted = false;
-  for (int i = 0; i < static_cast<int>(layout.pages.size()); ++i) {
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
-    // An interrupted run leaves no partial drawing behind.
-    if (pending_interrupt() != 0) {
-      interrupted = true;
-      break;
-    }
-    cairo_save(cr);
-    draw_page(cr, drawing, kit, layout, i);
-    cairo_restore(cr);
-    cairo_show_page(cr);
-  }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  release_font_caches();
-
-  const bool complete = status == CAIRO_STATUS_SUCCESS && !interrupted;
-  const std::string reason =
-      interrupted ? std::string("THE RUN WAS INTERRUPTED")
-      : complete  ? std::string()
-                  : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
-  const std::string written = path + " (" + std::to_string(layout.pages.size()) + " PAGES)";
-  return commit_file(path, complete, written, reason);
+  PdfFile file;
+  file.width_in = kPageWidthIn;
+  file.height_in = kPageHeightIn;
+  file.title = "BLADE DRAWING " + printable(drawing.title);
+  file.pages = static_cast<int>(layout.pages.size());
+  file.stop_on_interrupt = true;
+  return write_pdf_file(path, file,
+                        [&](cairo_t* cr, int i) { draw_page(cr, drawing, kit, layout, i); });
 }
 
 }  // namespace helixor

@@ -1,6 +1,12 @@
 #include "drawing/pdf_draw.h"
 
+#include <cairo-pdf.h>
+#include <dlfcn.h>
+
 #include <cmath>
+
+#include "drawing/file_commit.h"
+#include "support/interrupt.h"
 
 namespace helixor::pdf {
 
@@ -79,6 +85,60 @@ void arrow_head(cairo_t* cr, double x, double y, double dx, double dy, double si
   cairo_line_to(cr, x - size * ux - 0.4 * size * uy, y - size * uy + 0.4 * size * ux);
   cairo_close_path(cr);
   cairo_fill(cr);
+}
+
+namespace {
+
+// Returns cairo's and fontconfig's process-wide font caches to their state
+// at start-up. The drawings are the program's only user of either library
+// and hold no cairo object here, which is the condition for doing so;
+// without it every run that wrote a drawing would end with the caches'
+// memory reported as leaked by a leak checker (fontconfig keeps offsets,
+// not pointers, into its patterns). fontconfig is reached through the
+// symbol table because the program links only cairo, which loads it.
+void release_font_caches() {
+  cairo_debug_reset_static_data();
+  using Fini = void (*)();
+  if (void* symbol = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<Fini>(symbol)();
+}
+
+}  // namespace
+
+WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
+                           const std::function<void(cairo_t*, int)>& draw_page) {
+  const std::string temp = temporary_path(path);
+  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), file.width_in * kPointsPerInch,
+                                                      file.height_in * kPointsPerInch);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "HELIXOR");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, file.title.c_str());
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, kPointsPerInch, kPointsPerInch);
+  bool interrupted = false;
+  for (int i = 0; i < file.pages; ++i) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
+    if (file.stop_on_interrupt && pending_interrupt() != 0) {
+      interrupted = true;
+      break;
+    }
+    cairo_save(cr);
+    draw_page(cr, i);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  release_font_caches();
+
+  const bool complete = status == CAIRO_STATUS_SUCCESS && !interrupted;
+  const std::string reason =
+      interrupted ? std::string("THE RUN WAS INTERRUPTED")
+      : complete  ? std::string()
+                  : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
+  const std::string written = path + " (" + std::to_string(file.pages) + " PAGES)";
+  return commit_file(path, complete, written, reason);
 }
 
 }  // namespace helixor::pdf

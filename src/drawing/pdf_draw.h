@@ -1,12 +1,16 @@
-// Drawing helpers shared by the pages of BLADE.PDF: cairo user space in
-// inches from the page's top-left corner (x right, y down).
+// Drawing helpers shared by the pages of BLADE.PDF and PERFORMANCE.PDF:
+// cairo user space in inches from the page's top-left corner (x right, y
+// down), and the writing of a whole file.
 #ifndef HELIXOR_DRAWING_PDF_DRAW_H_
 #define HELIXOR_DRAWING_PDF_DRAW_H_
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "drawing/blade_figures.h"
 
 namespace helixor::pdf {
 
@@ -62,6 +66,25 @@ void arrow_head(cairo_t* cr, double x, double y, double dx, double dy, double si
 
 // Right-justifies text in a field of width characters (longer text stands).
 std::string field(std::string_view text, std::size_t width);
+
+// A PDF file of pages, each width_in x height_in inches, with the creator
+// HELIXOR and the given title (printable text, see printable).
+struct PdfFile {
+  double width_in = 0.0;
+  double height_in = 0.0;
+  std::string title;
+  int pages = 0;
+  // An interrupted run stops the writing and leaves no file behind.
+  bool stop_on_interrupt = false;
+};
+
+// Writes the file to path through a temporary file: page i (from 0) is
+// drawn by draw_page(cr, i) in inch user space, between a save and a
+// restore. A complete file takes path's name and is reported as written
+// with its page count; otherwise path is left as it was, with the reason.
+// Afterwards the process-wide font caches go back to their start-up state.
+WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
+                           const std::function<void(cairo_t*, int)>& draw_page);
 
 }  // namespace helixor::pdf
 

@@ -1,34 +1,37 @@
 #include "drawing/performance_pdf.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "drawing/file_commit.h"
+#include "drawing/pdf_draw.h"
 
 namespace helixor {
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
+using pdf::kBlack;
+using pdf::kPointsPerInch;
+using pdf::kTextSize;
+using pdf::kThinWidth;
+using pdf::line;
+using pdf::printable;
+using pdf::Rgb;
+using pdf::set_colour;
+
+// The plots' text is set larger than the blade drawing's, in a sans-serif
+// face.
 constexpr double kTitleSize = 12.0 / kPointsPerInch;
-constexpr double kTextSize = 9.0 / kPointsPerInch;
 constexpr double kSmallSize = 7.5 / kPointsPerInch;
 
 constexpr double kAxisWidth = 1.5 / kPointsPerInch;
 constexpr double kCurveWidth = 1.6 / kPointsPerInch;
-constexpr double kThinWidth = 0.4 / kPointsPerInch;
 constexpr double kTickIn = 0.08;
 constexpr double kMarkerIn = 0.07;
 
-struct Rgb {
-  double r, g, b;
-};
-constexpr Rgb kBlack{0.0, 0.0, 0.0};
 constexpr Rgb kGrid{0.85, 0.85, 0.85};
 constexpr Rgb kThrustBlue{0.0, 0.3, 0.8};
 constexpr Rgb kDragOrange{0.85, 0.35, 0.0};
@@ -37,19 +40,6 @@ constexpr Rgb kRangeShade{0.86, 0.93, 0.86};
 constexpr Rgb kIdealGrey{0.45, 0.45, 0.45};
 constexpr Rgb kClimbPurple{0.5, 0.1, 0.6};
 constexpr Rgb kDesignRed{0.9, 0.0, 0.0};
-
-// Text as the PDF can hold it: printable ASCII, trailing blanks dropped.
-std::string printable(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const unsigned char u = static_cast<unsigned char>(ch);
-    out += (u >= 0x20 && u < 0x7F) ? ch : '?';
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-void set_colour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 double text_width(cairo_t* cr, std::string_view text, double size) {
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -69,15 +59,6 @@ void text_at(cairo_t* cr, double x, double baseline, std::string_view text, doub
   cairo_move_to(cr, x, baseline);
   const std::string safe = printable(text);
   cairo_show_text(cr, safe.c_str());
-}
-
-void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour) {
-  set_colour(cr, colour);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y1);
-  cairo_stroke(cr);
 }
 
 // A tick value with as many decimals as its step needs.
@@ -342,14 +323,6 @@ void draw_page(cairo_t* cr, const PerformanceChart& chart, PerformancePlot plot,
           kSmallSize);
 }
 
-// See the blade drawing: the process-wide font caches go back to their
-// state at start-up once no cairo object is left.
-void release_font_caches() {
-  cairo_debug_reset_static_data();
-  using Fini = void (*)();
-  if (void* symbol = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<Fini>(symbol)();
-}
-
 }  // namespace
 
 std::vector<PerformancePlot> performance_plots(const PerformanceChart& chart) {
@@ -396,35 +369,14 @@ WriteResult write_performance_pdf(const PerformanceChart& chart, const std::stri
     return reject_figures(path, problem);
   }
   const std::vector<PerformancePlot> plots = performance_plots(chart);
-  const std::string temp = temporary_path(path);
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create(temp.c_str(), kPerformancePageWidthIn * kPointsPerInch,
-                               kPerformancePageHeightIn * kPointsPerInch);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "HELIXOR");
-  const std::string title = "PERFORMANCE " + printable(chart.title);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, kPointsPerInch, kPointsPerInch);
-  for (std::size_t i = 0; i < plots.size(); ++i) {
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
-    cairo_save(cr);
-    draw_page(cr, chart, plots[i], static_cast<int>(i) + 1, static_cast<int>(plots.size()));
-    cairo_restore(cr);
-    cairo_show_page(cr);
-  }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  release_font_caches();
-
-  const bool complete = status == CAIRO_STATUS_SUCCESS;
-  const std::string reason =
-      complete ? std::string()
-               : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
-  const std::string written = path + " (" + std::to_string(plots.size()) + " PAGES)";
-  return commit_file(path, complete, written, reason);
+  pdf::PdfFile file;
+  file.width_in = kPerformancePageWidthIn;
+  file.height_in = kPerformancePageHeightIn;
+  file.title = "PERFORMANCE " + printable(chart.title);
+  file.pages = static_cast<int>(plots.size());
+  return pdf::write_pdf_file(path, file, [&](cairo_t* cr, int i) {
+    draw_page(cr, chart, plots[static_cast<std::size_t>(i)], i + 1, file.pages);
+  });
 }
 
 }  // namespace helixor

@@ -80,45 +80,18 @@ CrossSection hub_rectangle(const StationFigures& root, double x, double width, d
 }  // namespace
 
 std::vector<SectionPoint> section_outline(const StationFigures& st) {
-  // The points the templates' curve passes through, nose once.
-  std::vector<SectionPoint> p;
-  for (int k = kSectionPoints - 1; k >= 0; --k) p.push_back({st.x[k], st.yl[k]});
-  const int first_upper = st.yu[0] == st.yl[0] ? 1 : 0;
-  for (int k = first_upper; k < kSectionPoints; ++k) p.push_back({st.x[k], st.yu[k]});
-  const std::size_t n = p.size();
-  // The same curve as the templates: Catmull-Rom with chord-length
-  // tangents as cubic Bezier pieces, straight between points of equal
-  // height.
-  auto flat = [&](std::size_t i) {
-    return i + 1 < n && p[i].y == p[i + 1].y && p[i].x != p[i + 1].x;
-  };
-  auto dist = [&](std::size_t a, std::size_t b) {
-    return std::hypot(p[b].x - p[a].x, p[b].y - p[a].y);
-  };
-  auto tangent = [&](std::size_t i) -> SectionPoint {
-    const std::size_t a = i == 0 ? 0 : i - 1;
-    const std::size_t b = i + 1 < n ? i + 1 : n - 1;
-    if ((i > 0 && flat(i - 1)) || flat(i)) {
-      const std::size_t f = flat(i) ? i : i - 1;
-      const double d = dist(f, f + 1);
-      return {(p[f + 1].x - p[f].x) / d, 0.0};
-    }
-    const double d = dist(a, i) + dist(i, b);
-    if (d <= 0.0) return {0.0, 0.0};
-    return {(p[b].x - p[a].x) / d, (p[b].y - p[a].y) / d};
-  };
+  // The same curve as the templates, sampled.
+  const std::vector<SectionPoint> p = outline_points(st);
+  const std::vector<OutlinePiece> pieces = outline_pieces(p);
   std::vector<SectionPoint> out{p[0]};
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    const double third = dist(i, i + 1) / 3.0;
-    const SectionPoint t0 = tangent(i), t1 = tangent(i + 1);
-    const SectionPoint c0{p[i].x + t0.x * third, p[i].y + t0.y * third};
-    const SectionPoint c1{p[i + 1].x - t1.x * third, p[i + 1].y - t1.y * third};
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const SectionPoint c0 = pieces[i].c0, c1 = pieces[i].c1;
     for (int s = 1; s <= kOutlineSteps; ++s) {
       if (s == kOutlineSteps) {
         out.push_back(p[i + 1]);
         continue;
       }
-      if (flat(i)) {
+      if (pieces[i].straight) {
         const double u = static_cast<double>(s) / kOutlineSteps;
         out.push_back({p[i].x + u * (p[i + 1].x - p[i].x), p[i].y});
         continue;
