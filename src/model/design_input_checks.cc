@@ -6,32 +6,11 @@
 #include <utility>
 
 #include "model/input_checks.h"
+#include "model/input_errors.h"
 #include "support/fields.h"
-#include "support/routing.h"
 
 namespace helixor {
 namespace {
-
-void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
-  IERR += 1;
-  Routing(model.units, model.s.io).line(message);
-}
-
-// A number as a range message shows it: fixed-point without needless
-// zeros (12, 0.1, 5000).
-std::string plain(double value) {
-  std::string text = Line().f(value, 14, 3).str();
-  text.erase(0, text.find_first_not_of(' '));
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
-}
-
-Line error_about(std::string_view name, double value) {
-  Line line(" ***ERROR...");
-  line.a(name, 7).a("=").g(value, 13, 6);
-  return line;
-}
 
 // The density fit and the temperature of the standard atmosphere stay
 // positive only below about 145 800 ft.
@@ -133,10 +112,10 @@ void check_limit_pair(Model& model, std::string_view lower_name, double lower,
       input_error(model, error_about(name, value).a(" MUST BE POSITIVE").str(), IERR);
       usable = false;
     } else if (value < range.lower || value > range.upper) {
-      Line message = error_about(name, value);
-      message.a(" OUTSIDE ITS RANGE: ").a(plain(range.lower)).a(" TO ").a(plain(range.upper));
-      if (!range.unit.empty()) message.a(" ").a(range.unit);
-      input_error(model, message.str(), IERR);
+      input_error(model,
+                  outside_range(name, value, plain_number(range.lower), plain_number(range.upper),
+                                range.unit),
+                  IERR);
       usable = false;
     }
   }
@@ -152,27 +131,20 @@ void check_limit_pair(Model& model, std::string_view lower_name, double lower,
   }
 }
 
-bool freed(const RunControl& run, int code) {
-  for (int k = 1; k <= std::min(run.NIOPT, 4); ++k) {
-    if (run.IOPT(k) == code) return true;
-  }
-  return false;
-}
-
 // The limits act only on a freed variable; those of a fixed one (the
 // design state's initial pitch limit of 400 in among them) are not used.
 void check_limits(Model& model, std::int32_t& IERR) {
   const DesignState& s = model.s;
   const DesignLimits& l = s.limits;
-  if (freed(s.run, 1)) {
+  if (frees_design_variable(s.run, 1)) {
     check_limit_pair(model, "AFTOTLO", l.aftot_lower, "AFTOTHI", l.aftot_upper,
                      limit_range_of("AFTOT"), IERR);
   }
-  if (freed(s.run, 2)) {
+  if (frees_design_variable(s.run, 2)) {
     check_limit_pair(model, "DIAMLO", l.diam_lower, "DIAMHI", l.diam_upper, limit_range_of("DIAM"),
                      IERR);
   }
-  if (freed(s.run, 3)) {
+  if (frees_design_variable(s.run, 3)) {
     check_limit_pair(model, "PITCHLO", l.pitch_lower, "PITCHHI", l.pitch_upper,
                      limit_range_of("PITCH"), IERR);
   }
@@ -181,17 +153,7 @@ void check_limits(Model& model, std::int32_t& IERR) {
 void check_velocity_table(Model& model, std::int32_t& IERR) {
   const PropellerData& p = model.s.prop;
   if (const int i = first_out_of_order(p.VELTAB.data(), p.NVEL); i > 0) {
-    input_error(model,
-                Line(" ***ERROR...VELTAB NOT STRICTLY ASCENDING: VELTAB(")
-                    .i(i, 2)
-                    .a(")=")
-                    .g(p.VELTAB(i), 13, 6)
-                    .a(" VELTAB(")
-                    .i(i + 1, 2)
-                    .a(")=")
-                    .g(p.VELTAB(i + 1), 13, 6)
-                    .str(),
-                IERR);
+    input_error(model, not_ascending("VELTAB", i, p.VELTAB(i), p.VELTAB(i + 1)), IERR);
   }
 }
 

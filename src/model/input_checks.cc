@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "model/input_errors.h"
 #include "support/fields.h"
-#include "support/routing.h"
 
 namespace helixor {
 namespace {
@@ -44,22 +44,6 @@ constexpr PhysicalRange kRanges[] = {
 };
 // clang-format on
 
-// An input error: written to OUTPUT and to the console, and counted.
-void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
-  IERR += 1;
-  Routing(model.units, model.s.io).line(message);
-}
-
-// A number as the range messages show it: fixed-point without needless
-// zeros (12, 0.1, -5000).
-std::string plain(double value) {
-  std::string text = Line().f(value, 14, 3).str();
-  text.erase(0, text.find_first_not_of(' '));
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
-}
-
 void check_table_pairs(Model& model, std::int32_t& IERR) {
   for (const TablePair& pair : kTablePairs) {
     const std::int32_t n = pair.count(model.s);
@@ -98,13 +82,6 @@ void check_table_values(Model& model, std::string_view name, const double* value
   }
 }
 
-bool rpm_is_free(const RunControl& run) {
-  for (int k = 1; k <= std::min(run.NIOPT, 4); ++k) {
-    if (run.IOPT(k) == 4) return true;
-  }
-  return false;
-}
-
 bool strictly_ascending(const EngineTables& e) {
   if (e.NRPM < 2 || e.NRPM > 20) return false;
   for (int i = 1; i < e.NRPM; ++i) {
@@ -121,17 +98,14 @@ void check_reference_rpm(Model& model, std::int32_t& IERR) {
   const DesignState& s = model.s;
   const EngineTables& e = s.engine;
   const double rpm = s.prop.RPMREF;
-  if (!(rpm > 0.0) || rpm_is_free(s.run) || !strictly_ascending(e)) return;
+  if (!(rpm > 0.0) || frees_design_variable(s.run, 4) || !strictly_ascending(e)) return;
   if (rpm >= e.RPMTAB(1) && rpm <= e.RPMTAB(e.NRPM)) return;
   input_error(model,
-              Line(" ***ERROR...")
-                  .a("RPMREF", 7)
-                  .a("=")
-                  .g(rpm, 13, 6)
+              error_about("RPMREF", rpm)
                   .a(" OUTSIDE THE ENGINE TABLE: RPMTAB FROM ")
-                  .a(plain(e.RPMTAB(1)))
+                  .a(plain_number(e.RPMTAB(1)))
                   .a(" TO ")
-                  .a(plain(e.RPMTAB(e.NRPM)))
+                  .a(plain_number(e.RPMTAB(e.NRPM)))
                   .str(),
               IERR);
 }
@@ -141,17 +115,8 @@ void check_ranges(Model& model, std::int32_t& IERR) {
     const double v = range.value(model.s);
     if (v >= range.lower && v <= range.upper) continue;
     input_error(model,
-                Line(" ***ERROR...")
-                    .a(range.name, 7)
-                    .a("=")
-                    .g(v, 13, 6)
-                    .a(" OUTSIDE ITS RANGE: ")
-                    .a(plain(range.lower))
-                    .a(" TO ")
-                    .a(plain(range.upper))
-                    .a(" ")
-                    .a(range.unit)
-                    .str(),
+                outside_range(range.name, v, plain_number(range.lower), plain_number(range.upper),
+                              range.unit),
                 IERR);
   }
   const PropellerData& p = model.s.prop;

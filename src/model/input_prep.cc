@@ -8,6 +8,7 @@
 #include "model/design_input_checks.h"
 #include "model/design_variables.h"
 #include "model/input_checks.h"
+#include "model/input_errors.h"
 #include "model/shop_checks.h"
 #include "numerics/spline.h"
 #include "support/fields.h"
@@ -33,12 +34,6 @@ double temperature_rankine(double altitude) {
   return (288.15 - 0.00198 * altitude) * 1.7999999523162842;
 }
 
-// An input error: written to OUTPUT and to the console, and counted.
-void input_error(Model& model, const std::string& message, std::int32_t& IERR) {
-  IERR += 1;
-  Routing(model.units, model.s.io).line(message);
-}
-
 // The first i at which RPMTAB(i + 1) does not exceed RPMTAB(i), or 0 when
 // the table ascends strictly.
 int first_rpm_out_of_order(const EngineTables& e) {
@@ -46,14 +41,6 @@ int first_rpm_out_of_order(const EngineTables& e) {
     if (!(e.RPMTAB(i + 1) > e.RPMTAB(i))) return i;
   }
   return 0;
-}
-
-// True when the IOPT list frees the design variable of this code.
-bool frees_design_variable(const RunControl& run, int code) {
-  for (int k = 1; k <= std::min(run.NIOPT, 4); ++k) {
-    if (run.IOPT(k) == code) return true;
-  }
-  return false;
 }
 
 bool rpm_is_design_variable(const RunControl& run) { return frees_design_variable(run, 4); }
@@ -69,17 +56,7 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
                 Line(" ***ERROR...NRPM=").i(e.NRPM, 3).a(" RPMTAB NEEDS AT LEAST 2 VALUES").str(),
                 IERR);
   } else if (const int i = first_rpm_out_of_order(e); i > 0) {
-    input_error(model,
-                Line(" ***ERROR...RPMTAB NOT STRICTLY ASCENDING: RPMTAB(")
-                    .i(i, 2)
-                    .a(")=")
-                    .g(e.RPMTAB(i), 13, 6)
-                    .a(" RPMTAB(")
-                    .i(i + 1, 2)
-                    .a(")=")
-                    .g(e.RPMTAB(i + 1), 13, 6)
-                    .str(),
-                IERR);
+    input_error(model, not_ascending("RPMTAB", i, e.RPMTAB(i), e.RPMTAB(i + 1)), IERR);
   }
   // With rpm free the optimiser may move it down to the table's first value:
   // at 0 or below the thrust-drag residual is no longer defined.
@@ -109,7 +86,7 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
 void check_airframe_inputs(Model& model, std::int32_t& IERR) {
   const Airframe& a = model.s.airframe;
   auto error = [&](std::string_view name, double value, std::string_view rule) {
-    input_error(model, Line(" ***ERROR...").a(name, 7).a("=").g(value, 13, 6).a(rule).str(), IERR);
+    input_error(model, error_about(name, value).a(rule).str(), IERR);
   };
   if (!(a.WEIGHT >= 0.0) || !std::isfinite(a.WEIGHT)) {
     error("WEIGHT", a.WEIGHT, " MUST BE 0 (NOT GIVEN) OR POSITIVE, POUNDS");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/input_errors.h"
 #include "support/fields.h"
 
 namespace helixor {
@@ -43,23 +44,14 @@ constexpr ShopRange kShopRanges[] = {
 std::vector<std::string> shop_input_errors(const ShopInputs& shop) {
   std::vector<std::string> errors;
   auto error = [&](std::string_view name, double value, std::string_view what) {
-    errors.push_back(Line(" ***ERROR...").a(name, 7).a("=").g(value, 13, 6).a(what).str());
+    errors.push_back(error_about(name, value).a(what).str());
   };
   bool sizes = true;
   for (const ShopRange& range : kShopRanges) {
     const double v = shop.*range.value;
     if (v >= range.lower && v <= range.upper) continue;
-    errors.push_back(Line(" ***ERROR...")
-                         .a(range.name, 7)
-                         .a("=")
-                         .g(v, 13, 6)
-                         .a(" OUTSIDE ITS RANGE: ")
-                         .a(plain(range.lower))
-                         .a(" TO ")
-                         .a(plain(range.upper))
-                         .a(" ")
-                         .a(range.unit)
-                         .str());
+    errors.push_back(
+        outside_range(range.name, v, plain(range.lower), plain(range.upper), range.unit));
     if (range.name != "LAMTHK" && range.name != "WOODRHO") sizes = false;
   }
   if (shop.NBOLT < kFewestBolts || shop.NBOLT > kMostBolts) {
