@@ -1,6 +1,7 @@
 #include "model/drag_calibration.h"
 
 #include "model/operating_point.h"
+#include "model/saved_values.h"
 #include "numerics/root_finder.h"
 #include "support/fields.h"
 
@@ -9,48 +10,6 @@ namespace {
 
 constexpr double kAdvanceTolerance = 1.0E-10;
 constexpr double kDragTolerance = 1.0E-9;  // sq ft
-
-// What the thrust-drag match changes, put back when the calibration ends.
-class SavedLevelFlight {
- public:
-  explicit SavedLevelFlight(Model& model)
-      : model_(model),
-        blade_(model.s.blade),
-        point_(model.s.point),
-        inflow_(model.s.inflow),
-        advance_(model.s.advance),
-        engine_state_(model.s.engine_state),
-        ADRAG_(model.s.prop.ADRAG),
-        DRAG_(model.s.prop.DRAG),
-        counters_(model.s.warnings.counters),
-        chart_index_(model.memory.chart_index) {}
-  SavedLevelFlight(const SavedLevelFlight&) = delete;
-  SavedLevelFlight& operator=(const SavedLevelFlight&) = delete;
-  ~SavedLevelFlight() {
-    DesignState& s = model_.s;
-    s.blade = blade_;
-    s.point = point_;
-    s.inflow = inflow_;
-    s.advance = advance_;
-    s.engine_state = engine_state_;
-    s.prop.ADRAG = ADRAG_;
-    s.prop.DRAG = DRAG_;
-    s.warnings.counters = counters_;
-    model_.memory.chart_index = chart_index_;
-  }
-
- private:
-  Model& model_;
-  BladeElement blade_;
-  OperatingPoint point_;
-  InflowAngles inflow_;
-  AdvanceRatio advance_;
-  EngineState engine_state_;
-  double ADRAG_;
-  double DRAG_;
-  Array1<std::int32_t, 4> counters_;
-  std::int32_t chart_index_;
-};
 
 // The level-flight speed, mph, of the current design at RPM with drag area
 // ADRAG.
@@ -84,7 +43,9 @@ bool drag_calibration_due(const DesignState& s) { return s.prop.VELREF > 0.0 && 
 
 DragCalibration calibrate_drag_area(Model& model) {
   DesignState& s = model.s;
-  SavedLevelFlight saved(model);
+  // What the thrust-drag match changes, put back when the calibration ends.
+  SavedValues saved(s.blade, s.point, s.inflow, s.advance, s.engine_state, s.prop.ADRAG,
+                    s.prop.DRAG, s.warnings.counters, model.memory.chart_index);
   ZbrentMemory inner;
   ZbrentMemory outer;
   const double VELREF = s.prop.VELREF;

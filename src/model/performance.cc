@@ -389,26 +389,26 @@ void write_performance(Model& model, int unit) {
                           .a(" MPH")
                           .str());
   }
+  auto best_climb = [&](std::string_view at, double altitude, double fpm, double mph,
+                        std::string_view tail) {
+    units.write(unit, Line(" BEST RATE OF CLIMB AT ")
+                          .a(at)
+                          .f(altitude, 7, 0)
+                          .a(" FT:")
+                          .f(fpm, 7, 0)
+                          .a(" FT/MIN AT")
+                          .f(mph, 6, 1)
+                          .a(" MPH")
+                          .a(tail)
+                          .str());
+  };
   if (t.best_climb_row >= 0) {
     const FullThrottleRow& best = t.rows[static_cast<std::size_t>(t.best_climb_row)];
-    units.write(unit, Line(" BEST RATE OF CLIMB AT ALT =")
-                          .f(t.altitude, 7, 0)
-                          .a(" FT:")
-                          .f(best.climb_fpm, 7, 0)
-                          .a(" FT/MIN AT")
-                          .f(best.VMPH, 6, 1)
-                          .a(" MPH")
-                          .str());
+    best_climb("ALT =", t.altitude, best.climb_fpm, best.VMPH, "");
   }
   if (report.has_strip_climb) {
-    units.write(unit, Line(" BEST RATE OF CLIMB AT ALTS=")
-                          .f(report.strip_altitude, 7, 0)
-                          .a(" FT:")
-                          .f(report.strip_best_climb_fpm, 7, 0)
-                          .a(" FT/MIN AT")
-                          .f(report.strip_best_climb_mph, 6, 1)
-                          .a(" MPH (THE STRIP)")
-                          .str());
+    best_climb("ALTS=", report.strip_altitude, report.strip_best_climb_fpm,
+               report.strip_best_climb_mph, " (THE STRIP)");
   }
 
   if (!t.level_flight) {

@@ -5,54 +5,10 @@
 
 #include "model/chart.h"
 #include "model/engine.h"
+#include "model/saved_values.h"
 
 namespace helixor {
 namespace {
-
-// What the chart and the engine model write while the rpm is searched,
-// saved on entry and put back on exit, so that the state keeps describing
-// the point it described before.
-class SavedScratch {
- public:
-  explicit SavedScratch(Model& model)
-      : model_(model),
-        blade_(model.s.blade),
-        point_(model.s.point),
-        inflow_(model.s.inflow),
-        RHOAIR_(model.s.prop.RHOAIR),
-        counters_(model.s.warnings.counters),
-        chart_index_(model.memory.chart_index),
-        hp_index_(model.memory.hp_index),
-        sfc_index_(model.memory.sfc_index),
-        hpv_index_(model.memory.hpv_index) {}
-  SavedScratch(const SavedScratch&) = delete;
-  SavedScratch& operator=(const SavedScratch&) = delete;
-
-  ~SavedScratch() {
-    DesignState& s = model_.s;
-    s.blade = blade_;
-    s.point = point_;
-    s.inflow = inflow_;
-    s.prop.RHOAIR = RHOAIR_;
-    s.warnings.counters = counters_;
-    model_.memory.chart_index = chart_index_;
-    model_.memory.hp_index = hp_index_;
-    model_.memory.sfc_index = sfc_index_;
-    model_.memory.hpv_index = hpv_index_;
-  }
-
- private:
-  Model& model_;
-  BladeElement blade_;
-  OperatingPoint point_;
-  InflowAngles inflow_;
-  double RHOAIR_;
-  Array1<std::int32_t, 4> counters_;
-  std::int32_t chart_index_;
-  std::int32_t hp_index_;
-  std::int32_t sfc_index_;
-  std::int32_t hpv_index_;
-};
 
 struct Evaluation {
   double thrust = 0.0;
@@ -108,7 +64,10 @@ void fill(PowerBalance& result, Model& model, const PowerBalanceRequest& request
 
 PowerBalance power_balance(Model& model, const PowerBalanceRequest& request, ZbrentMemory& root) {
   DesignState& s = model.s;
-  SavedScratch saved(model);
+  // What the chart and the engine model write while the rpm is searched.
+  SavedValues saved(s.blade, s.point, s.inflow, s.prop.RHOAIR, s.warnings.counters,
+                    model.memory.chart_index, model.memory.hp_index, model.memory.sfc_index,
+                    model.memory.hpv_index);
   s.prop.RHOAIR = request.sigma * kSeaLevelDensity;
 
   PowerBalance result;
