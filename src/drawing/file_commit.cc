@@ -40,7 +40,8 @@ WriteResult commit_file(const std::string& path, bool complete, std::string_view
   return result;
 }
 
-WriteResult write_whole_file(const std::string& path, std::string_view bytes) {
+WriteResult write_whole_file(const std::string& path, std::string_view bytes,
+                             std::string_view written_text, std::string_view reason) {
   bool complete = false;
   {
     std::ofstream file(temporary_path(path), std::ios::binary | std::ios::trunc);
@@ -50,7 +51,11 @@ WriteResult write_whole_file(const std::string& path, std::string_view bytes) {
       complete = !file.fail();
     }
   }
-  return commit_file(path, complete, path, "CANNOT WRITE THE FILE");
+  return commit_file(path, complete, written_text, reason);
+}
+
+WriteResult write_whole_file(const std::string& path, std::string_view bytes) {
+  return write_whole_file(path, bytes, path, "CANNOT WRITE THE FILE");
 }
 
 WriteResult reject_figures(const std::string& path, std::string_view reason) {

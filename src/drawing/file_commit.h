@@ -21,8 +21,13 @@ std::string temporary_path(const std::string& path);
 WriteResult commit_file(const std::string& path, bool complete, std::string_view written_text,
                         std::string_view reason);
 
-// Writes bytes to path through temporary_path(path) and commit_file; the
-// written text is path itself.
+// Writes bytes to path through temporary_path(path) and commit_file, with
+// written_text and a reason for a failed write.
+WriteResult write_whole_file(const std::string& path, std::string_view bytes,
+                             std::string_view written_text, std::string_view reason);
+
+// The same, the written text being path itself and the reason "CANNOT WRITE
+// THE FILE".
 WriteResult write_whole_file(const std::string& path, std::string_view bytes);
 
 // The result for figures that check_figures rejected: nothing is written.

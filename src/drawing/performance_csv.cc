@@ -1,7 +1,6 @@
 #include "drawing/performance_csv.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "drawing/file_commit.h"
 
@@ -83,17 +82,7 @@ WriteResult write_performance_csv(const PerformanceChart& chart, const std::stri
   if (const std::string problem = check_performance(chart); !problem.empty()) {
     return reject_figures(path, problem);
   }
-  const std::string text = performance_csv_text(chart);
-  bool complete = false;
-  {
-    std::ofstream file(temporary_path(path), std::ios::binary | std::ios::trunc);
-    if (file) {
-      file.write(text.data(), static_cast<std::streamsize>(text.size()));
-      file.close();
-      complete = !file.fail();
-    }
-  }
-  return commit_file(path, complete, path, "CANNOT WRITE THE FILE");
+  return write_whole_file(path, performance_csv_text(chart));
 }
 
 }  // namespace helixor

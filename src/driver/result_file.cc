@@ -1,7 +1,6 @@
 #include "driver/result_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <utility>
 
 #include "drawing/file_commit.h"
@@ -494,17 +493,8 @@ WriteResult write_result_file(const RunRecord& record, const std::string& direct
   // not refused.
   std::string text = result_json(record).dump(2, ' ', false, json::error_handler_t::replace);
   text.push_back('\n');
-  bool complete = false;
-  {
-    std::ofstream file(temporary_path(path), std::ios::binary | std::ios::trunc);
-    if (file) {
-      file.write(text.data(), static_cast<std::streamsize>(text.size()));
-      file.close();
-      complete = !file.fail();
-    }
-  }
-  return commit_file(path, complete, std::string(kResultFileName) + " WRITTEN",
-                     "THE FILE COULD NOT BE WRITTEN");
+  return write_whole_file(path, text, std::string(kResultFileName) + " WRITTEN",
+                          "THE FILE COULD NOT BE WRITTEN");
 }
 
 void finish_record(Units& units, RunRecord& record) {
