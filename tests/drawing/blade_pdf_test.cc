@@ -24,26 +24,13 @@ namespace helixor {
 namespace {
 
 using testing_fixture::fresh_directory;
+using testing_fixture::have_tool;
+using testing_fixture::run_output;
 using testing_fixture::sample_design;
 
 constexpr double kPixelTolerance = 1.0;
 // The outline's line (0.6 pt) adds about its width at 150 dpi to its extent.
 constexpr double kOutlinePixels = 1.5;
-
-bool have_tool(const char* name) {
-  const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
-std::string run_output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-  }
-  return text;
-}
 
 // A page rendered by pdftoppm, read back through cairo.
 class Raster {

@@ -19,20 +19,10 @@ namespace helixor {
 namespace {
 
 using testing_fixture::fresh_directory;
+using testing_fixture::have_tool;
 using testing_fixture::kRADDEG;
+using testing_fixture::run_output;
 using testing_fixture::sample_design;
-
-std::string run_output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-  }
-  return text;
-}
-
-bool have_admesh() { return std::system("command -v admesh >/dev/null 2>&1") == 0; }
 
 // The figure admesh reports after a label, e.g. "Number of parts       :     1".
 double admesh_figure(const std::string& report, const std::string& label) {
@@ -83,7 +73,7 @@ constexpr SolidCase kSolidCases[] = {
 // shared by two facets, none degenerate, none wound against its neighbours,
 // none with a normal that needed fixing; and its volume is the mesh's own.
 TEST(BladeStl, MeshToolFindsOneClosedConsistentPart) {
-  if (!have_admesh()) GTEST_SKIP() << "admesh is not installed";
+  if (!have_tool("admesh")) GTEST_SKIP() << "admesh is not installed";
   for (const SolidCase& c : kSolidCases) {
     SCOPED_TRACE(c.name);
     const BladeDrawing design = solid_design(c);

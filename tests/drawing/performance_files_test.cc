@@ -26,21 +26,8 @@ namespace {
 using testing::read_file;
 
 using testing_fixture::fresh_directory;
-
-bool have_tool(const char* name) {
-  const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
-std::string run_output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-  }
-  return text;
-}
+using testing_fixture::have_tool;
+using testing_fixture::run_output;
 
 // Three rows of a trainer with induced drag: the static point, a row behind
 // the drag curve, and the top speed held at the top of the rpm range.
