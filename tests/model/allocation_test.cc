@@ -36,37 +36,31 @@ class Recorder final : public DesignObserver {
   int count = 0;
 };
 
-TEST(ModelAllocation, SilentEvaluationWithAnObserverAllocatesNothing) {
-  std::istringstream keyboard("");
-  std::ostringstream console;
-  std::ostringstream output;
-  Units units(keyboard, console, false, ".");
-  units.attach_output(Units::kOutput, output);
-  DesignState s;
-  s.limits.diam_lower = 40.0;
-  s.limits.diam_upper = 80.0;
-  s.limits.pitch_lower = 30.0;
-  s.limits.pitch_upper = 120.0;
-  s.run.NIOPT = 4;
-  for (int k = 1; k <= 4; ++k) s.run.IOPT(k) = k;
-  s.run.NPAYOFF = 1;
-  s.prop.RPMREF = 2600.0;
-  Model model(s, units);
-  std::int32_t errors = 0;
-  PPINP(model, errors);
-  ASSERT_EQ(errors, 0);
-  Recorder recorder;
-  model.observer = &recorder;
-
-  OptimiserArrays& opt = s.opt;
+// The allocations three silent evaluations of the model's current design
+// make.
+long allocations_in_silent_evaluations(Model& model) {
+  OptimiserArrays& opt = model.s.opt;
   std::int32_t M = 0, NEC = 0, N = 0;
-  s.io.PRFLAG = PrintFlag::kSilent;
+  model.s.io.PRFLAG = PrintFlag::kSilent;
   const long before = allocations;
   for (int i = 0; i < 3; ++i) {
     NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
            kEveryRow);
   }
-  EXPECT_EQ(allocations, before);
+  return allocations - before;
+}
+
+using ObserverAllocation = testing::ModelFixture;
+
+TEST_F(ObserverAllocation, SilentEvaluationWithAnObserverAllocatesNothing) {
+  s_.run.NIOPT = 4;
+  for (int k = 1; k <= 4; ++k) s_.run.IOPT(k) = k;
+  s_.run.NPAYOFF = 1;
+  s_.prop.RPMREF = 2600.0;
+  ASSERT_EQ(prepare(), 0);
+  Recorder recorder;
+  model_.observer = &recorder;
+  EXPECT_EQ(allocations_in_silent_evaluations(model_), 0);
   EXPECT_EQ(recorder.count, 0);
 }
 
@@ -97,22 +91,11 @@ TEST_F(StaticRowsAllocation, SilentEvaluationsAllocateNothingWithOrWithoutStatic
   EXPECT_GT(s_.static_rpm.RPMS, 0.0);  // the static search ran
 }
 
-}  // namespace
-}  // namespace helixor
-
-namespace helixor {
-namespace {
-
 // With induced drag the level-flight search first steps the bracket's lower
 // end past the back of the power curve, or finds no level flight at all;
 // neither touches the heap.
 TEST(ModelAllocation, SilentEvaluationWithInducedDragAllocatesNothing) {
   for (double weight : {800.0, 20000.0}) {
-    std::istringstream keyboard("");
-    std::ostringstream console;
-    std::ostringstream output;
-    Units units(keyboard, console, false, ".");
-    units.attach_output(Units::kOutput, output);
     DesignState s;
     s.limits.diam_upper = 80.0;
     s.limits.pitch_lower = 30.0;
@@ -124,22 +107,12 @@ TEST(ModelAllocation, SilentEvaluationWithInducedDragAllocatesNothing) {
     s.prop.RPMREF = 2600.0;
     s.airframe.WEIGHT = weight;
     s.airframe.SPAN = 30.0;
-    Model model(s, units);
-    std::int32_t errors = 0;
-    PPINP(model, errors);
-    ASSERT_EQ(errors, 0);
-    OptimiserArrays& opt = s.opt;
-    std::int32_t M = 0, NEC = 0, N = 0;
-    s.io.PRFLAG = PrintFlag::kSilent;
-    const long before = allocations;
-    for (int i = 0; i < 3; ++i) {
-      NLFUNC(model, M, NEC, N, opt.F, std::span<double>(opt.G.v), std::span<const double>(opt.X.v),
-             kEveryRow);
-    }
-    EXPECT_EQ(allocations, before) << weight;
-    EXPECT_EQ(model.memory.level_flight_missed, weight > 10000.0) << weight;
+    testing::CaseModel run(s);
+    ASSERT_EQ(run.prepare(), 0);
+    EXPECT_EQ(allocations_in_silent_evaluations(run.model), 0) << weight;
+    EXPECT_EQ(run.model.memory.level_flight_missed, weight > 10000.0) << weight;
     if (weight < 10000.0) {
-      EXPECT_GT(model.memory.JLO, 1.0E-13) << weight;
+      EXPECT_GT(run.model.memory.JLO, 1.0E-13) << weight;
     }
   }
 }

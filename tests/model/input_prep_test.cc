@@ -113,14 +113,8 @@ TEST_F(InputPrepTest, ActivityFactorBelowItsLimitIsResetOnlyWhenFree) {
     for (std::size_t k = 0; k < c.iopt.size(); ++k) {
       s.run.IOPT(static_cast<int>(k) + 1) = c.iopt[k];
     }
-    std::ostringstream console;
-    std::ostringstream output;
-    std::istringstream keyboard("");
-    Units units(keyboard, console, false, ::testing::TempDir());
-    units.attach_output(2, output);
-    Model model(s, units);
-    std::int32_t errors = 0;
-    PPINP(model, errors);
+    testing::CaseModel run(s);
+    const std::int32_t errors = run.prepare();
     ASSERT_EQ(errors, 0) << c.what;
     const double computed = 2.0 * s.prop.AFB;
     ASSERT_LT(computed, 140.0) << c.what;
@@ -241,17 +235,12 @@ TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
     if (std::string(c.what).find("RPMREF") == std::string::npos) s.prop.RPMREF = 2600.0;
     if (std::string(c.what).find("merit") == std::string::npos) s.run.NPAYOFF = 1;
     c.set(s);
-    std::ostringstream console;
-    std::ostringstream output;
-    std::istringstream keyboard("");
-    Units units(keyboard, console, false, ::testing::TempDir());
-    units.attach_output(2, output);
-    Model model(s, units);
-    std::int32_t errors = 0;
-    PPINP(model, errors);
+    testing::CaseModel run(s);
+    const std::int32_t errors = run.prepare();
     EXPECT_EQ(errors, 1) << c.what;
-    EXPECT_NE(output.str().find(std::string(c.message) + "\n"), std::string::npos) << c.what << "\n"
-                                                                                   << output.str();
+    EXPECT_NE(run.output.str().find(std::string(c.message) + "\n"), std::string::npos)
+        << c.what << "\n"
+        << run.output.str();
   }
 }
 
@@ -357,19 +346,15 @@ TEST_F(InputPrepTest, StartingDesignFaultsAreInputErrors) {
       s.run.IOPT(static_cast<int>(k) + 1) = c.iopt[k];
     }
     c.set(s);
-    std::ostringstream console;
-    std::ostringstream output;
-    std::istringstream keyboard("");
-    Units units(keyboard, console, false, ::testing::TempDir());
-    units.attach_output(2, output);
-    Model model(s, units);
-    std::int32_t errors = 0;
-    PPINP(model, errors);
-    EXPECT_EQ(errors, c.errors) << c.what << "\n" << output.str();
+    testing::CaseModel run(s);
+    const std::int32_t errors = run.prepare();
+    EXPECT_EQ(errors, c.errors) << c.what << "\n" << run.output.str();
     if (c.errors > 0) {
       const std::string line = std::string(c.message) + "\n";
-      EXPECT_NE(output.str().find(line), std::string::npos) << c.what << "\n" << output.str();
-      EXPECT_NE(console.str().find(std::string(c.message).substr(1)), std::string::npos) << c.what;
+      EXPECT_NE(run.output.str().find(line), std::string::npos) << c.what << "\n"
+                                                                << run.output.str();
+      EXPECT_NE(run.console.str().find(std::string(c.message).substr(1)), std::string::npos)
+          << c.what;
       EXPECT_EQ(s.dv.NXX, 0) << c.what;
     } else {
       EXPECT_EQ(s.dv.NXX, static_cast<int>(c.iopt.size())) << c.what;
@@ -570,19 +555,14 @@ TEST(DesignInputChecks, EachFaultIsOneCountedMessage) {
     DesignState s;
     s.prop.RPMREF = 2600.0;
     c.set(s);
-    std::ostringstream console;
-    std::ostringstream output;
-    std::istringstream keyboard("");
-    Units units(keyboard, console, false, ::testing::TempDir());
-    units.attach_output(2, output);
-    Model model(s, units);
-    std::int32_t errors = 0;
-    PPINP(model, errors);
-    EXPECT_EQ(errors, 1) << c.what << "\n" << output.str();
-    EXPECT_NE(output.str().find(std::string(c.message) + "\n"), std::string::npos) << c.what << "\n"
-                                                                                   << output.str();
+    testing::CaseModel run(s);
+    const std::int32_t errors = run.prepare();
+    EXPECT_EQ(errors, 1) << c.what << "\n" << run.output.str();
+    EXPECT_NE(run.output.str().find(std::string(c.message) + "\n"), std::string::npos)
+        << c.what << "\n"
+        << run.output.str();
     // Nothing derived from a faulty input is printed as a figure.
-    EXPECT_EQ(output.str().find("NaN"), std::string::npos) << c.what;
+    EXPECT_EQ(run.output.str().find("NaN"), std::string::npos) << c.what;
   }
 }
 

@@ -1,6 +1,6 @@
 // A model on in-memory units (keyboard, console and OUTPUT are strings),
-// shared by the tests of the chart, the engine, input preparation and the
-// operating point.
+// shared by the tests of the chart, the engine, input preparation, the
+// operating point and the allocations.
 #ifndef HELIXOR_TESTS_MODEL_MODEL_FIXTURE_H_
 #define HELIXOR_TESTS_MODEL_MODEL_FIXTURE_H_
 
@@ -50,6 +50,28 @@ class ModelFixture : public ::testing::Test {
   Units units_;
   DesignState s_;
   Model model_;
+};
+
+// A model of its own over a state of the caller's, on in-memory units: for
+// the cases of a table, each of which needs a fresh state.
+struct CaseModel {
+  explicit CaseModel(DesignState& s)
+      : units(keyboard, console, /*terminal=*/false, ::testing::TempDir()), model(s, units) {
+    units.attach_output(2, output);
+  }
+
+  // Prepares the inputs the state holds; returns the input error count.
+  std::int32_t prepare() {
+    std::int32_t errors = 0;
+    PPINP(model, errors);
+    return errors;
+  }
+
+  std::istringstream keyboard{""};
+  std::ostringstream console;
+  std::ostringstream output;
+  Units units;
+  Model model;
 };
 
 }  // namespace helixor::testing

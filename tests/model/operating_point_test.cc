@@ -153,14 +153,8 @@ TEST_F(OperatingPointTest, PrintedPowersAgreeWithAHandCheck) {
     s.limits = s_.limits;
     s.run.NPAYOFF = 1;
     s.prop.RPMREF = 2600.0;
-    std::ostringstream console;
-    std::ostringstream output;
-    std::istringstream keyboard("");
-    Units units(keyboard, console, false, ::testing::TempDir());
-    units.attach_output(2, output);
-    Model model(s, units);
-    std::int32_t errors = 0;
-    PPINP(model, errors);
+    testing::CaseModel run(s);
+    const std::int32_t errors = run.prepare();
     ASSERT_EQ(errors, 0);
     // Beyond the engine table (an input error of a run) the model is driven
     // directly.
@@ -173,11 +167,11 @@ TEST_F(OperatingPointTest, PrintedPowersAgreeWithAHandCheck) {
       s.prop.DREF = s.prop.DROOT + (s.prop.DIAM - s.prop.DROOT) / xs;
       sf = 1.0;
     }
-    output.str("");
+    run.output.str("");
     s.io.PRFLAG = PrintFlag::kFinal;
     double f = 0.0;
-    PPDES(model, x_of(s), f);
-    const std::string report = output.str();
+    PPDES(run.model, x_of(s), f);
+    const std::string report = run.output.str();
 
     const double thrust = printed(report, "THRUST, POUNDS =");
     const double vmph = printed(report, "VELOCITY, MPH  =");
