@@ -1,16 +1,8 @@
 #include "drawing/blade_drawing.h"
 
+#include "drawing/file_commit.h"
+
 namespace helixor {
-
-namespace {
-
-std::string in_directory(const std::string& directory, const char* name) {
-  if (directory.empty() || directory == ".") return name;
-  if (directory.back() == '/') return directory + name;
-  return directory + "/" + name;
-}
-
-}  // namespace
 
 bool blade_drawings_due(double TDMAX, PrintFlag PRFLAG) {
   return TDMAX > 0.0 && PRFLAG == PrintFlag::kFinal;

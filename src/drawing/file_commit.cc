@@ -19,6 +19,12 @@ WriteResult not_written(const std::string& path, std::string_view reason) {
 
 }  // namespace
 
+std::string in_directory(const std::string& directory, const char* name) {
+  if (directory.empty() || directory == ".") return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
 std::string temporary_path(const std::string& path) { return path + ".part"; }
 
 WriteResult commit_file(const std::string& path, bool complete, std::string_view written_text,

@@ -11,6 +11,9 @@
 
 namespace helixor {
 
+// The path of the file name in directory ("" and "." are the current one).
+std::string in_directory(const std::string& directory, const char* name);
+
 // The temporary file a writer fills for path.
 std::string temporary_path(const std::string& path);
 

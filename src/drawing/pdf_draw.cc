@@ -22,25 +22,34 @@ std::string printable(std::string_view text) {
 
 void set_colour(cairo_t* cr, Rgb colour) { cairo_set_source_rgb(cr, colour.r, colour.g, colour.b); }
 
-void text_at(cairo_t* cr, double x, double baseline, std::string_view text, double size,
-             bool bold) {
-  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL,
+void text_in(cairo_t* cr, const char* face, double x, double baseline, std::string_view text,
+             double size, Rgb colour, bool bold) {
+  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
-  set_colour(cr, kBlack);
+  set_colour(cr, colour);
   cairo_move_to(cr, x, baseline);
   const std::string safe = printable(text);
   cairo_show_text(cr, safe.c_str());
 }
 
-double text_width(cairo_t* cr, std::string_view text, double size, bool bold) {
-  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL,
+double text_width_in(cairo_t* cr, const char* face, std::string_view text, double size, bool bold) {
+  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t extents;
   const std::string safe = printable(text);
   cairo_text_extents(cr, safe.c_str(), &extents);
   return extents.x_advance;
+}
+
+void text_at(cairo_t* cr, double x, double baseline, std::string_view text, double size,
+             bool bold) {
+  text_in(cr, kMonospace, x, baseline, text, size, kBlack, bold);
+}
+
+double text_width(cairo_t* cr, std::string_view text, double size, bool bold) {
+  return text_width_in(cr, kMonospace, text, size, bold);
 }
 
 void text_fit(cairo_t* cr, double x, double baseline, std::string_view text, double size,

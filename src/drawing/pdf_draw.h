@@ -46,6 +46,18 @@ std::string printable(std::string_view text);
 
 void set_colour(cairo_t* cr, Rgb colour);
 
+// The faces text is set in: the blade drawing's tables line up in
+// monospace; the performance plots use sans-serif.
+inline constexpr const char* kMonospace = "monospace";
+inline constexpr const char* kSansSerif = "sans-serif";
+
+// Text in face and colour with its baseline starting at (x, baseline), and
+// its width.
+void text_in(cairo_t* cr, const char* face, double x, double baseline, std::string_view text,
+             double size, Rgb colour, bool bold);
+double text_width_in(cairo_t* cr, const char* face, std::string_view text, double size, bool bold);
+
+// Black monospace text, and its width.
 void text_at(cairo_t* cr, double x, double baseline, std::string_view text, double size,
              bool bold = false);
 

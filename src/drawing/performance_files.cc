@@ -1,16 +1,8 @@
 #include "drawing/performance_files.h"
 
+#include "drawing/file_commit.h"
+
 namespace helixor {
-
-namespace {
-
-std::string in_directory(const std::string& directory, const char* name) {
-  if (directory.empty() || directory == ".") return name;
-  if (directory.back() == '/') return directory + name;
-  return directory + "/" + name;
-}
-
-}  // namespace
 
 PerformanceFilesResult write_performance_files(const PerformanceChart& chart,
                                                const std::string& directory) {

@@ -42,23 +42,12 @@ constexpr Rgb kClimbPurple{0.5, 0.1, 0.6};
 constexpr Rgb kDesignRed{0.9, 0.0, 0.0};
 
 double text_width(cairo_t* cr, std::string_view text, double size) {
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t extents;
-  const std::string safe = printable(text);
-  cairo_text_extents(cr, safe.c_str(), &extents);
-  return extents.x_advance;
+  return pdf::text_width_in(cr, pdf::kSansSerif, text, size, false);
 }
 
 void text_at(cairo_t* cr, double x, double baseline, std::string_view text, double size,
              Rgb colour = kBlack, bool bold = false) {
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
-  set_colour(cr, colour);
-  cairo_move_to(cr, x, baseline);
-  const std::string safe = printable(text);
-  cairo_show_text(cr, safe.c_str());
+  pdf::text_in(cr, pdf::kSansSerif, x, baseline, text, size, colour, bold);
 }
 
 // A tick value with as many decimals as its step needs.
