@@ -18,6 +18,14 @@
 
 namespace helixor::testing {
 
+// Prepares the inputs the model's state holds; returns the input error
+// count.
+inline std::int32_t prepare_inputs(Model& model) {
+  std::int32_t errors = 0;
+  PPINP(model, errors);
+  return errors;
+}
+
 class ModelFixture : public ::testing::Test {
  protected:
   ModelFixture()
@@ -31,11 +39,7 @@ class ModelFixture : public ::testing::Test {
   }
 
   // Prepares the inputs the state holds; returns the input error count.
-  std::int32_t prepare() {
-    std::int32_t errors = 0;
-    PPINP(model_, errors);
-    return errors;
-  }
+  std::int32_t prepare() { return prepare_inputs(model_); }
 
   static std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -60,12 +64,7 @@ struct CaseModel {
     units.attach_output(2, output);
   }
 
-  // Prepares the inputs the state holds; returns the input error count.
-  std::int32_t prepare() {
-    std::int32_t errors = 0;
-    PPINP(model, errors);
-    return errors;
-  }
+  std::int32_t prepare() { return prepare_inputs(model); }
 
   std::istringstream keyboard{""};
   std::ostringstream console;
