@@ -20,22 +20,9 @@ namespace {
 using testing::read_file;
 
 using testing_fixture::fresh_directory;
+using testing_fixture::parse_number;
 using testing_fixture::sample_design;
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
-
-double parse(const std::string& text) {
-  double value = NAN;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
-  return value;
-}
+using testing_fixture::split;
 
 // The value as the report prints it (general format, width 15, 4
 // significant digits), read back, with the half unit of its last digit.
@@ -46,7 +33,7 @@ struct Printed {
 Printed as_report_prints(double value) {
   const std::string field = format_g(value, 15, 4);
   const std::size_t first = field.find_first_not_of(' ');
-  const double printed = parse(field.substr(first, field.find_last_not_of(' ') - first + 1));
+  const double printed = parse_number(field.substr(first, field.find_last_not_of(' ') - first + 1));
   const double magnitude = std::floor(std::log10(std::fabs(printed)));
   return {printed, 0.5 * std::pow(10.0, magnitude - 3)};
 }
@@ -55,11 +42,12 @@ Printed as_report_prints(double value) {
 // the report's last digit (and the file's own 4 or 3 decimals).
 void expect_as_report(const std::string& csv_field, double figure, int decimals) {
   if (figure == 0.0) {
-    EXPECT_EQ(parse(csv_field), 0.0);
+    EXPECT_EQ(parse_number(csv_field), 0.0);
     return;
   }
   const Printed report = as_report_prints(figure);
-  EXPECT_NEAR(parse(csv_field), report.value, report.half_unit + 0.5 * std::pow(10.0, -decimals))
+  EXPECT_NEAR(parse_number(csv_field), report.value,
+              report.half_unit + 0.5 * std::pow(10.0, -decimals))
       << "report prints " << format_g(figure, 15, 4);
 }
 
@@ -97,10 +85,10 @@ TEST(BladeCsv, EachFileIsOneTableThatParsesBackToTheReportsNumbers) {
     expect_as_report(row[4], st.chord_angle_deg, 3);
     expect_as_report(row[5], st.thickness, 4);
     const CarverFigures carver = carver_figures(st);
-    EXPECT_NEAR(parse(row[6]), carver.le_height, 0.5e-4);
-    EXPECT_NEAR(parse(row[7]), carver.te_height, 0.5e-4);
-    EXPECT_NEAR(parse(row[8]), carver.depth, 0.5e-4);
-    EXPECT_NEAR(parse(row[9]), carver.width, 0.5e-4);
+    EXPECT_NEAR(parse_number(row[6]), carver.le_height, 0.5e-4);
+    EXPECT_NEAR(parse_number(row[7]), carver.te_height, 0.5e-4);
+    EXPECT_NEAR(parse_number(row[8]), carver.depth, 0.5e-4);
+    EXPECT_NEAR(parse_number(row[9]), carver.width, 0.5e-4);
     expect_as_report(row[10], st.le_radius, 4);
     expect_as_report(row[11], st.te_thickness, 4);
     for (int k = 0; k < 13; ++k) {

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,24 @@ inline std::filesystem::path fresh_directory() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+// The parts of text between separators (a CSV file's lines, a line's
+// fields).
+inline std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  return parts;
+}
+
+// A CSV field as a number; a field that is not wholly one fails the test.
+inline double parse_number(const std::string& text) {
+  double value = NAN;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
+  return value;
 }
 
 // True when the shell finds the command (pdftotext, pdftoppm, admesh).

@@ -19,7 +19,9 @@ namespace {
 
 using testing_fixture::fresh_directory;
 using testing_fixture::kRADDEG;
+using testing_fixture::parse_number;
 using testing_fixture::sample_design;
+using testing_fixture::split;
 
 struct LayerCase {
   const char* name;
@@ -175,21 +177,6 @@ TEST(BladeLayers, BoardsVolumeLiesBetweenTheSolidAndTheBox) {
   }
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
-
-double number(const std::string& text) {
-  double value = NAN;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
-  return value;
-}
-
 // BLADE_LAYERS.CSV read back: one table, a row per board and row of its
 // outline, the figures of the boards to 4 decimals.
 TEST(BladeLayers, CsvReadsBackAsTheBoardsOffsets) {
@@ -212,14 +199,14 @@ TEST(BladeLayers, CsvReadsBackAsTheBoardsOffsets) {
         ASSERT_LT(line, lines.size());
         const std::vector<std::string> f = split(lines[line++], ',');
         ASSERT_EQ(f.size(), 7u) << lines[line - 1];
-        EXPECT_EQ(number(f[0]), board.index);
+        EXPECT_EQ(parse_number(f[0]), board.index);
         EXPECT_EQ(f[1],
                   row.kind == RowKind::kStation ? std::to_string(row.station + 1) : row_name(row));
-        EXPECT_NEAR(number(f[2]), row.radius, 0.5e-4);
-        EXPECT_NEAR(number(f[3]), board.bottom, 0.5e-4);
-        EXPECT_NEAR(number(f[4]), board.top, 0.5e-4);
-        EXPECT_NEAR(number(f[5]), row.leading, 0.5e-4);
-        EXPECT_NEAR(number(f[6]), row.trailing, 0.5e-4);
+        EXPECT_NEAR(parse_number(f[2]), row.radius, 0.5e-4);
+        EXPECT_NEAR(parse_number(f[3]), board.bottom, 0.5e-4);
+        EXPECT_NEAR(parse_number(f[4]), board.top, 0.5e-4);
+        EXPECT_NEAR(parse_number(f[5]), row.leading, 0.5e-4);
+        EXPECT_NEAR(parse_number(f[6]), row.trailing, 0.5e-4);
       }
     }
   }
