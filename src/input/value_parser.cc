@@ -515,7 +515,7 @@ void Parser::after_value(int col, int cls, bool repeat_done) {
 
 // ---- Numbers ----
 
-// Reads a number token as the Fortran fields (Iw) and (Fw.0) would: an
+// Reads a number token as a fixed-width integer or real field reads it: an
 // exponent may be written with E, with E and a sign, or with a sign alone.
 // Returns false when the value does not fit the target type.
 template <typename T>
