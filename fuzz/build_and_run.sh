@@ -21,14 +21,21 @@ cxx=${CXX_FUZZ:-clang++}
 flags="-std=c++20 -O1 -g -ffp-contract=off -fno-omit-frame-pointer
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
 
-commander="$root/src/input/*.cc $root/src/support/*.cc $root/src/state/*.cc"
+# The sources of the named folders of src/; a folder with headers only adds
+# nothing.
+sources() {
+  for dir in "$@"; do
+    for file in "$root/src/$dir"/*.cc; do
+      if [ -e "$file" ]; then printf '%s ' "$file"; fi
+    done
+  done
+}
+
+commander=$(sources input support state)
 # shellcheck disable=SC2086
 "$cxx" $flags "$root/fuzz/input_fuzz.cc" $commander -o "$build/input_fuzz"
 
-program=""
-for dir in support state numerics qp optimiser input model drawing driver; do
-  program="$program $root/src/$dir/*.cc"
-done
+program=$(sources support state numerics qp optimiser input model drawing driver)
 # shellcheck disable=SC2086
 "$cxx" $flags $(pkg-config --cflags cairo) "$root/fuzz/run_fuzz.cc" $program \
   $(pkg-config --libs cairo) -ldl -o "$build/run_fuzz"
