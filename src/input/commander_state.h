@@ -31,7 +31,6 @@ struct Name16 {
   std::string_view view() const { return std::string_view(c.data(), c.size()); }
   // The name without its trailing blanks.
   std::string_view trimmed() const;
-  bool blank() const { return trimmed().empty(); }
   friend bool operator==(const Name16& a, const Name16& b) { return a.c == b.c; }
 };
 
