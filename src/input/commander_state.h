@@ -225,7 +225,6 @@ class CurrentName {
  public:
   const Name16& NAME16() const { return NAME16_; }
   std::int32_t NAMBEG() const { return NAMBEG_; }
-  std::int32_t NAMLEN() const { return NAMLEN_; }
   // The column just after the name, where its value list begins.
   std::int32_t end() const { return NAMBEG_ + NAMLEN_; }
   bool FOUND() const { return FOUND_; }
