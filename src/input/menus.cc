@@ -122,14 +122,6 @@ void make_current(Commander& c, const Group& g, std::int32_t& MODE) {
   c.name.mark_found();
 }
 
-// The group's name and "MENU:" in the menu layout, then an empty line.
-void write_group_menu_heading(Commander& c, const Group& g) {
-  Name16 names[2] = {g.name, Name16{}};
-  names[1].set("MENU:");
-  c.units().write(c.files.EUNIT(), menu_line(names, 2));
-  c.units().write(c.files.EUNIT(), " ");
-}
-
 // A keyboard record that ran past a reading bound ends keyboard input; the
 // user is told why.
 void report_read_limit(Units& units, ReadStatus status) {
@@ -379,7 +371,7 @@ ReadcOutcome MenuModes::chosen_group(Commander& c, const Group& g, std::int32_t&
     // the transcript, so that the entries that follow read as its input.
     if (choice.PICK == 0) c.units().write(c.files.OUNIT(), menu_line(&g.name, 1));
     c.units().clear_screen();
-    write_group_menu_heading(c, g);
+    write_group_menu_heading(c, g.name);
   }
   return ReadcOutcome::kDispatch;
 }

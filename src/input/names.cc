@@ -27,8 +27,11 @@ void end_of_groups(Commander& c) {
   if (c.pass() != Pass::kMenu || !c.group.any()) return;
   // The group names are complete; the current group's own menu follows.
   flush_menu_row(c);
-  Name16 heading[2];
-  heading[0] = c.group.GROUP16();
+  write_group_menu_heading(c, c.group.GROUP16());
+}
+
+void write_group_menu_heading(Commander& c, const Name16& group) {
+  Name16 heading[2] = {group, Name16{}};
   heading[1].set("MENU:");
   c.units().write(c.files.EUNIT(), menu_line(heading, 2));
   c.units().write(c.files.EUNIT(), " ");

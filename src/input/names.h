@@ -19,6 +19,9 @@ void flush_menu_row(Commander& c);
 // listing, the group names are complete; the current group's heading
 // follows.
 void end_of_groups(Commander& c);
+// The heading of a group's own menu: its name and "MENU:" in the menu
+// layout, then an empty line.
+void write_group_menu_heading(Commander& c, const Name16& group);
 // DUMP: the heading of the group being visited.
 void dump_group_heading(Commander& c, const Group& g);
 

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "input/names.h"
-#include "support/fields.h"
 
 namespace helixor {
 namespace {
@@ -22,12 +21,8 @@ ReadcOutcome group_compares(Commander& c, const Group& g, std::int32_t& MODE) {
   c.group.make_current(g.number, g.name);
   if (c.files.at_console()) {
     // At the console a new group shows its variable names at once.
-    Units& units = c.units();
-    units.clear_screen();
-    Name16 menu;
-    menu.set("MENU:");
-    units.write(c.files.EUNIT(), Line().x(4).a(g.name.view()).x(4).a(menu.view()).str());
-    units.write(c.files.EUNIT(), " ");
+    c.units().clear_screen();
+    write_group_menu_heading(c, g.name);
     c.set_pass(Pass::kMenu);
     c.menu_row.clear();
     return ReadcOutcome::kDispatch;
