@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <sstream>
 
+#include "model/report_text.h"
 #include "support/fields.h"
 #include "support/routing.h"
 
@@ -20,16 +21,6 @@ std::string_view prefix_of(NoteKind kind) {
   return kind == NoteKind::kWarning ? kWarningPrefix : kNotePrefix;
 }
 
-std::string trimmed(std::string text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-// A figure as the report prints it (six significant digits), without the
-// blanks of its field.
-std::string figure(double value) { return trimmed(Line().g(value, 13, 6).str()); }
 std::string constraint_figure(double value) { return trimmed(Line().g(value, 13, 4).str()); }
 std::string percent(double fraction) { return trimmed(Line().f(100.0 * fraction, 8, 1).str()); }
 

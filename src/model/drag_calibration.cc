@@ -1,6 +1,7 @@
 #include "model/drag_calibration.h"
 
 #include "model/operating_point.h"
+#include "model/report_text.h"
 #include "model/saved_values.h"
 #include "numerics/root_finder.h"
 #include "support/fields.h"
@@ -28,13 +29,6 @@ double level_flight_mph(Model& model, double ADRAG, ZbrentMemory& root) {
          silent);
   const double RPS = s.engine_state.RPM / (s.prop.GEAR * 60.0);
   return RPS * s.blade.DFT * J / MathConstants::FPSMPH;
-}
-
-std::string figure(double value) {
-  std::string text = format_g(value, 13, 6);
-  const std::size_t first = text.find_first_not_of(' ');
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
 }
 
 }  // namespace

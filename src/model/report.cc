@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/report_text.h"
 #include "support/fields.h"
 #include "support/routing.h"
 
@@ -49,13 +50,6 @@ constexpr std::string_view kAirfoilNotes[] = {
 template <std::size_t N>
 void write_lines(Units& units, int unit, const std::string_view (&lines)[N]) {
   for (std::string_view line : lines) units.write(unit, line);
-}
-
-// One line of the design and performance block: a label and its value on
-// the left, a label and its value on the right.
-std::string block_line(std::string_view left, double left_value, std::string_view right,
-                       double right_value) {
-  return Line(left).g(left_value, 13, 6).a(right).g(right_value, 13, 6).str();
 }
 
 void write_design_block(const Model& model, int unit) {

@@ -2,29 +2,12 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "model/power_balance.h"
+#include "model/report_text.h"
 #include "support/fields.h"
 
 namespace helixor {
-namespace {
-
-// A general field of 6 significant digits without its padding, for figures
-// inside a sentence.
-std::string figure(double value) {
-  std::string text = format_g(value, 13, 6);
-  const std::size_t first = text.find_first_not_of(' ');
-  const std::size_t last = text.find_last_not_of(' ');
-  return first == std::string::npos ? text : text.substr(first, last - first + 1);
-}
-
-std::string block_line(std::string_view left, double left_value, std::string_view right,
-                       double right_value) {
-  return Line(left).g(left_value, 13, 6).a(right).g(right_value, 13, 6).str();
-}
-
-}  // namespace
 
 bool static_rows_loaded(const DesignState& s) {
   const DesignLimits& l = s.limits;
