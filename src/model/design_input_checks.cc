@@ -18,14 +18,6 @@ bool inside_standard_atmosphere(double altitude) {
   return 1.0 - 6.85871E-6 * altitude > 0.0 && 288.15 - 0.00198 * altitude > 0.0;
 }
 
-// The first i at which x(i + 1) does not exceed x(i), or 0.
-int first_out_of_order(const double* x, int n) {
-  for (int i = 1; i < n; ++i) {
-    if (!(x[i] > x[i - 1])) return i;
-  }
-  return 0;
-}
-
 // One pair of table lengths that must agree.
 void check_length(Model& model, std::string_view table, std::int32_t count,
                   std::string_view against, std::int32_t expected, std::int32_t& IERR) {
@@ -215,6 +207,13 @@ LimitRange limit_range_of(std::string_view variable) {
 bool limit_pair_usable(double lower, double upper, LimitRange range) {
   auto inside = [&range](double v) { return v > 0.0 && v >= range.lower && v <= range.upper; };
   return inside(lower) && inside(upper) && lower < upper;
+}
+
+int first_out_of_order(const double* x, int n) {
+  for (int i = 1; i < n; ++i) {
+    if (!(x[i] > x[i - 1])) return i;
+  }
+  return 0;
 }
 
 bool strictly_ascending(const double* x, int n) { return first_out_of_order(x, n) == 0; }

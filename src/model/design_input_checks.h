@@ -43,6 +43,10 @@ void check_design_inputs(Model& model, std::int32_t& IERR);
 // limits only when they are usable; faulty limits have their own message.
 bool limit_pair_usable(double lower, double upper, LimitRange range);
 
+// The first i at which x(i + 1) does not exceed x(i), or 0 when x(1..n)
+// ascends strictly.
+int first_out_of_order(const double* x, int n);
+
 // True when x(1..n) ascends strictly (always for n < 2).
 bool strictly_ascending(const double* x, int n);
 

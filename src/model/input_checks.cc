@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/design_input_checks.h"
 #include "model/input_errors.h"
 #include "support/fields.h"
 
@@ -82,12 +83,8 @@ void check_table_values(Model& model, std::string_view name, const double* value
   }
 }
 
-bool strictly_ascending(const EngineTables& e) {
-  if (e.NRPM < 2 || e.NRPM > 20) return false;
-  for (int i = 1; i < e.NRPM; ++i) {
-    if (!(e.RPMTAB(i + 1) > e.RPMTAB(i))) return false;
-  }
-  return true;
+bool rpm_table_usable(const EngineTables& e) {
+  return e.NRPM >= 2 && e.NRPM <= 20 && strictly_ascending(e.RPMTAB.data(), e.NRPM);
 }
 
 // The engine tables are not extrapolated: beyond the rpm table the spline
@@ -98,7 +95,7 @@ void check_reference_rpm(Model& model, std::int32_t& IERR) {
   const DesignState& s = model.s;
   const EngineTables& e = s.engine;
   const double rpm = s.prop.RPMREF;
-  if (!(rpm > 0.0) || frees_design_variable(s.run, 4) || !strictly_ascending(e)) return;
+  if (!(rpm > 0.0) || frees_design_variable(s.run, 4) || !rpm_table_usable(e)) return;
   if (rpm >= e.RPMTAB(1) && rpm <= e.RPMTAB(e.NRPM)) return;
   input_error(model,
               error_about("RPMREF", rpm)

@@ -37,10 +37,7 @@ double temperature_rankine(double altitude) {
 // The first i at which RPMTAB(i + 1) does not exceed RPMTAB(i), or 0 when
 // the table ascends strictly.
 int first_rpm_out_of_order(const EngineTables& e) {
-  for (int i = 1; i < std::min(e.NRPM, 20); ++i) {
-    if (!(e.RPMTAB(i + 1) > e.RPMTAB(i))) return i;
-  }
-  return 0;
+  return first_out_of_order(e.RPMTAB.data(), std::min(e.NRPM, 20));
 }
 
 bool rpm_is_design_variable(const RunControl& run) { return frees_design_variable(run, 4); }
