@@ -214,26 +214,8 @@ double ConstraintRow::g() const {
 }
 
 std::vector<ConstraintRow> constraint_rows(const DesignState& s) {
-  const double gfrac = s.payoff.GFRAC;
-  const bool statics = !s.payoff.NOSTAT;
   std::vector<ConstraintRow> rows;
-  if (s.prop.VELREF > 0.0) {
-    rows.push_back({"VELREF", s.point.VMPH, s.prop.VELREF, gfrac * s.prop.VELREF, 0});
-  }
-  rows.push_back({"AFBMAX", s.prop.AFB, s.limits.AFBMAX, gfrac * s.limits.AFBMAX, 1});
-  rows.push_back({"HPREQ", s.atmos.HPREQ, s.atmos.HPAV, gfrac * s.atmos.HPAV, 1});
-  if (s.prop.TPMACH > 0.0) {
-    rows.push_back({"TPMACH", s.prop.TIPM, s.prop.TPMACH, gfrac * s.prop.TPMACH, 1});
-  }
-  if (statics && s.limits.HPRRQD > 0.0) {
-    rows.push_back({"HPRRQD", s.statics.HPS, s.limits.HPRRQD, gfrac * s.limits.HPRRQD, -1});
-  }
-  if (statics && s.limits.THRRQD > 0.0) {
-    rows.push_back({"THRRQD", s.statics.TSTAT, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1});
-  }
-  if (statics && s.limits.RPMRRQ > 0.0) {
-    rows.push_back({"RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1});
-  }
+  each_constraint_row(s, [&rows](const ConstraintRow& row) { rows.push_back(row); });
   return rows;
 }
 

@@ -46,6 +46,34 @@ struct ConstraintRow {
   double g() const;
 };
 
+// Calls visit(row) for each constraint row of the current design in the
+// order the problem loads them, equalities first. Allocates nothing: the
+// silent evaluation loads its rows through it.
+template <typename Visit>
+void each_constraint_row(const DesignState& s, Visit&& visit) {
+  const double gfrac = s.payoff.GFRAC;
+  const bool statics = !s.payoff.NOSTAT;
+  if (s.prop.VELREF > 0.0) {
+    visit(ConstraintRow{"VELREF", s.point.VMPH, s.prop.VELREF, gfrac * s.prop.VELREF, 0});
+  }
+  visit(ConstraintRow{"AFBMAX", s.prop.AFB, s.limits.AFBMAX, gfrac * s.limits.AFBMAX, 1});
+  visit(ConstraintRow{"HPREQ", s.atmos.HPREQ, s.atmos.HPAV, gfrac * s.atmos.HPAV, 1});
+  if (s.prop.TPMACH > 0.0) {
+    visit(ConstraintRow{"TPMACH", s.prop.TIPM, s.prop.TPMACH, gfrac * s.prop.TPMACH, 1});
+  }
+  if (statics && s.limits.HPRRQD > 0.0) {
+    visit(ConstraintRow{"HPRRQD", s.statics.HPS, s.limits.HPRRQD, gfrac * s.limits.HPRRQD, -1});
+  }
+  if (statics && s.limits.THRRQD > 0.0) {
+    // The static thrust: the level-flight thrust equals the drag, so a lower
+    // bound on it would limit the speed instead of the take-off.
+    visit(ConstraintRow{"THRRQD", s.statics.TSTAT, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1});
+  }
+  if (statics && s.limits.RPMRRQ > 0.0) {
+    visit(ConstraintRow{"RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1});
+  }
+}
+
 // The constraint rows of the current design in the order the problem loads
 // them (equalities first), every row computed.
 std::vector<ConstraintRow> constraint_rows(const DesignState& s);

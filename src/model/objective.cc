@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/design_notes.h"
 #include "model/design_variables.h"
 #include "model/drag_calibration.h"
 #include "model/operating_point.h"
@@ -151,34 +152,16 @@ void load_row(Model& model, std::string_view name, double value, double limit, d
 // row's value is its thousandth-relative deviation from its limit.
 void load_constraints(Model& model, std::int32_t& M, std::int32_t& NEC, std::span<double> G,
                       std::span<const bool> ACTIVE) {
-  DesignState& s = model.s;
-  const double gfrac = s.payoff.GFRAC;
-  const bool statics = !s.payoff.NOSTAT;
   NEC = 0;
-  if (s.prop.VELREF > 0.0) {
-    load_row(model, "VELREF", s.point.VMPH, s.prop.VELREF, gfrac * s.prop.VELREF, 0, ACTIVE, NEC,
-             G);
-  }
-  M = NEC;
-  load_row(model, "AFBMAX", s.prop.AFB, s.limits.AFBMAX, gfrac * s.limits.AFBMAX, 1, ACTIVE, M, G);
-  load_row(model, "HPREQ", s.atmos.HPREQ, s.atmos.HPAV, gfrac * s.atmos.HPAV, 1, ACTIVE, M, G);
-  if (s.prop.TPMACH > 0.0) {
-    load_row(model, "TPMACH", s.prop.TIPM, s.prop.TPMACH, gfrac * s.prop.TPMACH, 1, ACTIVE, M, G);
-  }
-  if (statics && s.limits.HPRRQD > 0.0) {
-    load_row(model, "HPRRQD", s.statics.HPS, s.limits.HPRRQD, gfrac * s.limits.HPRRQD, -1, ACTIVE,
-             M, G);
-  }
-  if (statics && s.limits.THRRQD > 0.0) {
-    // The static thrust: the level-flight thrust equals the drag, so a lower
-    // bound on it would limit the speed instead of the take-off.
-    load_row(model, "THRRQD", s.statics.TSTAT, s.limits.THRRQD, gfrac * s.limits.THRRQD, -1, ACTIVE,
-             M, G);
-  }
-  if (statics && s.limits.RPMRRQ > 0.0) {
-    load_row(model, "RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1,
-             ACTIVE, M, G);
-  }
+  M = 0;
+  each_constraint_row(model.s, [&](const ConstraintRow& row) {
+    if (row.type == 0) {
+      load_row(model, row.name, row.value, row.limit, row.scale, row.type, ACTIVE, NEC, G);
+      M = NEC;  // the inequalities follow the equalities
+    } else {
+      load_row(model, row.name, row.value, row.limit, row.scale, row.type, ACTIVE, M, G);
+    }
+  });
 }
 
 // What is reported after the payoff line besides the static block.
