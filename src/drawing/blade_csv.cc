@@ -10,11 +10,6 @@ constexpr int kLengthDecimals = 4;
 constexpr int kAngleDecimals = 3;
 constexpr int kFractionDecimals = 4;
 
-void append_field(std::string& row, double value, int decimals) {
-  row += ',';
-  row += format_fixed(value, decimals);
-}
-
 }  // namespace
 
 std::string stations_csv_text(const BladeDrawing& drawing) {
@@ -25,17 +20,17 @@ std::string stations_csv_text(const BladeDrawing& drawing) {
     const StationFigures& st = drawing.stations[i];
     const CarverFigures carver = carver_figures(st);
     text += std::to_string(i + 1);
-    append_field(text, st.fraction, kFractionDecimals);
-    append_field(text, st.radius, kLengthDecimals);
-    append_field(text, st.chord, kLengthDecimals);
-    append_field(text, st.chord_angle_deg, kAngleDecimals);
-    append_field(text, st.thickness, kLengthDecimals);
-    append_field(text, carver.le_height, kLengthDecimals);
-    append_field(text, carver.te_height, kLengthDecimals);
-    append_field(text, carver.depth, kLengthDecimals);
-    append_field(text, carver.width, kLengthDecimals);
-    append_field(text, st.le_radius, kLengthDecimals);
-    append_field(text, st.te_thickness, kLengthDecimals);
+    append_csv_field(text, st.fraction, kFractionDecimals);
+    append_csv_field(text, st.radius, kLengthDecimals);
+    append_csv_field(text, st.chord, kLengthDecimals);
+    append_csv_field(text, st.chord_angle_deg, kAngleDecimals);
+    append_csv_field(text, st.thickness, kLengthDecimals);
+    append_csv_field(text, carver.le_height, kLengthDecimals);
+    append_csv_field(text, carver.te_height, kLengthDecimals);
+    append_csv_field(text, carver.depth, kLengthDecimals);
+    append_csv_field(text, carver.width, kLengthDecimals);
+    append_csv_field(text, st.le_radius, kLengthDecimals);
+    append_csv_field(text, st.te_thickness, kLengthDecimals);
     text += '\n';
   }
   return text;
@@ -49,9 +44,9 @@ std::string sections_csv_text(const BladeDrawing& drawing) {
       text += std::to_string(i + 1);
       text += ',';
       text += std::to_string(k + 1);
-      append_field(text, st.x[k], kLengthDecimals);
-      append_field(text, st.yu[k], kLengthDecimals);
-      append_field(text, st.yl[k], kLengthDecimals);
+      append_csv_field(text, st.x[k], kLengthDecimals);
+      append_csv_field(text, st.yu[k], kLengthDecimals);
+      append_csv_field(text, st.yl[k], kLengthDecimals);
       text += '\n';
     }
   }

@@ -160,4 +160,9 @@ std::string format_fixed(double value, int decimals) {
   return text;
 }
 
+void append_csv_field(std::string& row, double value, int decimals) {
+  row += ',';
+  row += format_fixed(value, decimals);
+}
+
 }  // namespace helixor

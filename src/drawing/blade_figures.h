@@ -125,6 +125,9 @@ std::string check_figures(const BladeDrawing& drawing);
 // form whatever the process's locale ("-0.000" is written "0.000").
 std::string format_fixed(double value, int decimals);
 
+// Appends a comma and `value` in format_fixed's form: one field of a CSV row.
+void append_csv_field(std::string& row, double value, int decimals);
+
 }  // namespace helixor
 
 #endif  // HELIXOR_DRAWING_BLADE_FIGURES_H_

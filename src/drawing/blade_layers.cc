@@ -49,11 +49,6 @@ bool holds_wood(const CrossSection& section, double z_low, double z_high) {
   return std::min(hi, z_high) - std::max(lo, z_low) > 1e-9;
 }
 
-void append_field(std::string& row, double value) {
-  row += ',';
-  row += format_fixed(value, kLengthDecimals);
-}
-
 }  // namespace
 
 std::vector<PlanPoint> run_outline(const std::vector<LayerRow>& run, const PropellerGeometry& g) {
@@ -190,11 +185,11 @@ std::string layers_csv_text(const Layers& layers) {
         text += std::to_string(board.index);
         text += ',';
         text += row_name(row);
-        append_field(text, row.radius);
-        append_field(text, board.bottom);
-        append_field(text, board.top);
-        append_field(text, row.leading);
-        append_field(text, row.trailing);
+        append_csv_field(text, row.radius, kLengthDecimals);
+        append_csv_field(text, board.bottom, kLengthDecimals);
+        append_csv_field(text, board.top, kLengthDecimals);
+        append_csv_field(text, row.leading, kLengthDecimals);
+        append_csv_field(text, row.trailing, kLengthDecimals);
         text += '\n';
       }
     }

@@ -8,11 +8,6 @@ namespace helixor {
 
 namespace {
 
-void append_field(std::string& row, double value, int decimals) {
-  row += ',';
-  row += format_fixed(value, decimals);
-}
-
 void append_mark(std::string& row, bool mark) { row += mark ? ",1" : ",0"; }
 
 const char* limit_text(RpmLimit limit) {
@@ -57,15 +52,15 @@ std::string performance_csv_text(const PerformanceChart& chart) {
       "outside_model_range,top_speed\n";
   for (const PerformanceRow& r : chart.rows) {
     text += format_fixed(r.speed_mph, 2);
-    append_field(text, r.engine_rpm, 2);
-    append_field(text, r.propeller_rpm, 2);
-    append_field(text, r.advance_ratio, 4);
-    append_field(text, r.efficiency, 4);
-    append_field(text, r.thrust_lb, 2);
-    append_field(text, r.drag_lb, 2);
-    append_field(text, r.excess_lb, 2);
-    append_field(text, r.tip_mach, 4);
-    append_field(text, r.ideal_efficiency, 4);
+    append_csv_field(text, r.engine_rpm, 2);
+    append_csv_field(text, r.propeller_rpm, 2);
+    append_csv_field(text, r.advance_ratio, 4);
+    append_csv_field(text, r.efficiency, 4);
+    append_csv_field(text, r.thrust_lb, 2);
+    append_csv_field(text, r.drag_lb, 2);
+    append_csv_field(text, r.excess_lb, 2);
+    append_csv_field(text, r.tip_mach, 4);
+    append_csv_field(text, r.ideal_efficiency, 4);
     text += ',';
     if (r.has_climb) text += format_fixed(r.climb_fpm, 1);
     text += ',';
