@@ -198,9 +198,9 @@ std::string layers_csv_text(const Layers& layers) {
 }
 
 WriteResult write_layers_csv(const BladeDrawing& drawing, const std::string& path) {
-  std::string problem = check_figures(drawing);
-  if (problem.empty()) problem = check_shop(drawing);
-  if (!problem.empty()) return reject_figures(path, problem);
+  if (const std::string problem = check_shop(drawing); !problem.empty()) {
+    return reject_figures(path, problem);
+  }
   const PropellerGeometry geometry = propeller_geometry(drawing);
   const std::string text = layers_csv_text(blade_layers(drawing, geometry));
   return write_whole_file(path, text);

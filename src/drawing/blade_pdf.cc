@@ -589,9 +589,9 @@ PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
 }
 
 WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path) {
-  std::string problem = check_figures(drawing);
-  if (problem.empty()) problem = check_shop(drawing);
-  if (!problem.empty()) return reject_figures(path, problem);
+  if (const std::string problem = check_shop(drawing); !problem.empty()) {
+    return reject_figures(path, problem);
+  }
   const ShopKit kit = make_shop_kit(drawing);
   const PdfLayout layout = plan_pages(drawing, kit);
   PdfFile file;

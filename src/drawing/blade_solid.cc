@@ -261,9 +261,9 @@ std::string stl_bytes(const Mesh& mesh, const std::string& header) {
 }
 
 WriteResult write_blade_stl(const BladeDrawing& drawing, const std::string& path) {
-  std::string problem = check_figures(drawing);
-  if (problem.empty()) problem = check_shop(drawing);
-  if (!problem.empty()) return reject_figures(path, problem);
+  if (const std::string problem = check_shop(drawing); !problem.empty()) {
+    return reject_figures(path, problem);
+  }
   const PropellerGeometry geometry = propeller_geometry(drawing);
   const Mesh mesh = propeller_mesh(drawing, geometry);
   const std::string bytes = stl_bytes(

@@ -115,6 +115,7 @@ CrossPoint place_point(const StationFigures& st, SectionPoint p) {
 }
 
 std::string check_shop(const BladeDrawing& drawing) {
+  if (std::string problem = check_figures(drawing); !problem.empty()) return problem;
   const ShopSettings& shop = drawing.shop;
   for (double v : {shop.hub_diameter, shop.hub_thickness, shop.bore, shop.bolt_circle,
                    shop.bolt_hole, shop.lamination, shop.wood_density}) {

@@ -80,12 +80,12 @@ struct PropellerGeometry {
   bool root_deeper_than_hub = false;
 };
 
-// Why the workshop's figures cannot be drawn or built with the design (the
-// hub reaching the root station, a hub too thin for the blade, a bore as
-// wide as the shank...), or an empty text. Assumes check_figures passed.
+// Why the design's figures (check_figures first) or the workshop's figures
+// cannot be drawn or built (the hub reaching the root station, a hub too
+// thin for the blade, a bore as wide as the shank...), or an empty text.
 std::string check_shop(const BladeDrawing& drawing);
 
-// The geometry of figures that check_figures and check_shop accept.
+// The geometry of figures that check_shop accepts.
 PropellerGeometry propeller_geometry(const BladeDrawing& drawing);
 
 // The cross-section at radius x between two of geometry.sections: the
