@@ -41,12 +41,8 @@ double run_area(const std::vector<LayerRow>& run, const PropellerGeometry& g) {
 // whose side only meets the section's highest or lowest point holds none
 // of it.
 bool holds_wood(const CrossSection& section, double z_low, double z_high) {
-  double lo = section.points.front().z, hi = lo;
-  for (const CrossPoint& p : section.points) {
-    lo = std::min(lo, p.z);
-    hi = std::max(hi, p.z);
-  }
-  return std::min(hi, z_high) - std::max(lo, z_low) > 1e-9;
+  const SectionExtent z = z_extent(section);
+  return std::min(z.hi, z_high) - std::max(z.lo, z_low) > 1e-9;
 }
 
 }  // namespace

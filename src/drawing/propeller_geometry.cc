@@ -114,6 +114,24 @@ CrossPoint place_point(const StationFigures& st, SectionPoint p) {
   return {-along * c - p.y * s, -along * s + p.y * c};
 }
 
+SectionExtent t_extent(const CrossSection& section) {
+  SectionExtent e{section.points.front().t, section.points.front().t};
+  for (const CrossPoint& p : section.points) {
+    e.lo = std::min(e.lo, p.t);
+    e.hi = std::max(e.hi, p.t);
+  }
+  return e;
+}
+
+SectionExtent z_extent(const CrossSection& section) {
+  SectionExtent e{section.points.front().z, section.points.front().z};
+  for (const CrossPoint& p : section.points) {
+    e.lo = std::min(e.lo, p.z);
+    e.hi = std::max(e.hi, p.z);
+  }
+  return e;
+}
+
 std::string check_shop(const BladeDrawing& drawing) {
   if (std::string problem = check_figures(drawing); !problem.empty()) return problem;
   const ShopSettings& shop = drawing.shop;

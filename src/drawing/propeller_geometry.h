@@ -55,6 +55,14 @@ struct CrossSection {
   int nose = 0;
 };
 
+// The least and greatest of one coordinate over a section's points.
+struct SectionExtent {
+  double lo = 0.0;
+  double hi = 0.0;
+};
+SectionExtent t_extent(const CrossSection& section);  // plan view: along the motion
+SectionExtent z_extent(const CrossSection& section);  // side view: height
+
 // The section outline in its own axes, from the trailing edge's face corner
 // round the nose to the trailing edge's upper corner (the nose once): the
 // curve of the templates, kOutlineSteps samples per interval.

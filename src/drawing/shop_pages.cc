@@ -111,23 +111,6 @@ std::string mounting_text(const BladeDrawing& drawing) {
                "FLANGE";
 }
 
-// The plan-view extent of a cross-section in t.
-void t_range(const CrossSection& s, double& lo, double& hi) {
-  lo = hi = s.points.front().t;
-  for (const CrossPoint& p : s.points) {
-    lo = std::min(lo, p.t);
-    hi = std::max(hi, p.t);
-  }
-}
-
-void z_range(const CrossSection& s, double& lo, double& hi) {
-  lo = hi = s.points.front().z;
-  for (const CrossPoint& p : s.points) {
-    lo = std::min(lo, p.z);
-    hi = std::max(hi, p.z);
-  }
-}
-
 // A horizontal dimension: a line with arrow heads between x0 and x1 at y,
 // its text centred above.
 void dimension(cairo_t* cr, double x0, double x1, double y, const std::string& text) {
@@ -440,9 +423,8 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
   for (int k = 0; k < blades; ++k) {
     cairo_new_path(cr);
     for (std::size_t i = 0; i < g.sections.size(); ++i) {
-      double lo, hi, X, Y;
-      t_range(g.sections[i], lo, hi);
-      blade_point(k, blades, g.sections[i].x, hi, X, Y);
+      double X, Y;
+      blade_point(k, blades, g.sections[i].x, t_extent(g.sections[i]).hi, X, Y);
       if (i == 0) {
         cairo_move_to(cr, plan.px(X), plan.py(Y));
       } else {
@@ -450,9 +432,8 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
       }
     }
     for (std::size_t i = g.sections.size(); i-- > 0;) {
-      double lo, hi, X, Y;
-      t_range(g.sections[i], lo, hi);
-      blade_point(k, blades, g.sections[i].x, lo, X, Y);
+      double X, Y;
+      blade_point(k, blades, g.sections[i].x, t_extent(g.sections[i]).lo, X, Y);
       cairo_line_to(cr, plan.px(X), plan.py(Y));
     }
     cairo_stroke(cr);
@@ -484,14 +465,10 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
     cairo_new_path(cr);
     cairo_move_to(cr, plan.px(0.0), sy(g.hub_top_z));
     for (std::size_t i = 0; i < g.sections.size(); ++i) {
-      double lo, hi;
-      z_range(g.sections[i], lo, hi);
-      cairo_line_to(cr, plan.px(side * g.sections[i].x), sy(hi));
+      cairo_line_to(cr, plan.px(side * g.sections[i].x), sy(z_extent(g.sections[i]).hi));
     }
     for (std::size_t i = g.sections.size(); i-- > 0;) {
-      double lo, hi;
-      z_range(g.sections[i], lo, hi);
-      cairo_line_to(cr, plan.px(side * g.sections[i].x), sy(lo));
+      cairo_line_to(cr, plan.px(side * g.sections[i].x), sy(z_extent(g.sections[i]).lo));
     }
     cairo_line_to(cr, plan.px(0.0), sy(g.face_z));
     cairo_stroke(cr);
