@@ -5,7 +5,6 @@
 #include <ostream>
 #include <utility>
 
-#include "support/interrupt.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -208,9 +207,9 @@ ReadStatus Units::read(int unit, std::string& record, std::size_t keep) {
     }
     // Nothing written may be lost while the program waits for the user.
     flush_all();
-    if (int signal = pending_interrupt(); signal != 0) stop_interrupted(*this, signal);
+    check_interrupt(*this);
     ReadStatus status = read_record(keyboard_, keyboard_after_cr_, record, keep);
-    if (int signal = pending_interrupt(); signal != 0) stop_interrupted(*this, signal);
+    check_interrupt(*this);
     if (status != ReadStatus::kOk) {
       keyboard_ended_ = true;
       record.clear();
