@@ -10,6 +10,7 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/blade_drawing.h"
@@ -266,6 +267,12 @@ void start_record(Units& units, const DesignState& state, RunRecord& record) {
 // Everything between the title and the closing: input, then the evaluation
 // or the optimisation of the design. Leaves the console lines about the
 // drawing files in drawing_notes.
+// Records a file the run wrote itself, past the units, or why it could not.
+void record_file(RunRecord& record, std::string name, const WriteResult& result) {
+  const bool written = result.status == WriteStatus::kWritten;
+  record.files.push_back({std::move(name), written, written ? "" : result.message});
+}
+
 RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& units,
                             RunSummary& summary, std::vector<std::string>& drawing_notes,
                             RunRecord& record) {
@@ -323,9 +330,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
     check_interrupt(units);
     drawing_notes = summary_lines(drawings);
     for (std::size_t i = 0; i < drawings.files.size(); ++i) {
-      const WriteResult& result = drawings.files[i];
-      bool written = result.status == WriteStatus::kWritten;
-      record.files.push_back({drawings.names[i], written, written ? "" : result.message});
+      record_file(record, drawings.names[i], drawings.files[i]);
     }
   }
   // Its full-throttle performance table, unless NOPERF, as data and plots.
@@ -333,11 +338,8 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
     PerformanceFilesResult files =
         write_performance_files(performance_chart(model), units.directory());
     for (std::string& note : summary_lines(files)) drawing_notes.push_back(std::move(note));
-    for (const auto& [name, result] :
-         {std::pair{"PERFORMANCE.PDF", &files.pdf}, std::pair{"PERFORMANCE.CSV", &files.csv}}) {
-      bool written = result->status == WriteStatus::kWritten;
-      record.files.push_back({name, written, written ? "" : result->message});
-    }
+    record_file(record, "PERFORMANCE.PDF", files.pdf);
+    record_file(record, "PERFORMANCE.CSV", files.csv);
   }
   summary.evaluations = state.run.NRUN;
   summary.optimised = optimised;
