@@ -227,6 +227,11 @@ void report_on_both(Units& units, const IoControl& io, std::string_view message)
 }
 
 // What the run came to, for the closing.
+// The line that ends a run whose inputs had errors.
+std::string input_errors_line(std::int32_t errors) {
+  return Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***").str();
+}
+
 struct RunEnd {
   int status = kExitOk;
   bool reported = false;  // a design was evaluated and reported
@@ -289,7 +294,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   units.close(io.IIN);
   record.input_errors = errors;
   if (errors > 0) {
-    std::string message = Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***").str();
+    std::string message = input_errors_line(errors);
     report_on_both(units, io, message);
     record.outcome = RunOutcome::kInputErrors;
     record.messages = {message.substr(1)};
@@ -393,12 +398,13 @@ int run(Units& units, RunSummary* summary) {
     units.write(io.IOUT, Line(" ").a(state.label.TITLE).str());
     end = input_and_evaluation(state, solver, units, done, drawing_notes, record);
   } else if (title_status == ReadStatus::kTooLong || title_status == ReadStatus::kTooMuch) {
-    const std::string message = Line(" ***").i(1, 3).a(" INPUT ERRORS: RUN TERMINATED ***").str();
-    report_on_both(units, io, Units::limit_message(title_status, io.IIN));
+    const std::string limit = Units::limit_message(title_status, io.IIN);
+    const std::string message = input_errors_line(1);
+    report_on_both(units, io, limit);
     report_on_both(units, io, message);
     record.input_errors = 1;
     record.outcome = RunOutcome::kInputErrors;
-    record.messages = {Units::limit_message(title_status, io.IIN).substr(1), message.substr(1)};
+    record.messages = {limit.substr(1), message.substr(1)};
     end = RunEnd{kExitInputErrors, false};
   } else {
     report_on_both(units, io, " *** INPUT FILE NOT ASSIGNED ***");
