@@ -14,6 +14,9 @@ bool declare_shop_inputs(Schema& schema, DesignState& s) {
   ok &= schema.RDDPV("BOLTDIA", shop.BOLTDIA);
   ok &= schema.RDDPV("LAMTHK", shop.LAMTHK);
   ok &= schema.RDDPV("WOODRHO", shop.WOODRHO);
+  ok &= schema.RDDPV("WOODMOR", shop.WOODMOR);
+  ok &= schema.RDDPV("WOODCMP", shop.WOODCMP);
+  ok &= schema.RDDPV("SAFETY", shop.SAFETY);
   ok &= schema.READV(kTypeLogical, "LEFTHND", shop.LEFTHND);
   ok &= schema.READV(kTypeLogical, "PUSHER", shop.PUSHER);
   return ok;

@@ -1,5 +1,6 @@
-// The SHOP group: the workshop's inputs (hub, bolts, boards, wood, rotation),
-// declared after every other group, with their definition texts.
+// The SHOP group: the workshop's inputs (hub, bolts, boards, the wood and
+// its strength, rotation), declared after every other group, with their
+// definition texts.
 #ifndef HELIXOR_INPUT_SHOP_SCHEMA_H_
 #define HELIXOR_INPUT_SHOP_SCHEMA_H_
 
@@ -18,7 +19,7 @@ bool declare_shop_inputs(Schema& schema, DesignState& s);
 // The definition texts of the SHOP inputs, in the layout of the program's
 // definition table.
 // clang-format off
-inline constexpr std::array<std::string_view, 20> kShopDefinitionLines = {
+inline constexpr std::array<std::string_view, 27> kShopDefinitionLines = {
     "HUBDIAM Hub diameter, inches (default 6.5). Must exceed the bolt",
     "        circle plus one hole and stay inside the root station.",
     "HUBTHK  Hub thickness, inches: the blank's depth at the hub",
@@ -34,6 +35,13 @@ inline constexpr std::array<std::string_view, 20> kShopDefinitionLines = {
     "        this thickness, stacked from the face (the flat side).",
     "WOODRHO Wood density, lb per cubic foot (default 43, yellow",
     "        birch): the weight of the blank and of the propeller.",
+    "WOODMOR Modulus of rupture of the wood, psi (default 16600, yellow",
+    "        birch at 12% moisture): the strength check's tension limit.",
+    "WOODCMP Compressive strength of the wood parallel to the grain, psi",
+    "        (default 8170, yellow birch at 12% moisture).",
+    "SAFETY  Safety factor of the strength check (default 4): the blade's",
+    "        stresses times SAFETY must stay within WOODMOR and WOODCMP.",
+    "        It allows for what is not analysed; it is not a fatigue check.",
     "LEFTHND .T.: the propeller turns anticlockwise seen from behind",
     "        the aircraft looking forward. .F. (default): clockwise.",
     "PUSHER  .T.: a pusher, behind the engine, its face (thrust side)",

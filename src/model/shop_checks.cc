@@ -25,6 +25,7 @@ struct ShopRange {
   double upper;
   std::string_view unit;
   double ShopInputs::*value;
+  bool hub = true;  // a size of the hub or its bolts, needed for the bolt pattern's checks
 };
 
 // clang-format off
@@ -34,8 +35,11 @@ constexpr ShopRange kShopRanges[] = {
     {"BORE", 0.25, 12.0, "IN", &ShopInputs::BORE},
     {"BOLTCIR", 1.0, 20.0, "IN", &ShopInputs::BOLTCIR},
     {"BOLTDIA", 0.0625, 2.0, "IN", &ShopInputs::BOLTDIA},
-    {"LAMTHK", kMinimumLamination, 12.0, "IN", &ShopInputs::LAMTHK},
-    {"WOODRHO", 5.0, 80.0, "LB/CU FT", &ShopInputs::WOODRHO},
+    {"LAMTHK", kMinimumLamination, 12.0, "IN", &ShopInputs::LAMTHK, false},
+    {"WOODRHO", 5.0, 80.0, "LB/CU FT", &ShopInputs::WOODRHO, false},
+    {"WOODMOR", 1000.0, 40000.0, "PSI", &ShopInputs::WOODMOR, false},
+    {"WOODCMP", 500.0, 20000.0, "PSI", &ShopInputs::WOODCMP, false},
+    {"SAFETY", 1.0, 20.0, "", &ShopInputs::SAFETY, false},
 };
 // clang-format on
 
@@ -52,7 +56,7 @@ std::vector<std::string> shop_input_errors(const ShopInputs& shop) {
     if (v >= range.lower && v <= range.upper) continue;
     errors.push_back(
         outside_range(range.name, v, plain(range.lower), plain(range.upper), range.unit));
-    if (range.name != "LAMTHK" && range.name != "WOODRHO") sizes = false;
+    if (range.hub) sizes = false;
   }
   if (shop.NBOLT < kFewestBolts || shop.NBOLT > kMostBolts) {
     errors.push_back(Line(" ***ERROR...NBOLT  =")

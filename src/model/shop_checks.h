@@ -21,7 +21,8 @@ inline constexpr std::int32_t kMostBolts = 24;
 // an input error: a size, board thickness, density or bolt count outside the
 // range a propeller shop needs (HUBDIAM 2 to 24 in, HUBTHK 1 to 24, BORE
 // 0.25 to 12, BOLTCIR 1 to 20, BOLTDIA 0.0625 to 2, LAMTHK 0.0625 to 12,
-// WOODRHO 5 to 80 lb/cu ft, NBOLT 1 to 24); then, when the sizes of the hub
+// WOODRHO 5 to 80 lb/cu ft, WOODMOR 1,000 to 40,000 psi, WOODCMP 500 to
+// 20,000 psi, SAFETY 1 to 20, NBOLT 1 to 24); then, when the sizes of the hub
 // and its bolts are in range, bolt holes that reach the bore, the hub's rim
 // or each other.
 std::vector<std::string> shop_input_errors(const ShopInputs& shop);

@@ -288,7 +288,8 @@ struct OptimiserArrays {
 };
 
 // The workshop's inputs: the hub, the blank's boards, the wood and which
-// way the propeller turns. Used only by the shop drawings and the solid.
+// way the propeller turns. Used by the shop drawings, the solid and the
+// blade's strength check.
 struct ShopInputs {
   double HUBDIAM = 6.5;     // hub diameter, inches
   double HUBTHK = 4.5;      // hub thickness: the blank's depth at the hub, inches
@@ -300,6 +301,12 @@ struct ShopInputs {
   double WOODRHO = 43.0;    // wood density, lb/ft^3 (yellow birch)
   bool LEFTHND = false;     // turns anticlockwise seen from behind the aircraft
   bool PUSHER = false;      // mounted behind the engine, the face away from it
+
+  // The wood's strength (yellow birch at 12% moisture) and the factor the
+  // blade's strength check applies to its stresses.
+  double WOODMOR = 16600.0;  // modulus of rupture, psi
+  double WOODCMP = 8170.0;   // compressive strength parallel to the grain, psi
+  double SAFETY = 4.0;
 };
 
 struct DesignState {

@@ -82,6 +82,9 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {6, "BOLTDIA", kTypeDouble, 1, true, &s.shop.BOLTDIA, nullptr},
       {6, "LAMTHK", kTypeDouble, 1, true, &s.shop.LAMTHK, nullptr},
       {6, "WOODRHO", kTypeDouble, 1, true, &s.shop.WOODRHO, nullptr},
+      {6, "WOODMOR", kTypeDouble, 1, true, &s.shop.WOODMOR, nullptr},
+      {6, "WOODCMP", kTypeDouble, 1, true, &s.shop.WOODCMP, nullptr},
+      {6, "SAFETY", kTypeDouble, 1, true, &s.shop.SAFETY, nullptr},
       {6, "LEFTHND", kTypeLogical, 1, true, &s.shop.LEFTHND, nullptr},
       {6, "PUSHER", kTypeLogical, 1, true, &s.shop.PUSHER, nullptr},
   };
@@ -241,7 +244,8 @@ TEST(DemoinTest, ShopValuesReachTheDesignState) {
   InputRun r(
       "SHOP\n"
       "HUBDIAM= 7.25 HUBTHK= 5 BORE= 2.125 BOLTCIR= 5.5 NBOLT= 8 BOLTDIA= 0.5\n"
-      "LAMTHK= 0.625 WOODRHO= 44 LEFTHND= .T. PUSHER= .T.\n"
+      "LAMTHK= 0.625 WOODRHO= 44 WOODMOR= 15300 WOODCMP= 7440 SAFETY= 5\n"
+      "LEFTHND= .T. PUSHER= .T.\n"
       "EOF\n");
   ASSERT_EQ(r.run(), SchemaOutcome::kRun);
   EXPECT_EQ(r.nerr, 0);
@@ -254,6 +258,9 @@ TEST(DemoinTest, ShopValuesReachTheDesignState) {
   EXPECT_EQ(shop.BOLTDIA, 0.5);
   EXPECT_EQ(shop.LAMTHK, 0.625);
   EXPECT_EQ(shop.WOODRHO, 44.0);
+  EXPECT_EQ(shop.WOODMOR, 15300.0);
+  EXPECT_EQ(shop.WOODCMP, 7440.0);
+  EXPECT_EQ(shop.SAFETY, 5.0);
   EXPECT_TRUE(shop.LEFTHND);
   EXPECT_TRUE(shop.PUSHER);
   EXPECT_EQ(r.s.prop.DIAM, 52.0);

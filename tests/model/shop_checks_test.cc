@@ -45,6 +45,20 @@ TEST(ShopChecks, EachWrongInputHasItsMessage) {
       {"density not a number",
        [](ShopInputs& s) { s.WOODRHO = std::nan(""); },
        {" ***ERROR...WOODRHO=          NaN OUTSIDE ITS RANGE: 5 TO 80 LB/CU FT"}},
+      {"modulus of rupture given in MPa",
+       [](ShopInputs& s) { s.WOODMOR = 114.5; },
+       {" ***ERROR...WOODMOR=  114.500     OUTSIDE ITS RANGE: 1000 TO 40000 PSI"}},
+      {"compressive strength of a steel",
+       [](ShopInputs& s) { s.WOODCMP = 36000.0; },
+       {" ***ERROR...WOODCMP=  36000.0     OUTSIDE ITS RANGE: 500 TO 20000 PSI"}},
+      // A factor below 1 would pass a blade weaker than its loads.
+      {"safety factor below one, and the bolt pattern still checked",
+       [](ShopInputs& s) {
+         s.SAFETY = 0.5;
+         s.BORE = 4.4;
+       },
+       {" ***ERROR... SAFETY= 0.500000     OUTSIDE ITS RANGE: 1 TO 20",
+        " ***ERROR...   BORE=  4.40000     MUST CLEAR THE BOLT HOLES (BOLTCIR - BOLTDIA)"}},
       {"bore into the bolt holes",
        [](ShopInputs& s) { s.BORE = 4.4; },
        {" ***ERROR...   BORE=  4.40000     MUST CLEAR THE BOLT HOLES (BOLTCIR - BOLTDIA)"}},
