@@ -284,6 +284,14 @@ BladeStrength check_blade_strength(std::span<const StrengthStation> stations,
   return result;
 }
 
+BladeStrength check_design_strength(const DesignState& s, std::span<const LoadCase> air_cases) {
+  std::vector<LoadCase> cases(air_cases.begin(), air_cases.end());
+  cases.push_back({LoadCaseKind::kOverspeed, overspeed_rpm(s.engine, s.prop.GEAR), {}});
+  const std::vector<StrengthStation> stations = strength_stations(s);
+  return check_blade_strength(stations, unit_section(s.airfoil), wood_of(s.shop), cases,
+                              s.airfoil.TDMAX, s.prop.DIAM);
+}
+
 namespace {
 
 // clang-format off

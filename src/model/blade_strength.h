@@ -186,6 +186,12 @@ BladeStrength check_blade_strength(std::span<const StrengthStation> stations,
                                    const UnitSection& unit, const Wood& wood,
                                    std::span<const LoadCase> cases, double tdmax, double diameter);
 
+// The check of the design the state holds (its stations, airfoil table,
+// SHOP wood inputs, TDMAX and DIAM) under the air-load cases given (the
+// static condition and the design point, each at its rpm with its span
+// load), followed by the overspeed case at overspeed_rpm(engine, GEAR).
+BladeStrength check_design_strength(const DesignState& s, std::span<const LoadCase> air_cases);
+
 // The loads of one case at radius r (inches) on a blade whose stations have
 // these section areas (in^2), root first: the centrifugal force of the
 // blade outboard of r and the shears and moments of the air load outboard

@@ -394,6 +394,31 @@ TEST(BladeStrength, StationsAndOverspeedOfADesign) {
   EXPECT_DOUBLE_EQ(overspeed_rpm(s.engine, 2.0), 1540.0);
 }
 
+// A design's check: its stations and wood from the state, the air-load
+// cases as given, the overspeed case after them at 110% of the top of the
+// rpm table, turned into propeller rpm by the gear.
+TEST(BladeStrength, ADesignsCheckAddsTheOverspeedCase) {
+  DesignState s;
+  s.prop.GEAR = 2.0;
+  s.shop.SAFETY = 3.0;
+  const double edges[] = {5.2, 26.0};
+  const double thrust[] = {5.0};
+  const double torque[] = {1.0};
+  const LoadCase air[] = {{LoadCaseKind::kStatic, 1100.0, {edges, thrust, torque, 2}},
+                          {LoadCaseKind::kDesign, 1300.0, {edges, thrust, torque, 2}}};
+  const BladeStrength result = check_design_strength(s, air);
+  ASSERT_EQ(result.cases.size(), 3u);
+  EXPECT_EQ(result.cases[0].kind, LoadCaseKind::kStatic);
+  EXPECT_EQ(result.cases[1].kind, LoadCaseKind::kDesign);
+  EXPECT_EQ(result.cases[2].kind, LoadCaseKind::kOverspeed);
+  EXPECT_DOUBLE_EQ(result.cases[2].rpm, 1.1 * 2800.0 / 2.0);
+  EXPECT_EQ(result.wood.safety, 3.0);
+  ASSERT_EQ(result.stations.size(), 9u);
+  EXPECT_NEAR(result.stations[0].station.thickness, 0.5365 * 4.5, 1e-12);  // TDMAX = 0
+  EXPECT_GT(result.stations[0].cases[1].thrust_moment, 0.0);
+  EXPECT_EQ(result.stations[0].cases[2].thrust_moment, 0.0);
+}
+
 // The block as printed, for the rectangular blade under 4 lb per inch at
 // rest. At the root by hand: M_T = 800 lb in, 1200 psi flat-wise; M_Q =
 // 12 x 0.5 (20 - 10 ln 3) = 54.08 lb in, 20.28 psi edge-wise; the
