@@ -161,6 +161,19 @@ double overspeed_rpm(const EngineTables& engine, double gear) {
   return kOverspeedFactor * top / gear;
 }
 
+bool element_edges(double r0, std::span<const double> midpoints, std::vector<double>& edges) {
+  edges.assign(1, r0);
+  for (double m : midpoints) {
+    const double next = 2.0 * m - edges.back();
+    if (!(next > edges.back())) {
+      edges.clear();
+      return false;
+    }
+    edges.push_back(next);
+  }
+  return true;
+}
+
 std::string_view load_case_name(LoadCaseKind kind) {
   switch (kind) {
     case LoadCaseKind::kStatic:

@@ -99,6 +99,12 @@ struct SpanLoad {
   int blades = 1;
 };
 
+// The edges of elements from their midpoints, the first element starting
+// at r0: e_0 = r0, e_(k+1) = 2 m_k - e_k, into edges (one more than the
+// midpoints). False, and edges left empty, when the midpoints do not make
+// elements of positive width.
+bool element_edges(double r0, std::span<const double> midpoints, std::vector<double>& edges);
+
 enum class LoadCaseKind {
   kStatic,     // full throttle at rest at ALTS
   kDesign,     // the design point

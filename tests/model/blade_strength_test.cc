@@ -394,6 +394,29 @@ TEST(BladeStrength, StationsAndOverspeedOfADesign) {
   EXPECT_DOUBLE_EQ(overspeed_rpm(s.engine, 2.0), 1540.0);
 }
 
+// Elements given by their midpoints, as a blade-element analysis reports
+// them: the cosine-spaced edges come back from the root's radius; midpoints
+// that cannot be the middles of elements are refused.
+TEST(BladeLoads, ElementEdgesFromTheirMidpoints) {
+  const double r0 = 7.0;
+  const double tip = 35.0;
+  const int n = 40;
+  std::vector<double> edges;
+  std::vector<double> mids;
+  for (int k = 0; k <= n; ++k)
+    edges.push_back(r0 + (tip - r0) * (1.0 - std::cos(kPi * k / n)) / 2.0);
+  for (int k = 0; k < n; ++k) mids.push_back(0.5 * (edges[k] + edges[k + 1]));
+  std::vector<double> rebuilt;
+  ASSERT_TRUE(element_edges(r0, mids, rebuilt));
+  ASSERT_EQ(rebuilt.size(), edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) EXPECT_NEAR(rebuilt[k], edges[k], 1e-9) << k;
+  // Midpoints 1 in apart after a first element 4 in wide: the second would
+  // end before it starts.
+  const double bad[] = {9.0, 10.0};
+  EXPECT_FALSE(element_edges(r0, bad, rebuilt));
+  EXPECT_TRUE(rebuilt.empty());
+}
+
 // A design's check: its stations and wood from the state, the air-load
 // cases as given, the overspeed case after them at 110% of the top of the
 // rpm table, turned into propeller rpm by the gear.
