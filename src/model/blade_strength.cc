@@ -25,13 +25,19 @@ double first_moment(double a, double b, double area_a, double area_b) {
   return (b - a) / 6.0 * (area_a * (2.0 * a + b) + area_b * (a + 2.0 * b));
 }
 
-// The largest tension and compression over the outline.
+// The largest tension and compression over the outline; both NaN when a
+// stress is, so that loads without figures never pass.
 void outline_stresses(const SectionProperties& section, std::span<const PlanePoint> outline,
                       double chord_angle, StationLoads& loads) {
   double most = 0.0;
   double least = 0.0;
   for (const PlanePoint& corner : outline) {
     const double sigma = section_stress(section, chord_angle, loads, corner);
+    if (std::isnan(sigma)) {
+      loads.tension = std::numeric_limits<double>::quiet_NaN();
+      loads.compression = loads.tension;
+      return;
+    }
     most = std::max(most, sigma);
     least = std::min(least, sigma);
   }
@@ -345,7 +351,9 @@ std::string case_line(const CaseInfo& c) {
       line.a("the design point");
       break;
     case LoadCaseKind::kOverspeed:
-      line.a("centrifugal load alone, 110% of the top rpm");
+      line.a("centrifugal load alone, ")
+          .a(std::to_string(std::lround(kOverspeedFactor * 100.0)))
+          .a("% of the top rpm");
       break;
   }
   return line.str();
@@ -362,7 +370,10 @@ std::string station_line(const BladeStrength& strength, const StationStrength& s
         .f(st.allowable, 10, 1)
         .f(st.margin, 9, 2);
   } else {
-    line.left(st.section.area > 0.0 ? "UNSTRESSED" : "NO SECTION", 15).x(29);
+    const std::string_view why = !(st.section.area > 0.0) ? "NO SECTION"
+                                 : st.passes              ? "UNSTRESSED"
+                                                          : "LOADS UNKNOWN";
+    line.left(why, 15).x(29);
   }
   line.x(3).left(st.passes ? "PASS" : "FAIL", 4);
   if (!st.passes && st.thickness_to_pass > 0.0) line.f(st.thickness_to_pass, 10, 3);
@@ -398,7 +409,7 @@ std::vector<std::string> blade_strength_lines(const BladeStrength& strength) {
                     std::to_string(strength.failing) + " OF " +
                     std::to_string(strength.stations.size()) + " STATIONS.");
     if (strength.tdmax_needed <= 0.0 && strength.toc_needed.empty()) {
-      lines.emplace_back("     No thickness of this section passes: the loads are too high.");
+      lines.emplace_back("     No thickness of this section shape passes.");
     } else {
       lines.emplace_back("     To pass, raise");
     }

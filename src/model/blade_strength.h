@@ -150,7 +150,9 @@ struct StationStrength {
   std::vector<StationLoads> cases;  // one per load case, in the order given
   // The governing case and sense: the smallest margin over the cases. With
   // no stress in any case (a tip station), stressed is false, the station
-  // passes and governing, stress, allowable and margin mean nothing.
+  // passes and governing, stress, allowable and margin mean nothing. A
+  // station without section area, or with a load that is not a number,
+  // fails with stressed false.
   bool stressed = false;
   int governing = 0;  // index into cases
   StressSense sense = StressSense::kTension;

@@ -351,23 +351,45 @@ TEST(BladeStrength, AFailingStationGetsItsThicknessToPassAndTheAdvice) {
       check_blade_strength(thicker, kRectangle, weak, cases, 0.0, 60.0).stations[0].passes);
 }
 
-// A station with no section cannot carry its load: it fails, it is not
-// reported as unstressed.
-TEST(BladeStrength, AStationWithoutASectionFails) {
-  std::vector<StrengthStation> blade = rectangular_blade();
-  blade[1].chord = 0.0;
-  const LoadCase c{LoadCaseKind::kOverspeed, 3000.0, {}};
-  const BladeStrength result = check_blade_strength(blade, kRectangle, kBirch, {&c, 1}, 0.0, 60.0);
-  EXPECT_FALSE(result.stations[1].passes);
-  EXPECT_FALSE(result.stations[1].stressed);
-  EXPECT_EQ(result.failing, 1);
-  const std::vector<std::string> lines = blade_strength_lines(result);
-  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                         [](const std::string& l) {
-                           return l.find("NO SECTION") != std::string::npos &&
-                                  l.find("FAIL") != std::string::npos;
-                         }),
-            lines.end());
+// A station with no section, or loads that are not numbers, cannot be
+// shown to carry anything: the station fails, it is not reported as
+// unstressed.
+TEST(BladeStrength, StationsThatCannotBeCheckedFail) {
+  const double edges[] = {10.0, 30.0};
+  const double thrust[] = {std::nan("")};
+  const double torque[] = {0.0};
+  const struct {
+    const char* what;
+    int chordless;  // station without chord, or -1
+    LoadCase c;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"no chord at 20 in",
+       1,
+       {LoadCaseKind::kOverspeed, 3000.0, {}},
+       {"  20.00     1.000  NO SECTION                                     FAIL      NONE"}},
+      {"thrust not a number",
+       -1,
+       {LoadCaseKind::kDesign, 2000.0, {edges, thrust, torque, 1}},
+       {"  10.00     1.000  LOADS UNKNOWN                                  FAIL      NONE",
+        "  20.00     1.000  LOADS UNKNOWN                                  FAIL      NONE"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<StrengthStation> blade = rectangular_blade();
+    if (c.chordless >= 0) blade[static_cast<std::size_t>(c.chordless)].chord = 0.0;
+    const BladeStrength result =
+        check_blade_strength(blade, kRectangle, kBirch, {&c.c, 1}, 0.0, 60.0);
+    EXPECT_EQ(result.failing, static_cast<int>(c.rows.size())) << c.what;
+    for (const StationStrength& st : result.stations) {
+      if (!st.passes) {
+        EXPECT_FALSE(st.stressed) << c.what;
+      }
+    }
+    const std::vector<std::string> lines = blade_strength_lines(result);
+    for (const std::string& row : c.rows) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << c.what << "\n" << row;
+    }
+  }
 }
 
 // The stations of a design: the thickness the coordinates use, capped by
