@@ -509,13 +509,11 @@ void finish_record(Units& units, RunRecord& record) {
   if (result.status != WriteStatus::kWritten) units.write(Units::kConsole, " " + result.message);
 }
 
-void record_stops(Units& units, RunRecord& record) {
-  units.set_stop_action([&units, &record](int status, const std::vector<std::string>& message) {
-    record.exit_status = status;
-    record.outcome = RunOutcome::kStopped;
-    record.messages = message;
-    finish_record(units, record);
-  });
+void record_stop(Units& units, RunRecord& record, int status, std::vector<std::string> message) {
+  record.exit_status = status;
+  record.outcome = RunOutcome::kStopped;
+  record.messages = std::move(message);
+  finish_record(units, record);
 }
 
 }  // namespace helixor

@@ -98,10 +98,10 @@ WriteResult write_result_file(const RunRecord& record, const std::string& direct
 // reported on the console.
 void finish_record(Units& units, RunRecord& record);
 
-// Makes a run that stops at once (stop_run) finish its record: status,
-// outcome kStopped and the stop's message, then RESULT.JSON. The record
-// must outlive the units' stop action (clear it with set_stop_action).
-void record_stops(Units& units, RunRecord& record);
+// Finishes the record of a run stopped at once (support/run_stop.h): the
+// stop's status, outcome kStopped and its message as the console showed
+// it, then RESULT.JSON as finish_record writes it.
+void record_stop(Units& units, RunRecord& record, int status, std::vector<std::string> message);
 
 }  // namespace helixor
 

@@ -226,12 +226,12 @@ void report_on_both(Units& units, const IoControl& io, std::string_view message)
   Routing(units, io).lines({"", message});
 }
 
-// What the run came to, for the closing.
 // The line that ends a run whose inputs had errors.
 std::string input_errors_line(std::int32_t errors) {
   return Line(" ***").i(errors, 3).a(" INPUT ERRORS: RUN TERMINATED ***").str();
 }
 
+// What the run came to, for the closing.
 struct RunEnd {
   int status = kExitOk;
   bool reported = false;  // a design was evaluated and reported
@@ -266,18 +266,17 @@ void start_record(Units& units, const DesignState& state, RunRecord& record) {
   std::remove((units.directory() + "/" + std::string(kResultFileName)).c_str());
   record.date = state.label.DATSTR;
   record.time = state.label.TIMSTR;
-  record_stops(units, record);
 }
 
-// Everything between the title and the closing: input, then the evaluation
-// or the optimisation of the design. Leaves the console lines about the
-// drawing files in drawing_notes.
 // Records a file the run wrote itself, past the units, or why it could not.
 void record_file(RunRecord& record, std::string name, const WriteResult& result) {
   const bool written = result.status == WriteStatus::kWritten;
   record.files.push_back({std::move(name), written, written ? "" : result.message});
 }
 
+// Everything between the title and the closing: input, then the evaluation
+// or the optimisation of the design. Leaves the console lines about the
+// drawing files in drawing_notes.
 RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& units,
                             RunSummary& summary, std::vector<std::string>& drawing_notes,
                             RunRecord& record) {
@@ -354,36 +353,24 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   return RunEnd{kExitOk, true};
 }
 
-}  // namespace
+// The end of a run stopped at once: the stop's message on OUTPUT and the
+// console, OUTPUT closed with the elapsed time, the run's record finished
+// with the stop, every file closed.
+int end_stopped_run(Units& units, const IoControl& io, const RunStop& stop,
+                    RunClock::time_point start_clock, RunRecord& record) {
+  std::vector<std::string> shown =
+      write_stop(units, io.IOUT, io.ICON, stop, elapsed_time_line(elapsed_seconds(start_clock)));
+  record_stop(units, record, stop.status, std::move(shown));
+  units.reset_colours();
+  units.close_all();
+  return stop.status;
+}
 
-int run(Units& units, RunSummary* summary) {
-  DesignState state;
-  PropellerSolver solver;
+// The run once OUTPUT is open: the title, input and evaluation, then the
+// closing. Any stop on the way comes back to run() as a RunStop.
+int run_from_title(Units& units, DesignState& state, PropellerSolver& solver, RunSummary& done,
+                   RunRecord& record, RunClock::time_point start_clock) {
   IoControl& io = state.io;
-  RunSummary own_summary;
-  RunSummary& done = summary != nullptr ? *summary : own_summary;
-  RunRecord record;
-
-  // Start-up: colours, stamp, clock, files, title.
-  units.set_colours();
-  stamp_run(state.label);
-  const RunClock::time_point start_clock = RunClock::now();
-  start_record(units, state, record);
-  // Units already bound by the caller (in-process runs) are used as they are.
-  if (!units.is_open(io.IOUT) && !units.open(io.IOUT, OpenMode::kWrite)) {
-    units.reset_colours();
-    std::cerr << "helixor: cannot create the file OUTPUT in this directory; nothing was run.\n";
-    units.close_all();
-    units.set_stop_action(nullptr);
-    record.exit_status = kExitStopped;
-    record.outcome = RunOutcome::kStopped;
-    record.messages = {"cannot create the file OUTPUT"};
-    finish_record(units, record);
-    return kExitStopped;
-  }
-  // A run stopped at once says why on OUTPUT and closes it as every run does.
-  units.set_stop_record(io.IOUT,
-                        [start_clock] { return elapsed_time_line(elapsed_seconds(start_clock)); });
   bool input_opened = units.is_open(io.IIN) || units.open(io.IIN, OpenMode::kRead);
 
   RunEnd end;
@@ -431,7 +418,6 @@ int run(Units& units, RunSummary* summary) {
   if (output_lost) status = kExitStopped;
 
   // The record of the run, its notes and its final status.
-  units.set_stop_action(nullptr);
   record.exit_status = status;
   record.model_evaluations = state.run.NRUN;
   record.notes = done.notes;
@@ -444,6 +430,40 @@ int run(Units& units, RunSummary* summary) {
     std::cerr << "helixor: writing the file OUTPUT failed; its contents are incomplete.\n";
   }
   return status;
+}
+
+}  // namespace
+
+int run(Units& units, RunSummary* summary) {
+  DesignState state;
+  PropellerSolver solver;
+  IoControl& io = state.io;
+  RunSummary own_summary;
+  RunSummary& done = summary != nullptr ? *summary : own_summary;
+  RunRecord record;
+
+  // Start-up: colours, stamp, clock, files, title.
+  units.set_colours();
+  stamp_run(state.label);
+  const RunClock::time_point start_clock = RunClock::now();
+  start_record(units, state, record);
+  // Units already bound by the caller (in-process runs) are used as they are.
+  if (!units.is_open(io.IOUT) && !units.open(io.IOUT, OpenMode::kWrite)) {
+    units.reset_colours();
+    std::cerr << "helixor: cannot create the file OUTPUT in this directory; nothing was run.\n";
+    units.close_all();
+    record.exit_status = kExitStopped;
+    record.outcome = RunOutcome::kStopped;
+    record.messages = {"cannot create the file OUTPUT"};
+    finish_record(units, record);
+    return kExitStopped;
+  }
+  // A run stopped at once says why on OUTPUT and closes it as every run does.
+  try {
+    return run_from_title(units, state, solver, done, record, start_clock);
+  } catch (const RunStop& stop) {
+    return end_stopped_run(units, io, stop, start_clock, record);
+  }
 }
 
 int run_program(const CommandLine& options) {

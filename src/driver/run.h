@@ -19,9 +19,6 @@ namespace helixor {
 // support/run_stop.h).
 int run_program(const CommandLine& options = {});
 
-// The same on caller-supplied units (test seam). A unit the caller has
-// already bound to a stream (attach_input, attach_output) is used as it is;
-// the other files are those of the units' directory, RESULT.JSON included.
 // What a run did, for callers that measure it.
 struct RunSummary {
   int evaluations = 0;  // model evaluations, gradient evaluations included
@@ -32,6 +29,11 @@ struct RunSummary {
   std::vector<std::string> notes;
 };
 
+// The same on caller-supplied units (test seam). A unit the caller has
+// already bound to a stream (attach_input, attach_output) is used as it is;
+// the other files are those of the units' directory, RESULT.JSON included.
+// A run stopped at once (support/run_stop.h) ends here too: its message is
+// on OUTPUT and the console, and its status is returned.
 int run(Units& units, RunSummary* summary = nullptr);
 
 }  // namespace helixor

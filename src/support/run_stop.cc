@@ -1,38 +1,16 @@
 #include "support/run_stop.h"
 
-#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "support/interrupt.h"
 
 namespace helixor {
-namespace {
-
-ExitHandler g_exit_handler = nullptr;
-
-[[noreturn]] void end_program(int status) {
-  if (g_exit_handler != nullptr) g_exit_handler(status);
-  std::exit(status);
-}
-
-}  // namespace
-
-void set_exit_handler(ExitHandler handler) { g_exit_handler = handler; }
 
 void stop_run(Units& units, int console, const std::function<void(int unit)>& message, int status) {
-  const int record = units.stop_record_unit();
-  if (record != 0 && record != console) message(record);
-  units.begin_console_capture();
+  units.begin_holding();
   message(console);
-  const std::vector<std::string> shown = units.end_console_capture();
-  if (record != 0) {
-    const std::string closing = units.stop_record_closing();
-    if (!closing.empty()) units.write(record, closing);
-  }
-  units.run_stop_action(status, shown);
-  units.reset_colours();
-  units.close_all();
-  end_program(status);
+  throw RunStop{units.end_holding(), status};
 }
 
 void stop_interrupted(Units& units, int signal) {
@@ -52,6 +30,18 @@ void stop_interrupted(Units& units, int signal) {
 
 void check_interrupt(Units& units) {
   if (int signal = pending_interrupt(); signal != 0) stop_interrupted(units, signal);
+}
+
+std::vector<std::string> write_stop(Units& units, int record, int console, const RunStop& stop,
+                                    std::string_view closing) {
+  if (record != 0 && record != console) {
+    for (const std::string& line : stop.message) units.write(record, line);
+  }
+  units.begin_console_capture();
+  for (const std::string& line : stop.message) units.write(console, line);
+  std::vector<std::string> shown = units.end_console_capture();
+  if (record != 0 && !closing.empty()) units.write(record, closing);
+  return shown;
 }
 
 }  // namespace helixor

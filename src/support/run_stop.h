@@ -1,14 +1,18 @@
 // The one way the run is stopped at once (design-variable limits, two equal
-// spline abscissae, the optimiser's reproducibility check): the message is
-// written to the console and to the run's record (OUTPUT, when the run has
-// named one), the record is closed with its closing line (the elapsed
-// time), every file is flushed and closed, so OUTPUT keeps everything
-// written so far and says why the run ended, the units' stop action runs
-// (the run records its result), and the program ends with the given status.
+// spline abscissae, the optimiser's reproducibility check, an interrupt):
+// the code that finds the reason renders its message and hands it back,
+// with the exit status, as a RunStop value. The value unwinds every caller
+// between there and the driver, which is the one place that takes it: the
+// driver writes the message to the run's record (OUTPUT) and the console,
+// closes the record with its closing line, records the result and returns
+// the status to main. No function below main ends the process.
 #ifndef HELIXOR_SUPPORT_RUN_STOP_H_
 #define HELIXOR_SUPPORT_RUN_STOP_H_
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/units.h"
 
@@ -21,27 +25,32 @@ enum ExitStatus : int {
   kExitInputErrors = 2,  // input errors, or INPUT missing or empty
 };
 
-// Writes the stop's message with message(unit): to the run's record unit
-// first, then to console, then ends the record with its closing line, runs
-// the units' stop action with the message as the console showed it, and
-// stops the program.
+// Why a run stopped at once. The message holds the records to write, each
+// with its carriage-control character, exactly as they go to every unit.
+struct RunStop {
+  std::vector<std::string> message;
+  int status = kExitStopped;
+};
+
+// Stops the run: renders the message with message(console) into a RunStop
+// (nothing is written yet) and hands it to the driver by throwing it. The
+// message writes its records through units.write.
 [[noreturn]] void stop_run(Units& units, int console, const std::function<void(int unit)>& message,
                            int status = kExitStopped);
 
-// The end of a run interrupted by a signal (support/interrupt.h), as a stop:
-// one line on the run's record and the console says so, the record gets its
-// closing line, every file is flushed and closed, and the program ends with
-// the signal's conventional status (130, 143).
+// The stop of a run interrupted by a signal (support/interrupt.h): one line
+// says so, and the status is the signal's conventional one (130, 143).
 [[noreturn]] void stop_interrupted(Units& units, int signal);
 
-// Ends the run there when an interrupt is pending; returns otherwise.
+// Stops the run there when an interrupt is pending; returns otherwise.
 void check_interrupt(Units& units);
 
-// Test seam: replaces the program's exit in the two stops above, for a
-// harness that runs the whole program in its own process. The handler must
-// not return (it may throw).
-using ExitHandler = void (*)(int status);
-void set_exit_handler(ExitHandler handler);
+// Writes a stop's message: to the record unit first (0: none), then to the
+// console, then the record's closing line after it (none when empty).
+// Returns the message as the console showed it: without carriage control
+// and trailing blanks, empty records left out.
+std::vector<std::string> write_stop(Units& units, int record, int console, const RunStop& stop,
+                                    std::string_view closing);
 
 }  // namespace helixor
 

@@ -103,15 +103,6 @@ void Units::close(int unit) {
   ch.out = nullptr;
 }
 
-void Units::set_stop_record(int unit, std::function<std::string()> closing_line) {
-  stop_record_unit_ = unit;
-  stop_record_closing_ = std::move(closing_line);
-}
-
-std::string Units::stop_record_closing() const {
-  return stop_record_closing_ ? stop_record_closing_() : std::string();
-}
-
 void Units::close_all() {
   for (int unit = 0; unit <= kMaxUnit; ++unit) close(unit);
   console_.flush();
@@ -125,6 +116,10 @@ void Units::flush_all() {
 }
 
 void Units::write(int unit, std::string_view record) {
+  if (holding_) {
+    held_.emplace_back(record);
+    return;
+  }
   if (unit == kConsole || unit == kKeyboard) {
     write_console(record);
     return;
@@ -290,18 +285,20 @@ std::vector<std::string> Units::end_console_capture() {
   return std::move(captured_);
 }
 
+void Units::begin_holding() {
+  holding_ = true;
+  held_.clear();
+}
+
+std::vector<std::string> Units::end_holding() {
+  holding_ = false;
+  return std::move(held_);
+}
+
 void Units::set_batch() {
   batch_ = true;
   terminal_ = false;
   keyboard_ended_ = true;
-}
-
-void Units::run_stop_action(int status, const std::vector<std::string>& message) {
-  if (!stop_action_) return;
-  // The action runs once, even if it stops the run itself.
-  StopAction action = std::move(stop_action_);
-  stop_action_ = nullptr;
-  action(status, message);
 }
 
 void Units::clear_screen() {

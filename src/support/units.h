@@ -120,13 +120,6 @@ class Units {
   void set_batch();
   bool batch() const { return batch_; }
 
-  // An action that stop_run performs before it closes the files (the run
-  // records its result there), given the status and the stop's message as
-  // the console showed it. An empty action clears it.
-  using StopAction = std::function<void(int status, const std::vector<std::string>& message)>;
-  void set_stop_action(StopAction action) { stop_action_ = std::move(action); }
-  void run_stop_action(int status, const std::vector<std::string>& message);
-
   // The files written through the units so far (OUTPUT, INPUT.DEF, fort.N),
   // each named once, in the order they were first opened for writing.
   const std::vector<std::string>& files_written() const { return files_written_; }
@@ -136,6 +129,12 @@ class Units {
   // message of a run that stops at once).
   void begin_console_capture();
   std::vector<std::string> end_console_capture();
+
+  // Holds every record written between the two calls, to any unit, as it
+  // was given (carriage control and blanks kept), and writes none of them:
+  // a message rendered once so that it can be written later (a stop).
+  void begin_holding();
+  std::vector<std::string> end_holding();
 
   // True once a read from the keyboard has met the end of its input.
   bool keyboard_ended() const { return keyboard_ended_; }
@@ -148,14 +147,6 @@ class Units {
   // The directory in which the units' files live.
   const std::string& directory() const { return directory_; }
   std::ostream& console() { return console_; }
-
-  // The run's record file (OUTPUT) and the line that closes it. A run
-  // stopped at once (see support/run_stop.h) writes its message there as
-  // well as on the console and ends the record with that line. Unit 0 (the
-  // default) means no record.
-  void set_stop_record(int unit, std::function<std::string()> closing_line);
-  int stop_record_unit() const { return stop_record_unit_; }
-  std::string stop_record_closing() const;
 
  private:
   struct Channel {
@@ -179,17 +170,16 @@ class Units {
   bool console_line_open_ = false;
   bool keyboard_ended_ = false;
   bool batch_ = false;
-  StopAction stop_action_;
   std::vector<std::string> files_written_;
   bool capturing_ = false;
   std::vector<std::string> captured_;
+  bool holding_ = false;
+  std::vector<std::string> held_;
   bool keyboard_after_cr_ = false;
   bool last_read_cut_ = false;
   bool input_exhausted_ = false;  // kMaxInputRead was passed
   std::size_t input_read_ = 0;    // characters read from every unit
   std::array<Channel, kMaxUnit + 1> channels_;
-  int stop_record_unit_ = 0;
-  std::function<std::string()> stop_record_closing_;
 };
 
 }  // namespace helixor

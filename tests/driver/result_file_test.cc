@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "stop_of.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -65,30 +67,35 @@ TEST(ResultFileTest, NumbersRoundTripExactly) {
             design.density);
 }
 
-// A run that has written OUTPUT and records its result, stopped at once.
-[[noreturn]] void stop_a_recorded_run(const std::filesystem::path& dir) {
+// A run that has written OUTPUT and records its result, stopped at once:
+// the driver writes the stop and finishes the record with it.
+void stop_a_recorded_run(const std::filesystem::path& dir) {
   std::istringstream keyboard("");
-  Units units(keyboard, std::cerr, false, dir.string());
+  std::ostringstream console;
+  Units units(keyboard, console, false, dir.string());
   units.open(Units::kOutput, OpenMode::kWrite);
-  units.set_stop_record(Units::kOutput, [] { return std::string("ELAPSED TIME=   0.010 SEC"); });
   RunRecord record;
   record.title = "STOPPED";
   record.inputs = {{"DIAM", 90.0}};
-  record_stops(units, record);
-  stop_run(units, Units::kConsole, [&](int unit) {
-    units.write(unit, "");
-    units.write(unit, " ***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: XL=  40.0000    ");
-    units.write(unit, "        SECOND LINE");
+  const std::optional<RunStop> stop = testing::stop_of([&] {
+    stop_run(units, Units::kConsole, [&](int unit) {
+      units.write(unit, "");
+      units.write(unit, " ***ERROR...   DIAM=  90.0000     OUTSIDE LIMITS: XL=  40.0000    ");
+      units.write(unit, "        SECOND LINE");
+    });
   });
+  ASSERT_TRUE(stop.has_value());
+  record_stop(
+      units, record, stop->status,
+      write_stop(units, Units::kOutput, Units::kConsole, *stop, "ELAPSED TIME=   0.010 SEC"));
 }
 
-// A run stopped at once: the stop action the run installs writes
-// RESULT.JSON with the status, the outcome and the message the console
-// showed, and the files written so far. Read back with nlohmann-json and
-// with python3's json module.
-TEST(ResultFileDeathTest, StoppedRunRecordsItsMessage) {
+// A run stopped at once: RESULT.JSON holds the status, the outcome and the
+// message the console showed, and the files written so far. Read back with
+// nlohmann-json and with python3's json module.
+TEST(ResultFileTest, StoppedRunRecordsItsMessage) {
   const std::filesystem::path dir = scratch("stopped");
-  EXPECT_EXIT(stop_a_recorded_run(dir), ::testing::ExitedWithCode(1), "OUTSIDE LIMITS");
+  stop_a_recorded_run(dir);
   ordered_json r = read_json(dir / "RESULT.JSON");
   ASSERT_FALSE(r.is_discarded());
   EXPECT_EQ(r["exit_status"], 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "driver/program_runner.h"
+#include "support/interrupt.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -171,6 +173,55 @@ TEST(ProgramRunTest, SummaryListsTheNotesAsPrinted) {
       ++printed;
     }
     EXPECT_EQ(printed, c.first_lines.size()) << c.name;
+  }
+}
+
+// A stop deep in a run (here an interrupt noted before the optimiser's
+// first evaluation) comes back to run() as its status: OUTPUT says why and
+// ends with the elapsed time, RESULT.JSON records the stop, and the process
+// goes on, so that the next run in it runs whole.
+TEST(ProgramRunTest, StopComesBackToRunAndTheProcessGoesOn) {
+  const char* const kInput = "T\nCONTROL\nIOPT= 2 4 NPAYOFF= 3\nDESVAR\nRPMREF= 2600.\nEOF\n";
+  struct Case {
+    int signal;
+    int status;
+  };
+  const Case cases[] = {{SIGINT, 130}, {0, 0}};
+  for (const Case& c : cases) {
+    testing::ProgramRunner program("stop_value");
+    std::istringstream keyboard;
+    std::ostringstream console;
+    std::istringstream input(kInput);
+    std::ostringstream output;
+    Units units(keyboard, console, false, program.dir().string());
+    units.set_batch();
+    units.attach_input(Units::kInput, input);
+    units.attach_output(Units::kOutput, output);
+    note_interrupt(c.signal);
+    const int status = run(units);
+    note_interrupt(0);
+    EXPECT_EQ(status, c.status) << c.signal;
+    const nlohmann::json result =
+        nlohmann::json::parse(program.file("RESULT.JSON"), nullptr, false);
+    ASSERT_FALSE(result.is_discarded()) << c.signal;
+    EXPECT_EQ(result["exit_status"], c.status);
+    const std::string text = output.str();
+    const std::size_t closing = text.rfind("\nELAPSED TIME=");
+    ASSERT_NE(closing, std::string::npos) << c.signal;
+    if (c.signal != 0) {
+      const std::string why =
+          "\n\n *** RUN INTERRUPTED BY SIGINT: OUTPUT HOLDS THE RUN UP TO HERE ***";
+      EXPECT_EQ(text.substr(closing - why.size(), why.size()), why);
+      EXPECT_EQ(text.find(" >>>> INITIAL DESIGN:"), std::string::npos);
+      EXPECT_EQ(result["outcome"], "stopped");
+      EXPECT_EQ(result["messages"],
+                nlohmann::json::array(
+                    {"*** RUN INTERRUPTED BY SIGINT: OUTPUT HOLDS THE RUN UP TO HERE ***"}));
+      EXPECT_NE(console.str().find("*** RUN INTERRUPTED BY SIGINT"), std::string::npos);
+    } else {
+      EXPECT_EQ(result["outcome"], "optimised");
+      EXPECT_NE(text.find(" >>>> OPTIMIZED DESIGN:"), std::string::npos);
+    }
   }
 }
 

@@ -238,6 +238,50 @@ TEST(DemoinTest, TheNewGroupsAreListed) {
   }
 }
 
+// VALU lists the current group's variables, one listing each and in their
+// order, and nothing else: every line up to its END line is a variable's or
+// a continuation, and nothing stands between the group's menu and it.
+TEST(DemoinTest, ValuListsOnlyTheCurrentGroupsVariables) {
+  struct Case {
+    const char* group;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"CONTROL", {"IOPT", "NPAYOFF", "NOSTAT", "TURBO", "NOPERF"}},
+      {"DESVAR",
+       {"ADRAG", "ALT", "DIAM", "NB", "PITCH", "RPMREF", "TDMAX", "GEAR", "ALTCRT", "VELREF",
+        "TPMACH", "ALTS", "WEIGHT", "SPAN", "EOSW"}},
+  };
+  for (const Case& c : cases) {
+    InputRun r("", std::string("4\n\n") + c.group + "\nVALU\nRUN\n");
+    ASSERT_EQ(r.run(), SchemaOutcome::kRun) << c.group;
+    std::string shown(1, '\n');
+    shown += r.console.str();
+    const std::size_t from = shown.find("\n  " + c.names.front() + " ");
+    const std::size_t end = shown.find("\n                END\n", from);
+    ASSERT_NE(from, std::string::npos) << c.group << "\n" << shown;
+    ASSERT_NE(end, std::string::npos) << c.group << "\n" << shown;
+    // Naming the group at the keyboard showed its menu; after the menu's
+    // last row and its empty line the listing starts at once.
+    const std::size_t last_row = shown.rfind("   " + c.names.back() + " ", from);
+    ASSERT_NE(last_row, std::string::npos) << c.group << "\n" << shown;
+    EXPECT_EQ(from, shown.find('\n', last_row) + 1) << c.group << "\n" << shown;
+    std::istringstream listing(shown.substr(from + 1, end - from - 1));
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(listing, line);) {
+      if (line.rfind(std::string(19, ' '), 0) == 0) continue;  // continuation
+      ASSERT_EQ(line.substr(0, 2), "  ") << c.group << ": " << line;
+      ASSERT_EQ(line.substr(18, 1), "=") << c.group << ": " << line;
+      std::string name = line.substr(2, 16);
+      name.erase(name.find_last_not_of(' ') + 1);
+      listed.push_back(name);
+    }
+    EXPECT_EQ(listed, c.names) << c.group;
+    // The input echo holds the commands read and nothing of the listing.
+    EXPECT_EQ(r.out.str(), std::string(" ") + c.group + "\n VALU\n RUN\n") << c.group;
+  }
+}
+
 // The workshop's group, last of all: every input reaches s.shop, the others
 // keep their defaults.
 TEST(DemoinTest, ShopValuesReachTheDesignState) {

@@ -5,9 +5,12 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "stop_of.h"
 
 namespace helixor {
 namespace {
@@ -193,48 +196,49 @@ TEST_F(DesignVariablesTest, OpterrCountsAndReportsOnTheUnitsOfThePrintFlag) {
   EXPECT_TRUE(output_.str().empty());
 }
 
-using DesignVariablesDeathTest = DesignVariablesTest;
-
-TEST_F(DesignVariablesDeathTest, EqualLimitsStopTheRun) {
-  // The child writes its console to stderr, where the death test reads it.
-  std::istringstream keyboard("");
-  EXPECT_EXIT(
-      {
-        Units stderr_units(keyboard, std::cerr, false, ::testing::TempDir());
-        LOADXB(s_, stderr_units, "DIAM", 52.0, 52.0, 52.0, x());
-      },
-      ::testing::ExitedWithCode(1),
-      "\\*\\*\\*ERROR\\.\\.\\.   DIAM LIMITS MUST BE CORRECTLY SPECIFIED IN LOADXB\n"
-      " {19}LOWER LIMIT= 52.0000       UPPER LIMIT= 52.0000    ");
+// Limits that leave no room, a start outside its limits (NaN included) and
+// a load past the list's capacity stop the run with their message.
+TEST_F(DesignVariablesTest, BadLoadsStopTheRun) {
+  struct Case {
+    const char* name;
+    double initial, lower, upper;
+    std::vector<std::string> message;
+  };
+  const Case cases[] = {
+      {"DIAM",
+       52.0,
+       52.0,
+       52.0,
+       {" ***ERROR...   DIAM LIMITS MUST BE CORRECTLY SPECIFIED IN LOADXB",
+        "                    LOWER LIMIT= 52.0000       UPPER LIMIT= 52.0000    "}},
+      {"PITCH",
+       29.5,
+       30.0,
+       120.0,
+       {"", " ***ERROR...  PITCH=  29.5000     OUTSIDE LIMITS: XL=  30.0000     XU=  120.000    "}},
+      {"DIAM",
+       std::nan(""),
+       40.0,
+       80.0,
+       {"", " ***ERROR...   DIAM=          NaN OUTSIDE LIMITS: XL=  40.0000     XU=  80.0000    "}},
+  };
+  for (const Case& c : cases) {
+    s_.dv = DesignVariables{};
+    const std::optional<RunStop> stop =
+        testing::stop_of([&] { LOADXB(s_, units_, c.name, c.initial, c.lower, c.upper, x()); });
+    ASSERT_TRUE(stop.has_value()) << c.name << " " << c.initial;
+    EXPECT_EQ(stop->status, kExitStopped);
+    EXPECT_EQ(stop->message, c.message) << testing::stop_text(*stop);
+  }
 }
 
-TEST_F(DesignVariablesDeathTest, ValueOutsideItsLimitsStopsTheRun) {
-  std::istringstream keyboard("");
-  EXPECT_EXIT(
-      {
-        Units stderr_units(keyboard, std::cerr, false, ::testing::TempDir());
-        LOADXB(s_, stderr_units, "PITCH", 29.5, 30.0, 120.0, x());
-      },
-      ::testing::ExitedWithCode(1),
-      "\n\\*\\*\\*ERROR\\.\\.\\.  PITCH=  29.5000     OUTSIDE LIMITS: XL=  30.0000     "
-      "XU=  120.000    ");
-}
-
-TEST_F(DesignVariablesDeathTest, NotANumberIsOutsideEveryLimit) {
-  EXPECT_EXIT(LOADXB(s_, units_, "DIAM", std::nan(""), 40.0, 80.0, x()),
-              ::testing::ExitedWithCode(1), "");
-}
-
-TEST_F(DesignVariablesDeathTest, TheTwentySixthLoadStopsTheRun) {
+TEST_F(DesignVariablesTest, TheTwentySixthLoadStopsTheRun) {
   for (int k = 0; k < 25; ++k) LOADXB(s_, units_, "RPM", 2000.0, 800.0, 2800.0, x());
   EXPECT_EQ(s_.dv.NXX, 25);
-  std::istringstream keyboard("");
-  EXPECT_EXIT(
-      {
-        Units stderr_units(keyboard, std::cerr, false, ::testing::TempDir());
-        LOADXB(s_, stderr_units, "RPM", 2000.0, 800.0, 2800.0, x());
-      },
-      ::testing::ExitedWithCode(1), "\n\\*\\*\\*ERROR\\.\\.\\.NXX= 26 EXCEEDS  25 LIMIT");
+  const std::optional<RunStop> stop =
+      testing::stop_of([&] { LOADXB(s_, units_, "RPM", 2000.0, 800.0, 2800.0, x()); });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->message, (std::vector<std::string>{"", " ***ERROR...NXX= 26 EXCEEDS  25 LIMIT"}));
 }
 
 }  // namespace

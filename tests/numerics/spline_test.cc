@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
+
+#include "stop_of.h"
 
 namespace helixor {
 namespace {
@@ -280,49 +284,51 @@ TEST_F(SplineTest, DegenerateTablesDoNotReadPastTheirPoint) {
   EXPECT_EQ(r, 5.0);
 }
 
-using SplineDeathTest = SplineTest;
-
-TEST_F(SplineDeathTest, EqualAbscissaeInTheIntervalStopTheRun) {
-  // The message goes to the console, here the standard error stream that the
-  // death test inspects.
-  const auto lookup_in_flat_interval = [] {
-    std::istringstream keys("");
-    Units err_units(keys, std::cerr, false, ".");
+// Two equal abscissae in the interval used stop the run with the routine's
+// message, written to nothing until the driver takes the stop.
+TEST_F(SplineTest, EqualAbscissaeInTheIntervalStopTheRun) {
+  const auto lookup_in_flat_interval = [&] {
     const double x[] = {1.0, 2.0, 2.0};
     const double y[] = {0.0, 1.0, 1.0};
     const double y2[] = {0.0, 0.0, 0.0};
     int index = 0;
     std::int32_t counter = 0;
     double r = 0.0;
-    SPLNTL(index, x, y, y2, 3, 2.5, r, counter, err_units, Units::kConsole);
+    SPLNTL(index, x, y, y2, 3, 2.5, r, counter, units, Units::kConsole);
   };
-  EXPECT_EXIT(lookup_in_flat_interval(), ::testing::ExitedWithCode(1),
-              "\\*\\*\\* ERROR IN SPLNTL, H=0");
-
-  const auto plain_in_flat_interval = [] {
-    std::istringstream keys("");
-    Units err_units(keys, std::cerr, false, ".");
+  const auto plain_in_flat_interval = [&] {
     const double x[] = {1.0, 1.0, 2.0};
     const double y[] = {0.0, 1.0, 1.0};
     const double y2[] = {0.0, 0.0, 0.0};
     double r = 0.0;
-    SPLINT(x, y, y2, 3, 0.5, r, err_units, Units::kConsole);
+    SPLINT(x, y, y2, 3, 0.5, r, units, Units::kConsole);
   };
-  EXPECT_EXIT(plain_in_flat_interval(), ::testing::ExitedWithCode(1),
-              "\\*\\*\\* ERROR IN SPLINT, H=0");
-
   // Preparing such a table stops the run as well, instead of filling the
   // second derivatives with NaNs.
-  const auto prepare_flat_interval = [] {
-    std::istringstream keys("");
-    Units err_units(keys, std::cerr, false, ".");
+  const auto prepare_flat_interval = [&] {
     const double x[] = {1.0, 2.0, 3.0, 3.0, 4.0};
     const double y[] = {0.0, 1.0, 1.0, 2.0, 2.0};
     double y2[5];
-    SPLINE(x, y, 5, kNatural, kNatural, y2, err_units, Units::kConsole);
+    SPLINE(x, y, 5, kNatural, kNatural, y2, units, Units::kConsole);
   };
-  EXPECT_EXIT(prepare_flat_interval(), ::testing::ExitedWithCode(1),
-              "\\*\\*\\* ERROR IN SPLINE, H=0");
+  struct Case {
+    const char* routine;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"SPLNTL", lookup_in_flat_interval},
+      {"SPLINT", plain_in_flat_interval},
+      {"SPLINE", prepare_flat_interval},
+  };
+  for (const Case& c : cases) {
+    const std::optional<RunStop> stop = testing::stop_of(c.call);
+    ASSERT_TRUE(stop.has_value()) << c.routine;
+    EXPECT_EQ(stop->status, kExitStopped) << c.routine;
+    EXPECT_EQ(stop->message,
+              std::vector<std::string>{std::string(" *** ERROR IN ") + c.routine + ", H=0"})
+        << c.routine;
+  }
+  EXPECT_EQ(con.str(), "");
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "optimiser/nlp_test_problems.h"
+#include "stop_of.h"
 #include "support/fields.h"
 
 namespace helixor {
@@ -236,21 +238,25 @@ TEST(SqpDriver, StartOutsideTheBoundsIsMovedIn) {
   EXPECT_NEAR(run.X[1], 1.0, 1e-8);
 }
 
-TEST(SqpDriverDeathTest, ModelThatChangesBetweenCallsStopsTheRunWithTheCheckCode) {
-  EXPECT_EXIT(
-      {
-        DriverFixture run;
-        SmallProblem problem;
-        problem.drift_step = 1.0e-3;
-        Units units(run.kb, std::cerr, false, ".");
-        SQPSOL(units, Units::kConsole, problem, run.MMAX, run.NMAX, run.MNN2, run.X, run.F, run.G,
-               run.DF, run.DG, run.U, run.XL, run.XU, run.B, run.D, run.ACC, run.SCBOU, run.MAXFUN,
-               run.MAXIT, run.IPT, 0, run.W, run.LWA, run.IW, run.LKWA, run.ACTIVE, run.LAC,
-               run.augmented_lagrangian, run.full_matrix);
-      },
-      ::testing::ExitedWithCode(1),
-      "C H E C K   C O D E =====\n\nVERIFICATION OBJF= 6\\.00100000000000    \n"
-      "IS NOT IDENTICAL TO INITIAL OBJF= 6\\.00000000000000    \n");
+TEST(SqpDriver, ModelThatChangesBetweenCallsStopsTheRunWithTheCheckCode) {
+  DriverFixture run;
+  SmallProblem problem;
+  problem.drift_step = 1.0e-3;
+  std::ostringstream console;
+  Units units(run.kb, console, false, ".");
+  const std::optional<RunStop> stop = testing::stop_of([&] {
+    SQPSOL(units, Units::kConsole, problem, run.MMAX, run.NMAX, run.MNN2, run.X, run.F, run.G,
+           run.DF, run.DG, run.U, run.XL, run.XU, run.B, run.D, run.ACC, run.SCBOU, run.MAXFUN,
+           run.MAXIT, run.IPT, 0, run.W, run.LWA, run.IW, run.LKWA, run.ACTIVE, run.LAC,
+           run.augmented_lagrangian, run.full_matrix);
+  });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->status, kExitStopped);
+  EXPECT_NE(testing::stop_text(*stop).find(
+                " ===== C H E C K   C O D E =====\n \n VERIFICATION OBJF= 6.00100000000000    \n"
+                " IS NOT IDENTICAL TO INITIAL OBJF= 6.00000000000000    \n"),
+            std::string::npos)
+      << testing::stop_text(*stop);
 }
 
 struct SizeCase {

@@ -2,62 +2,102 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <csignal>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "test_files.h"
+#include "stop_of.h"
+#include "support/interrupt.h"
 
 namespace helixor {
 namespace {
 
-using testing::read_file;
+using testing::stop_of;
 
-// A stopped run keeps what OUTPUT held, adds the stop's message and closes
-// the record with its closing line; the console shows the same message.
-TEST(RunStopDeathTest, MessageGoesToTheRecordAndTheConsoleAndTheRecordIsClosed) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "run_stop_record";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  EXPECT_EXIT(
-      {
-        std::istringstream keyboard("");
-        Units units(keyboard, std::cerr, false, dir.string());
-        units.open(Units::kOutput, OpenMode::kWrite);
-        units.write(Units::kOutput, " WRITTEN BEFORE THE STOP");
-        units.set_stop_record(Units::kOutput, [] { return std::string("CLOSING LINE"); });
-        // The stop action sees the message as the console showed it, after
-        // the record was closed.
-        units.set_stop_action([&](int status, const std::vector<std::string>& message) {
-          units.write(Units::kOutput, "ACTION " + std::to_string(status) + " " + message.at(0));
-        });
-        stop_run(units, Units::kConsole, [&](int unit) {
-          units.write(unit, "");
-          units.write(unit, " ***ERROR...WHY THE RUN STOPPED");
-        });
-      },
-      ::testing::ExitedWithCode(1), "\n\\*\\*\\*ERROR\\.\\.\\.WHY THE RUN STOPPED");
-  EXPECT_EQ(read_file(dir / "OUTPUT"),
-            " WRITTEN BEFORE THE STOP\n\n ***ERROR...WHY THE RUN STOPPED\nCLOSING LINE\n"
-            "ACTION 1 ***ERROR...WHY THE RUN STOPPED\n");
-  std::filesystem::remove_all(dir);
+class RunStopTest : public ::testing::Test {
+ protected:
+  RunStopTest() { units_.attach_output(Units::kOutput, output_); }
+
+  std::istringstream keyboard_;
+  std::ostringstream console_;
+  std::ostringstream output_;
+  Units units_{keyboard_, console_, false, ::testing::TempDir()};
+};
+
+// A stop comes back as a value: the message's records exactly as the
+// message wrote them and the status, given or the default. Nothing reaches
+// a unit until the driver writes it.
+TEST_F(RunStopTest, StopIsHandedBackAsAValueAndWritesNothing) {
+  struct Case {
+    std::optional<int> status;
+    std::vector<std::string> records;
+    int expected_status;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"", " ***ERROR...WHY THE RUN STOPPED   "}, kExitStopped},
+      {kExitInputErrors, {" STOPPED", "0SECOND LINE"}, kExitInputErrors},
+  };
+  for (const Case& c : cases) {
+    const auto message = [&](int unit) {
+      for (const std::string& line : c.records) units_.write(unit, line);
+    };
+    const std::optional<RunStop> stop = stop_of([&] {
+      if (c.status) {
+        stop_run(units_, Units::kConsole, message, *c.status);
+      } else {
+        stop_run(units_, Units::kConsole, message);
+      }
+    });
+    ASSERT_TRUE(stop.has_value());
+    EXPECT_EQ(stop->message, c.records);
+    EXPECT_EQ(stop->status, c.expected_status);
+  }
+  EXPECT_EQ(console_.str(), "");
+  EXPECT_EQ(output_.str(), "");
+  // Writing goes on as before once the stop is taken.
+  units_.write(Units::kOutput, " AFTER THE STOP");
+  EXPECT_EQ(output_.str(), " AFTER THE STOP\n");
 }
 
-// Without a record (a caller that names none) the message reaches the
-// console alone, and the given status is the exit status.
-TEST(RunStopDeathTest, WithoutARecordOnlyTheConsole) {
-  EXPECT_EXIT(
-      {
-        std::istringstream keyboard("");
-        Units units(keyboard, std::cerr, false, ::testing::TempDir());
-        stop_run(
-            units, Units::kConsole, [&](int unit) { units.write(unit, " STOPPED"); },
-            kExitInputErrors);
-      },
-      ::testing::ExitedWithCode(2), "STOPPED");
+// Written, the stop goes to the record first, then to the console, and the
+// record is closed with its closing line; the console's copy comes back as
+// it was shown. Without a record the console alone has it.
+TEST_F(RunStopTest, WrittenStopGoesToTheRecordThenTheConsole) {
+  const RunStop stop{{"", " ***ERROR...WHY THE RUN STOPPED   "}, kExitStopped};
+  struct Case {
+    int record;
+    std::string output;
+  };
+  const Case cases[] = {
+      {Units::kOutput, " WRITTEN BEFORE\n\n ***ERROR...WHY THE RUN STOPPED   \nCLOSING LINE\n"},
+      {0, " WRITTEN BEFORE\n"},
+  };
+  for (const Case& c : cases) {
+    output_.str("");
+    console_.str("");
+    units_.write(Units::kOutput, " WRITTEN BEFORE");
+    const std::vector<std::string> shown =
+        write_stop(units_, c.record, Units::kConsole, stop, "CLOSING LINE");
+    EXPECT_EQ(output_.str(), c.output) << c.record;
+    EXPECT_NE(console_.str().find("\n***ERROR...WHY THE RUN STOPPED"), std::string::npos)
+        << console_.str();
+    EXPECT_EQ(shown, std::vector<std::string>{"***ERROR...WHY THE RUN STOPPED"});
+  }
+}
+
+// A pending interrupt is a stop with the signal's status; none, no stop.
+TEST_F(RunStopTest, PendingInterruptIsAStop) {
+  note_interrupt(SIGTERM);
+  const std::optional<RunStop> stop = stop_of([&] { check_interrupt(units_); });
+  note_interrupt(0);
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->status, 143);
+  EXPECT_EQ(stop->message,
+            (std::vector<std::string>{
+                "", " *** RUN INTERRUPTED BY SIGTERM: OUTPUT HOLDS THE RUN UP TO HERE ***"}));
+  EXPECT_FALSE(stop_of([&] { check_interrupt(units_); }).has_value());
 }
 
 }  // namespace

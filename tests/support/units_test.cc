@@ -277,22 +277,23 @@ TEST(UnitsTest, ConsoleCaptureKeepsTheMessageShown) {
   EXPECT_EQ(units.end_console_capture(), std::vector<std::string>{});
 }
 
-// The stop action runs once, with the status it is given.
-TEST(UnitsTest, StopActionRunsOnce) {
+// Records written while holding go nowhere and come back as given, to
+// whichever unit they were written; writing resumes afterwards.
+TEST(UnitsTest, HeldRecordsAreKeptNotWritten) {
   std::istringstream keyboard;
   std::ostringstream console;
+  std::ostringstream output;
   Units units(keyboard, console, false);
-  units.run_stop_action(1, {});  // none set: nothing happens
-  std::vector<int> seen;
-  std::vector<std::string> message;
-  units.set_stop_action([&](int status, const std::vector<std::string>& lines) {
-    seen.push_back(status);
-    message = lines;
-  });
-  units.run_stop_action(1, {"WHY"});
-  units.run_stop_action(2, {"AGAIN"});
-  EXPECT_EQ(seen, std::vector<int>{1});
-  EXPECT_EQ(message, std::vector<std::string>{"WHY"});
+  units.attach_output(Units::kOutput, output);
+  units.begin_holding();
+  units.write(Units::kConsole, "");
+  units.write(Units::kOutput, "0 SPACED   ");
+  EXPECT_EQ(units.end_holding(), (std::vector<std::string>{"", "0 SPACED   "}));
+  EXPECT_EQ(console.str(), "");
+  EXPECT_EQ(output.str(), "");
+  units.write(Units::kOutput, " AFTER");
+  EXPECT_EQ(output.str(), " AFTER\n");
+  EXPECT_EQ(units.end_holding(), std::vector<std::string>{});
 }
 
 TEST_F(UnitsFileTest, FilesWrittenAreNamedOnceInOrder) {
