@@ -263,7 +263,6 @@ std::vector<std::string> blade_element_check_lines(const BladeElementCheck& c) {
   const ModelFigures& ch = c.chart;
   const ModelFigures& be = c.blade_element;
   std::vector<std::string> lines;
-  lines.push_back("");
   lines.push_back(" BLADE-ELEMENT CHECK: THE BLADE IN " + trimmed(format_i(c.elements, 6)) +
                   " ELEMENTS");
   lines.push_back("");
@@ -290,11 +289,12 @@ std::vector<std::string> blade_element_check_lines(const BladeElementCheck& c) {
   lines.push_back(pair_line(" STATIC ENGINE RPM    =", ch.statics.engine_rpm, be.statics.engine_rpm,
                             ch.statics.clamp, be.statics.clamp));
   lines.push_back(pair_line(" STATIC THRUST, POUNDS=", ch.static_thrust_lb, be.static_thrust_lb));
-  lines.push_back(single_line(" STALLED SPAN, DESIGN =", c.stalled_fraction));
-  lines.push_back(single_line(" STALLED SPAN, AT REST=", c.stalled_fraction_static));
+  lines.push_back(single_line(" STALLED SHARE, DESIGN=", c.stalled_fraction));
+  lines.push_back(single_line(" STALLED SHARE AT REST=", c.stalled_fraction_static));
   lines.push_back("");
-  lines.push_back(" FULL POWER AT THE DESIGN SPEED; STATIC AT " + figure(c.static_altitude) +
-                  " FT; STALLED SPAN AS A SHARE OF THE BLADE.");
+  lines.push_back(" FULL POWER AT THE DESIGN SPEED, STATIC FIGURES AT " +
+                  figure(c.static_altitude) + " FT; STALLED SHARE");
+  lines.push_back(" OF THE BLADE'S SPAN.");
   const bool any_mark = ch.full_power.clamp != RpmClamp::kNone ||
                         be.full_power.clamp != RpmClamp::kNone ||
                         ch.statics.clamp != RpmClamp::kNone || be.statics.clamp != RpmClamp::kNone;
@@ -357,6 +357,25 @@ std::vector<std::string> blade_element_check_lines(const BladeElementCheck& c) {
   }
   lines.push_back("");
   return lines;
+}
+
+std::string blade_loads_csv(const BladeElementCheck& check) {
+  std::string text =
+      "point,element,radius_in,alpha_deg,cl,cd,mach,thrust_lb_per_in,torque_lbft_per_in,solved\n";
+  auto rows = [&text](std::string_view point, const BladeStations& stations) {
+    for (std::int32_t k = 0; k < stations.count; ++k) {
+      const BladeStation& s = stations.station[static_cast<std::size_t>(k)];
+      text += std::string(point) + "," + std::to_string(k + 1) + "," +
+              trimmed(format_f(s.radius_in, 12, 4)) + "," + trimmed(format_f(s.alpha_deg, 12, 4)) +
+              "," + trimmed(format_f(s.cl, 12, 5)) + "," + trimmed(format_f(s.cd, 12, 5)) + "," +
+              trimmed(format_f(s.mach, 12, 4)) + "," +
+              trimmed(format_f(s.thrust_lb_per_in, 14, 5)) + "," +
+              trimmed(format_f(s.torque_lbft_per_in, 14, 5)) + "," + (s.solved ? "1" : "0") + "\n";
+    }
+  };
+  rows("design", check.design_stations);
+  rows("rest", check.static_stations);
+  return text;
 }
 
 }  // namespace helixor

@@ -44,7 +44,6 @@ std::string joined(const std::vector<std::string>& lines) {
 
 TEST(BladeElementCheckText, TwoModelsSideBySide) {
   const std::vector<std::string> expected = {
-      "",
       " BLADE-ELEMENT CHECK: THE BLADE IN 40 ELEMENTS",
       "",
       " AT THE DESIGN POINT: 150.000 MPH, 2600.00 ENGINE RPM, J = 0.900000",
@@ -58,11 +57,11 @@ TEST(BladeElementCheckText, TwoModelsSideBySide) {
       " FULL-POWER ENGINE RPM=  2600.00       2610.00     ",
       " STATIC ENGINE RPM    =  2000.00       2010.00     ",
       " STATIC THRUST, POUNDS=  250.000       240.000     ",
-      " STALLED SPAN, DESIGN =                0.00000    ",
-      " STALLED SPAN, AT REST=               0.950000    ",
+      " STALLED SHARE, DESIGN=                0.00000    ",
+      " STALLED SHARE AT REST=               0.950000    ",
       "",
-      " FULL POWER AT THE DESIGN SPEED; STATIC AT 0.00000 FT; STALLED SPAN AS A SHARE OF THE "
-      "BLADE.",
+      " FULL POWER AT THE DESIGN SPEED, STATIC FIGURES AT 0.00000 FT; STALLED SHARE",
+      " OF THE BLADE'S SPAN.",
       "",
   };
   EXPECT_EQ(blade_element_check_lines(agreeing_check()), expected);
@@ -120,7 +119,7 @@ TEST(BladeElementCheckText, MarksAndNotesFollowTheFigures) {
       EXPECT_NE(text.find(s), std::string::npos) << c.what << ": " << s << "\n" << text;
     for (const std::string& s : c.absent)
       EXPECT_EQ(text.find(s), std::string::npos) << c.what << ": " << s << "\n" << text;
-    for (const std::string& line : lines) EXPECT_LE(line.size(), 92u) << c.what << ": " << line;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << c.what << ": " << line;
   }
 }
 
