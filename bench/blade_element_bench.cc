@@ -2,10 +2,20 @@
 // blade at its design point and at rest), with the root search that starts
 // from the neighbouring element's bracket and with the full downward scan
 // of every element. A counting operator new shows that neither allocates.
+// Then the whole check of a printed design: both models' full-power and
+// static searches and the two analyses with their station loads.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <sstream>
 
 #include "allocation_counter.h"
 #include "model/blade_element.h"
+#include "model/blade_element_check.h"
+#include "model/input_prep.h"
+#include "model/model.h"
+#include "model/objective.h"
+#include "support/units.h"
 
 namespace helixor {
 namespace {
@@ -51,6 +61,35 @@ void BM_BladeElementFullScan(benchmark::State& state) {
   analysis(state, InflowSearch::kFullScan, 290.75, 2800.0);
 }
 BENCHMARK(BM_BladeElementFullScan)->Unit(benchmark::kMicrosecond);
+
+// The tourer's starting design as an analysis, printed once as final.
+void BM_BladeElementCheckOfADesign(benchmark::State& state) {
+  std::istringstream keyboard("");
+  std::ostringstream console;
+  std::ostringstream output;
+  Units units(keyboard, console, /*terminal=*/false, ".");
+  units.attach_output(2, output);
+  DesignState s;
+  s.limits.diam_upper = 80.0;
+  s.limits.pitch_lower = 30.0;
+  s.limits.pitch_upper = 120.0;
+  s.run.NPAYOFF = 1;
+  s.prop.ADRAG = 1.6;
+  s.atmos.ALT = 7500.0;
+  s.prop.DIAM = 62.0;
+  s.prop.PITCH = 60.0;
+  s.prop.RPMREF = 2650.0;
+  Model model(s, units);
+  std::int32_t errors = 0;
+  PPINP(model, errors);
+  if (errors != 0) std::abort();
+  evaluate_design(model);
+  for (auto _ : state) {
+    BladeElementCheck check = check_blade_element(model);
+    benchmark::DoNotOptimize(check.blade_element.CP);
+  }
+}
+BENCHMARK(BM_BladeElementCheckOfADesign)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace helixor
