@@ -291,6 +291,16 @@ BladeAnalysis analyse_blade(const BladeGeometry& blade, const BladeCondition& co
   BladeAnalysis out;
   const std::int32_t n = std::clamp(settings.elements, 1, kMaxBladeElements);
   out.elements = n;
+  // A blade or a condition that the model cannot work on gives a blade of
+  // elements without a root, never figures made of divisions by zero.
+  const bool workable = blade.stations >= 2 && blade.stations <= kMaxBladeStations &&
+                        blade.diameter_in > 0.0 && blade.blades > 0 && blade.fraction[0] < 1.0 &&
+                        condition.propeller_rpm > 0.0 && condition.density > 0.0 &&
+                        condition.sound_speed_fps > 0.0;
+  if (!workable) {
+    out.elements_without_root = n;
+    return out;
+  }
 
   Rotor rotor;
   rotor.V = condition.airspeed_fps;

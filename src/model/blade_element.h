@@ -134,9 +134,11 @@ struct BladeAnalysis {
 // from pi/2 - 1e-4 down to 1e-4, both included.
 double inflow_scan_angle(std::int32_t j);
 
-// Analyses the blade in the condition. The blade must have at least two
-// stations, a positive diameter and blade count, and the condition a
-// positive rpm; settings.elements is held to 1 .. kMaxBladeElements.
+// Analyses the blade in the condition; settings.elements is held to 1 ..
+// kMaxBladeElements. A blade without two stations, a positive diameter and
+// blade count, or a first station short of the tip, or a condition without
+// a positive rpm, density and speed of sound, gives every element without a
+// root and no load.
 BladeAnalysis analyse_blade(const BladeGeometry& blade, const BladeCondition& condition,
                             const BladeElementSettings& settings = {});
 

@@ -196,6 +196,33 @@ TEST(BladeElementModel, ElementsWithoutARootAreCountedAndCarryNothing) {
   EXPECT_EQ(a.stalled_fraction, 0.0);
 }
 
+// What the model cannot work on ends as elements without a root, not as
+// figures of divisions by zero.
+TEST(BladeElementModel, UnworkableInputsGiveNoLoad) {
+  struct Case {
+    const char* what;
+    void (*change)(BladeGeometry&, BladeCondition&);
+  };
+  const Case cases[] = {
+      {"one station", [](BladeGeometry& b, BladeCondition&) { b.stations = 1; }},
+      {"no diameter", [](BladeGeometry& b, BladeCondition&) { b.diameter_in = 0.0; }},
+      {"no blades", [](BladeGeometry& b, BladeCondition&) { b.blades = 0; }},
+      {"root at the tip", [](BladeGeometry& b, BladeCondition&) { b.fraction[0] = 1.0; }},
+      {"standing still", [](BladeGeometry&, BladeCondition& c) { c.propeller_rpm = 0.0; }},
+      {"no speed of sound", [](BladeGeometry&, BladeCondition& c) { c.sound_speed_fps = 0.0; }},
+  };
+  for (const Case& c : cases) {
+    BladeGeometry blade = wooden_blade();
+    BladeCondition at{150.0, 2600.0, 0.002, 1100.0};
+    c.change(blade, at);
+    const BladeAnalysis a = analyse_blade(blade, at);
+    EXPECT_EQ(a.elements_without_root, kBladeElements) << c.what;
+    EXPECT_EQ(a.thrust_lb, 0.0) << c.what;
+    EXPECT_EQ(a.CP, 0.0) << c.what;
+    EXPECT_FALSE(a.has_efficiency) << c.what;
+  }
+}
+
 TEST(BladeElementModel, StalledShareAtRestAndNoneInCruise) {
   const BladeAnalysis rest = analyse_blade(wooden_blade(), {0.0, 2300.0, 0.00238, 1116.0});
   const BladeAnalysis cruise = analyse_blade(wooden_blade(), {190.0, 2600.0, 0.0019, 1090.0});
