@@ -387,15 +387,75 @@ json run_label(const RunRecord& r) {
   return {{"title", r.title}, {"date", r.date}, {"time", r.time}};
 }
 
+// The model the run designs with.
+json model_block(const RunRecord&) { return {{"model", "chart"}}; }
+
 json inputs(const RunRecord& r) { return {{"inputs", r.inputs}}; }
 
+// ---- The blade-element check of the final design ----------------------
+
+json check_rpm(const CheckRpm& rpm) {
+  return {{"engine_rpm", number(rpm.engine_rpm)}, {"rpm_clamp", clamp_name(rpm.clamp)}};
+}
+
+// The figures of the other model than the one the run designs with: the
+// blade-element model in a run of the chart model.
+json blade_element_check(const BladeElementCheck& c) {
+  const ModelFigures& m = c.blade_element;
+  return {
+      {"model", "blade_element"},
+      {"ct", number(m.CT)},
+      {"cp", number(m.CP)},
+      {"efficiency", m.has_efficiency ? number(m.efficiency) : json(nullptr)},
+      {"thrust_lb", number(m.thrust_lb)},
+      {"power_hp", number(m.power_hp)},
+      {"full_power_engine_rpm", number(m.full_power.engine_rpm)},
+      {"full_power_rpm_clamp", clamp_name(m.full_power.clamp)},
+      {"static_engine_rpm", number(m.statics.engine_rpm)},
+      {"static_rpm_clamp", clamp_name(m.statics.clamp)},
+      {"static_thrust_lb", number(m.static_thrust_lb)},
+      {"stalled_fraction", number(c.stalled_fraction)},
+      {"stalled_fraction_static", number(c.stalled_fraction_static)},
+      {"elements_without_root", c.elements_without_root},
+      {"elements_without_root_static", c.elements_without_root_static},
+      {"chart_full_power", check_rpm(c.chart.full_power)},
+      {"cp_difference", number(c.cp_difference)},
+      {"full_power_rpm_difference", number(c.full_power_rpm_difference)},
+      {"static_rpm_difference", number(c.static_rpm_difference)},
+  };
+}
+
+json station_list(const BladeStations& stations) {
+  json list = json::array();
+  for (std::int32_t k = 0; k < stations.count; ++k) {
+    const BladeStation& s = stations.station[static_cast<std::size_t>(k)];
+    list.push_back({
+        {"radius_in", number(s.radius_in)},
+        {"alpha_deg", s.solved ? number(s.alpha_deg) : json(nullptr)},
+        {"cl", s.solved ? number(s.cl) : json(nullptr)},
+        {"cd", s.solved ? number(s.cd) : json(nullptr)},
+        {"mach", number(s.mach)},
+        {"thrust_lb_per_in", number(s.thrust_lb_per_in)},
+        {"torque_lbft_per_in", number(s.torque_lbft_per_in)},
+    });
+  }
+  return list;
+}
+
 // The final design carries its full-throttle table when it was computed
-// (null with NOPERF or a run that never reached it).
+// (null with NOPERF or a run that never reached it), and its blade-element
+// check (null with NOCHECK).
 json designs(const RunRecord& r) {
   json final_design = design(r.final_design);
   if (final_design.is_object()) {
     final_design["full_throttle_performance"] =
         r.performance ? full_throttle(*r.performance) : json(nullptr);
+    const auto& check = r.blade_element_check;
+    final_design["blade_element_check"] = check ? blade_element_check(*check) : json(nullptr);
+    final_design["blade_element_stations"] =
+        check ? json{{"design_point", station_list(check->design_stations)},
+                     {"at_rest", station_list(check->static_stations)}}
+              : json(nullptr);
   }
   return {{"initial_design", design(r.initial_design)}, {"final_design", final_design}};
 }
@@ -432,7 +492,7 @@ json files(const RunRecord& r) {
 
 // The top-level blocks in the order of the file; each adds its keys.
 constexpr json (*kRunBlocks[])(const RunRecord&) = {
-    status_block, run_label, inputs, designs, optimiser, notes, files,
+    status_block, run_label, model_block, inputs, designs, optimiser, notes, files,
 };
 
 }  // namespace

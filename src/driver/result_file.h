@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "drawing/blade_figures.h"
+#include "model/blade_element_figures.h"
 #include "model/performance_table.h"
 #include "model/printed_design.h"
 #include "optimiser/sqp.h"
@@ -63,7 +64,8 @@ struct RunRecord {
   std::optional<PrintedDesign> initial_design;
   std::optional<PrintedDesign> final_design;
   std::optional<SqpResult> optimiser;
-  std::optional<PerformanceReport> performance;  // the final design's full-throttle table
+  std::optional<PerformanceReport> performance;          // the final design's full-throttle table
+  std::optional<BladeElementCheck> blade_element_check;  // the final design's, unless NOCHECK
   int model_evaluations = 0;
   std::vector<std::string> notes;  // notes and warnings after the final design
   std::vector<RecordedFile> files;

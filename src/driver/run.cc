@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drawing/blade_drawing.h"
+#include "drawing/file_commit.h"
 #include "drawing/performance_files.h"
 #include "driver/blade_files.h"
 #include "driver/finite_report.h"
@@ -22,6 +23,7 @@
 #include "input/commander.h"
 #include "input/copyright.h"
 #include "input/schema.h"
+#include "model/blade_element_check.h"
 #include "model/design_notes.h"
 #include "model/input_prep.h"
 #include "model/model.h"
@@ -102,6 +104,8 @@ constexpr std::string_view kClosingScreens[6] = {
     " plots. With TDMAX given, the shop kit of the final design follows:\n"
     " BLADE.PDF (the shop drawing), BLADE_STATIONS.CSV, BLADE_SECTIONS.CSV,\n"
     " BLADE_LAYERS.CSV (the boards of the blank) and BLADE.STL (the solid).\n"
+    " BLADE_LOADS.CSV holds the blade-element model's loads along the blade\n"
+    " at the design point and at rest (NOCHECK leaves out the check and it).\n"
     " The files written are named at the end of the run.",
     " READING THE DESIGN REPORT\n \n"
     " PROPELLER DESIGN gives the geometry: blades, diameter, pitch, activity\n"
@@ -110,7 +114,9 @@ constexpr std::string_view kClosingScreens[6] = {
     " STATIC CONDITION AT FULL THROTTLE gives the propeller on the ground at\n"
     " ALTS: the engine and propeller rpm, the horsepower it takes, the static\n"
     " thrust and the tip Mach number. A flag says when the rpm is held at an\n"
-    " end of RPMTAB or the thrust at what momentum theory allows.",
+    " end of RPMTAB or the thrust at what momentum theory allows.\n \n"
+    " BLADE-ELEMENT CHECK analyses the same blade in 40 elements beside the\n"
+    " chart model, with a note when the two differ enough to matter.",
     " THE CONSTRAINT TABLE AND THE NOTES\n \n"
     " Each row is satisfied when its value is zero or positive (equalities at\n"
     " zero). HPREQ keeps the power required within the power available;\n"
@@ -344,6 +350,13 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
     for (std::string& note : summary_lines(files)) drawing_notes.push_back(std::move(note));
     record_file(record, "PERFORMANCE.PDF", files.pdf);
     record_file(record, "PERFORMANCE.CSV", files.csv);
+  }
+  // The blade-element check's loads along the blade, for a strength check.
+  if (model.memory.check_computed) {
+    record.blade_element_check = model.memory.check;
+    const std::string path = units.directory() + "/" + kBladeLoadsCsvName;
+    record_file(record, kBladeLoadsCsvName,
+                write_whole_file(path, blade_loads_csv(model.memory.check)));
   }
   summary.evaluations = state.run.NRUN;
   summary.optimised = optimised;

@@ -15,6 +15,8 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.READV(kTypeLogical, "TURBO", s.payoff.TURBO);
   // Full-throttle performance of the final design.
   ok &= schema.READV(kTypeLogical, "NOPERF", s.performance.NOPERF);
+  // The blade-element check of the final design.
+  ok &= schema.READV(kTypeLogical, "NOCHECK", s.performance.NOCHECK);
 
   schema.READC("DESVAR");
   ok &= schema.RDDPV("ADRAG", s.prop.ADRAG);

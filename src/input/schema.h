@@ -27,7 +27,7 @@ static_assert(kDefinitionsProgramTitle.size() == 48);
 // supplied by the writer): the variable name in the first 8 columns of an
 // entry's first line, 8 blanks on its continuation lines.
 // clang-format off
-inline constexpr std::array<std::string_view, 93> kBaseDefinitionTable = {
+inline constexpr std::array<std::string_view, 96> kBaseDefinitionTable = {
     "IOPT    Select one or more design variables to be optimized:",
     "        1 - Total activity factor",
     "        2 - Propeller diameter",
@@ -40,6 +40,9 @@ inline constexpr std::array<std::string_view, 93> kBaseDefinitionTable = {
     "NOPERF  Logical. .T. leaves out the full-throttle performance table",
     "        of the final design and its files PERFORMANCE.CSV and",
     "        PERFORMANCE.PDF. Default .F. (the table is written).",
+    "NOCHECK Logical. .T. leaves out the blade-element check of the final",
+    "        design and its file BLADE_LOADS.CSV. Default .F. (the check",
+    "        is made and printed).",
     "ADRAG   Equivalent flat plate drag area of your aircraft in",
     "        square feet. Typically: F-51 Mustang= 2.7, Cassutt=",
     "        0.9, Miller JM-2= 1.0, KR-2= 1.4, Q2= 1.5, Falco= 2.2",
@@ -149,7 +152,7 @@ enum class SchemaOutcome {
 
 // Sets the design-variable limits of DIAM (40 to 80) and PITCH (30 to 120),
 // then has the commander read the groups CONTROL (IOPT, NPAYOFF, NOSTAT,
-// TURBO, NOPERF), DESVAR (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX, GEAR,
+// TURBO, NOPERF, NOCHECK), DESVAR (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX, GEAR,
 // ALTCRT, VELREF, TPMACH, ALTS, WEIGHT, SPAN, EOSW), LIMITS (DIAMLO, DIAMHI,
 // PITCHLO, PITCHHI, AFTOTLO, AFTOTHI, AFBMAX, RPMRRQ, THRRQD, HPRRQD),
 // TABLES (HPTAB, RPMTAB, SFCTAB, VELTAB, HPVTAB), BLADE (STA, CHORD, TOC)

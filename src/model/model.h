@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "model/blade_element_figures.h"
 #include "model/performance_table.h"
 #include "model/printed_design.h"
 #include "numerics/root_finder.h"
@@ -57,6 +58,10 @@ struct ModelMemory {
   // The full-throttle performance of the last final design printed
   // (computed only then, so a silent evaluation never touches it).
   PerformanceReport performance;
+  // The blade-element check of the last final design printed (unless
+  // NOCHECK), computed only then.
+  bool check_computed = false;
+  BladeElementCheck check;
 };
 
 struct Model {

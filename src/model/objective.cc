@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/blade_element_check.h"
 #include "model/design_notes.h"
 #include "model/design_variables.h"
 #include "model/drag_calibration.h"
@@ -218,6 +219,11 @@ void record_design_closing(Model& model, const DesignClosing& closing) {
 // printed design on one unit.
 void write_design_closing(Model& model, const DesignClosing& closing, int unit) {
   write_static_block(model, unit);
+  if (model.s.io.PRFLAG == PrintFlag::kFinal && model.memory.check_computed) {
+    for (const std::string& line : blade_element_check_lines(model.memory.check)) {
+      model.units.write(unit, line);
+    }
+  }
   if (closing.calibrated) write_drag_calibration(model, closing.calibration, unit);
   record_design_closing(model, closing);
 }
@@ -276,6 +282,9 @@ void finish_record(Model& model, double F, std::int32_t M, std::int32_t NEC) {
 void prepare_performance(Model& model) {
   model.memory.performance.computed = false;
   if (!model.s.performance.NOPERF) compute_performance(model);
+  // The second opinion of the blade-element model on the same design.
+  model.memory.check_computed = !model.s.performance.NOCHECK;
+  if (model.memory.check_computed) model.memory.check = check_blade_element(model);
 }
 
 }  // namespace

@@ -221,4 +221,17 @@ ZbrentStatus ZBRENT(double& b, double& slope, double x1, double x2, double tol, 
   return converged ? ZbrentStatus::kConverged : ZbrentStatus::kNoConvergence;
 }
 
+bool refine_bracketed_root(double a, double fa, double b, double fb, double tol,
+                           ScalarFunctionRef f, double& root) {
+  Search s(ZbrentMemory{});
+  s.a = a;
+  s.fa = fa;
+  s.b = b;
+  s.fb = fb;
+  double slope = 0.0;  // the secant slope is not wanted
+  const bool converged = brent(s, slope, tol, f);
+  root = s.b;
+  return converged;
+}
+
 }  // namespace helixor

@@ -88,6 +88,15 @@ enum class ZbrentStatus {
 ZbrentStatus ZBRENT(double& b, double& slope, double x1, double x2, double tol, ScalarFunctionRef f,
                     std::string_view name, ZbrentMemory& memory, const PrintUnits& out);
 
+// Brent's stage of ZBRENT alone, for a caller that already holds a bracket
+// [a, b] with its end values fa and fb (of opposite signs, or one of them 0)
+// and needs no diagnostics: refines the zero to the absolute tolerance tol
+// and returns true with the root in `root`; after kZbrentMaxPasses passes
+// without convergence returns false with the last point evaluated. Nothing is
+// evaluated at the ends again, and nothing is printed or kept.
+bool refine_bracketed_root(double a, double fa, double b, double fb, double tol,
+                           ScalarFunctionRef f, double& root);
+
 }  // namespace helixor
 
 #endif  // HELIXOR_NUMERICS_ROOT_FINDER_H_

@@ -259,7 +259,8 @@ struct Airframe {
 
 // The full-throttle performance of the final design.
 struct PerformanceControl {
-  bool NOPERF = false;  // leave out the performance table and its files
+  bool NOPERF = false;   // leave out the performance table and its files
+  bool NOCHECK = false;  // leave out the blade-element check and its file
 };
 
 // The list of freed design variables and their mapping into the unit box.

@@ -239,7 +239,8 @@ TEST(FullInputRun, TheInitialBladeGivenAsInputChangesNothing) {
 // What an INPUT of the original inputs printed before the static condition
 // existed, stripped of the date, the time and the elapsed time; the same run
 // today, stripped as well and of its static blocks and of the full-throttle
-// table after the final design, must match it.
+// table after the final design and of the blade-element check, must match
+// it.
 std::vector<std::string> comparable(std::vector<std::string> lines, bool strip_static) {
   std::vector<std::string> kept;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -251,6 +252,19 @@ std::vector<std::string> comparable(std::vector<std::string> lines, bool strip_s
       i += 4;
       while (i + 2 < lines.size() && lines[i + 1].empty() &&
              starts_with(lines[i + 2], " *** STATIC ")) {
+        i += 2;
+        while (i + 1 < lines.size() && starts_with(lines[i + 1], "     ")) ++i;
+      }
+      ++i;  // the closing empty line
+      continue;
+    }
+    if (strip_static && starts_with(line, " BLADE-ELEMENT CHECK: THE BLADE IN")) {
+      // The check after the static block: its figures down to the key of
+      // its columns, the marks' key, each note after an empty line, and a
+      // closing empty line.
+      while (i + 1 < lines.size() && lines[i] != " OF THE BLADE'S SPAN.") ++i;
+      if (i + 1 < lines.size() && starts_with(lines[i + 1], " T: HELD")) ++i;
+      while (i + 2 < lines.size() && lines[i + 1].empty() && starts_with(lines[i + 2], " *** ")) {
         i += 2;
         while (i + 1 < lines.size() && starts_with(lines[i + 1], "     ")) ++i;
       }

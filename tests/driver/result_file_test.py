@@ -415,7 +415,8 @@ class ResultFileTest(unittest.TestCase):
         self.assertEqual(
             [f["name"] for f in r["files"]],
             ["OUTPUT", "BLADE.PDF", "BLADE_STATIONS.CSV", "BLADE_SECTIONS.CSV",
-             "BLADE_LAYERS.CSV", "BLADE.STL", "PERFORMANCE.PDF", "PERFORMANCE.CSV"])
+             "BLADE_LAYERS.CSV", "BLADE.STL", "PERFORMANCE.PDF", "PERFORMANCE.CSV",
+             "BLADE_LOADS.CSV"])
         for f in r["files"]:
             self.assertTrue(f["written"])
             self.assertTrue(os.path.isfile(os.path.join(self.dir, f["name"])), f["name"])
@@ -491,6 +492,52 @@ class ResultFileTest(unittest.TestCase):
         final = result(self.dir)["final_design"]
         self.assertIsNone(final["full_throttle_performance"])
         self.assertIsNotNone(final["static_condition"])
+
+    def test_blade_element_check(self):
+        status, _ = run(self.dir, self.example("tourer-four-variables"))
+        self.assertEqual(status, 0)
+        r = result(self.dir)
+        self.assertEqual(r["model"], "chart")
+        final = r["final_design"]
+        check = final["blade_element_check"]
+        self.assertEqual(check["model"], "blade_element")
+        # The figures as the check block printed them, blade-element column.
+        out = read(self.dir, "OUTPUT").splitlines()
+        at = next(k for k, l in enumerate(out) if l.startswith(" BLADE-ELEMENT CHECK:"))
+        printed = {l[:23].strip(): l[23:] for l in out[at:at + 16] if "=" in l[:23]}
+        for label, key in [("POWER COEF, CP       =", "cp"), ("THRUST, POUNDS       =", "thrust_lb"),
+                           ("POWER ABSORBED, HP   =", "power_hp"),
+                           ("FULL-POWER ENGINE RPM=", "full_power_engine_rpm"),
+                           ("STATIC ENGINE RPM    =", "static_engine_rpm"),
+                           ("STATIC THRUST, POUNDS=", "static_thrust_lb")]:
+            self.assertTrue(agrees(check[key], printed[label.strip()][14:27], 6), label)
+        self.assertEqual(check["elements_without_root"], 0)
+        self.assertGreater(check["stalled_fraction_static"], 0.5)
+        # The loads along the blade, in RESULT.JSON and BLADE_LOADS.CSV alike.
+        stations = final["blade_element_stations"]
+        self.assertEqual([len(stations["design_point"]), len(stations["at_rest"])], [40, 40])
+        radii = [s["radius_in"] for s in stations["design_point"]]
+        self.assertEqual(radii, sorted(radii))
+        self.assertLess(radii[-1], final["geometry"]["diameter_in"] / 2)
+        rows = read(self.dir, "BLADE_LOADS.CSV").splitlines()
+        self.assertEqual(rows[0].split(",")[:3], ["point", "element", "radius_in"])
+        self.assertEqual(len(rows), 81)
+        for row, station in zip(rows[1:41], stations["design_point"]):
+            fields = row.split(",")
+            self.assertEqual(fields[0], "design")
+            self.assertAlmostEqual(float(fields[7]), station["thrust_lb_per_in"], places=4)
+        # NOCHECK leaves the check out: no block, no file, null in the record.
+        again = tempfile.mkdtemp(prefix="helixor-result-")
+        try:
+            text = self.example("tourer-four-variables").replace("NPAYOFF= 1", "NPAYOFF= 1 NOCHECK= .T.")
+            self.assertEqual(run(again, text)[0], 0)
+            final = result(again)["final_design"]
+            self.assertIsNone(final["blade_element_check"])
+            self.assertIsNone(final["blade_element_stations"])
+            self.assertNotIn("BLADE-ELEMENT CHECK", read(again, "OUTPUT"))
+            self.assertFalse(os.path.exists(os.path.join(again, "BLADE_LOADS.CSV")))
+        finally:
+            shutil.rmtree(again)
 
     def test_drag_area_calibration(self):
         text = self.example("default-analysis").replace("RPMREF= 2600.0", "RPMREF= 2600.0  VELREF= 110.")

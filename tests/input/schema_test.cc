@@ -41,6 +41,7 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {1, "NOSTAT", kTypeLogical, 1, true, &s.payoff.NOSTAT, nullptr},
       {1, "TURBO", kTypeLogical, 1, true, &s.payoff.TURBO, nullptr},
       {1, "NOPERF", kTypeLogical, 1, true, &s.performance.NOPERF, nullptr},
+      {1, "NOCHECK", kTypeLogical, 1, true, &s.performance.NOCHECK, nullptr},
       {2, "ADRAG", kTypeDouble, 1, true, &s.prop.ADRAG, nullptr},
       {2, "ALT", kTypeDouble, 1, true, &s.atmos.ALT, nullptr},
       {2, "DIAM", kTypeDouble, 1, true, &s.prop.DIAM, nullptr},

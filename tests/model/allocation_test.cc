@@ -9,6 +9,7 @@
 #include <span>
 #include <sstream>
 
+#include "model/blade_element.h"
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/model_fixture.h"
@@ -115,6 +116,30 @@ TEST(ModelAllocation, SilentEvaluationWithInducedDragAllocatesNothing) {
       EXPECT_GT(run.model.memory.JLO, 1.0E-13) << weight;
     }
   }
+}
+
+// The blade-element analysis of a blade, at rest and in flight, with either
+// root search, works on the stack alone.
+TEST(ModelAllocation, BladeElementAnalysisAllocatesNothing) {
+  BladeGeometry blade;
+  blade.stations = 3;
+  blade.fraction = {0.2, 0.6, 1.0};
+  blade.chord_in = {4.5, 5.0, 1.8};
+  blade.thickness_ratio = {0.5, 0.18, 0.12};
+  blade.diameter_in = 62.0;
+  blade.pitch_in = 60.0;
+  blade.blades = 2;
+  blade.hub_diameter_in = 6.5;
+  BladeElementSettings full;
+  full.search = InflowSearch::kFullScan;
+  const long before = allocations;
+  double thrust = 0.0;
+  for (double V : {0.0, 150.0, 290.0}) {
+    thrust += analyse_blade(blade, {V, 2600.0, 0.002, 1100.0}).thrust_lb;
+    thrust += analyse_blade(blade, {V, 2600.0, 0.002, 1100.0}, full).thrust_lb;
+  }
+  EXPECT_EQ(allocations, before);
+  EXPECT_GT(thrust, 0.0);
 }
 
 }  // namespace

@@ -366,11 +366,15 @@ TEST_F(EvaluationTest, OptimizedDesignSectionsInOrder) {
     ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << section << "\n" << out;
     at = found + section.size();
   }
-  // The static block follows the payoff line and ends the design.
+  // The static block follows the payoff line, and the blade-element check
+  // follows it and ends the design.
   const std::size_t closing = out.find("  NC= 2  NEC= 0\n\n\n STATIC CONDITION AT FULL THROTTLE\n");
   EXPECT_NE(closing, std::string::npos) << out;
-  EXPECT_TRUE(out.ends_with(" TIP MACH NUMBER=" + format_g(state_.statics.TIPMS, 13, 6) + "\n\n"))
-      << out;
+  const std::size_t check = out.find(" TIP MACH NUMBER=" + format_g(state_.statics.TIPMS, 13, 6) +
+                                     "\n\n BLADE-ELEMENT CHECK: THE BLADE IN 40 ELEMENTS\n");
+  EXPECT_GT(check, closing) << out;
+  EXPECT_NE(out.find(" OF THE BLADE'S SPAN.\n", check), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with(".\n\n")) << out;
   // The console sees the constraint table, the payoff line and the static
   // block; the closing note waits for the run's notes and table.
   std::string con = console();
@@ -381,9 +385,18 @@ TEST_F(EvaluationTest, OptimizedDesignSectionsInOrder) {
   // for the run to print after the design's notes; NOPERF leaves it out.
   EXPECT_TRUE(model_.memory.performance.computed);
   EXPECT_EQ(out.find("FULL-THROTTLE"), std::string::npos);
+  EXPECT_TRUE(model_.memory.check_computed);
   state_.performance.NOPERF = true;
   evaluate(2);
   EXPECT_FALSE(model_.memory.performance.computed);
+  // NOCHECK leaves out the check: the static block ends the design again.
+  state_.performance.NOCHECK = true;
+  clear_text();
+  evaluate(2);
+  EXPECT_FALSE(model_.memory.check_computed);
+  EXPECT_EQ(output().find("BLADE-ELEMENT CHECK"), std::string::npos);
+  EXPECT_TRUE(
+      output().ends_with(" TIP MACH NUMBER=" + format_g(state_.statics.TIPMS, 13, 6) + "\n\n"));
 }
 
 // NPRINT names the evaluation that prints as a final one; the evaluations

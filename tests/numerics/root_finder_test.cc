@@ -302,5 +302,44 @@ TEST_F(ZbrentTest, AcceptsAStatefulCallable) {
   EXPECT_NEAR(model_state, 2.0, 1e-9);
 }
 
+// Brent's stage alone from a bracket whose end values the caller holds: the
+// ends are not evaluated again, a zero end is the root, and the result is
+// that of ZBRENT from the same limits.
+TEST(RefineBracketedRoot, RefinesWithoutEvaluatingTheEnds) {
+  struct Case {
+    const char* what;
+    double (*f)(double);
+    double a, b, root;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"cube root of 2", [](double x) { return x * x * x - 2.0; }, 0.0, 2.0, std::cbrt(2.0)},
+      {"decreasing",     [](double x) { return std::cos(x); },     3.0, 0.0, std::acos(0.0)},
+      {"zero at an end", [](double x) { return x - 0.25; },        0.25, 1.0, 0.25},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Counted f{c.f};
+    double root = 0.0;
+    EXPECT_TRUE(refine_bracketed_root(c.a, c.f(c.a), c.b, c.f(c.b), 1e-12, f, root)) << c.what;
+    EXPECT_NEAR(root, c.root, 1e-12) << c.what;
+    EXPECT_NE(f.last, c.a) << c.what;
+    EXPECT_LE(f.calls, kZbrentMaxPasses) << c.what;
+  }
+  // The same points as ZBRENT from the limits, which evaluates them first.
+  std::istringstream kb{""};
+  std::ostringstream con;
+  Units units{kb, con, /*terminal=*/false, "."};
+  ZbrentMemory memory;
+  double b = 0.0;
+  double slope = 0.0;
+  auto g = [](double x) { return std::exp(x) - 3.0; };
+  ASSERT_EQ(ZBRENT(b, slope, -5.0, 5.0, 1e-9, g, "G", memory, PrintUnits{units, 0, 0, 0}),
+            ZbrentStatus::kConverged);
+  double root = 0.0;
+  ASSERT_TRUE(refine_bracketed_root(-5.0, g(-5.0), 5.0, g(5.0), 1e-9, g, root));
+  EXPECT_EQ(root, b);
+}
+
 }  // namespace
 }  // namespace helixor
