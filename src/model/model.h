@@ -57,6 +57,10 @@ struct ModelMemory {
   // The full-throttle performance of the last final design printed
   // (computed only then, so a silent evaluation never touches it).
   PerformanceReport performance;
+  // The take-off of the last evaluation that computed it, and of the last
+  // final design printed.
+  TakeoffReport takeoff;
+  TakeoffReport final_takeoff;
 };
 
 struct Model {
