@@ -165,11 +165,12 @@ void write_takeoff_block(const TakeoffReport& t, Units& units, int unit) {
   };
   units.write(unit, "");
   units.write(unit, Line(" TAKE-OFF AT").f(t.altitude_ft, 8, 0).a(" FT DENSITY ALTITUDE").str());
-  units.write(unit, " (FULL THROTTLE, LEVEL RUNWAY, NO WIND; LIFT-OFF AT 1.1, CLIMB-OUT AT 1.2");
-  units.write(unit, Line("  TIMES THE STALL SPEED; ROLLING FRICTION")
+  units.write(unit, " (FULL THROTTLE, LEVEL RUNWAY, NO WIND; LIFT-OFF AT 1.1 AND CLIMB-OUT AT");
+  units.write(unit, Line("  1.2 TIMES THE STALL SPEED; ROLLING FRICTION")
                         .f(t.mu, 6, 3)
-                        .a("; GROUND LIFT 0.4 OF LIFT-OFF LIFT)")
+                        .a("; ON THE GROUND THE WING")
                         .str());
+  units.write(unit, "  CARRIES 0.4 OF ITS LIFT-OFF LIFT)");
   units.write(unit, "");
   units.write(unit, "                                  CALIBRATED      TRUE");
   row(" STALL SPEED, MPH              ", t.stall_cas_mph, "", t.stall_tas_mph);

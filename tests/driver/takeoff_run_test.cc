@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "driver/program_runner.h"
@@ -87,6 +89,44 @@ TEST(TakeoffRunTest, EachRequirementHoldsTheTopSpeedOptimumAtItsLimit) {
     // The requirement costs cruise speed.
     EXPECT_LT(design["performance"]["velocity_mph"].get<double>(), free_speed) << c.row;
     EXPECT_EQ(design["payoff"]["constraints"], 3) << c.row;
+  }
+}
+
+// The worked example: its TAKE-OFF block follows the full-throttle table on
+// OUTPUT, and stays when NOPERF leaves the table out.
+TEST(TakeoffRunTest, ExampleReportsItsTakeoffWithAndWithoutTheTable) {
+  std::string input;
+  {
+    std::ifstream in(std::string(HELIXOR_EXAMPLES) + "/trainer-short-strip/INPUT");
+    std::stringstream text;
+    text << in.rdbuf();
+    input = text.str();
+  }
+  ASSERT_NE(input.find("TODMAX= 1500."), std::string::npos);
+  for (const bool noperf : {false, true}) {
+    testing::ProgramRunner runner(noperf ? "takeoff_example_noperf" : "takeoff_example");
+    std::string text = input;
+    if (noperf) text.replace(text.find("CONTROL\n"), 8, "CONTROL\nNOPERF= .T.\n");
+    runner.write_file("INPUT", text);
+    ASSERT_EQ(runner.run("", "--batch"), 0) << noperf;
+    const std::string output = runner.file("OUTPUT");
+    const std::size_t block = output.find(" TAKE-OFF AT   4000. FT DENSITY ALTITUDE\n");
+    ASSERT_NE(block, std::string::npos) << noperf;
+    EXPECT_EQ(output.find("FULL-THROTTLE PERFORMANCE AT") == std::string::npos, noperf);
+    if (!noperf) {
+      EXPECT_LT(output.find("FULL-THROTTLE PERFORMANCE AT"), block);
+    }
+    EXPECT_NE(output.find(" THESE FIGURES CARRY NO SAFETY MARGIN: PILOTS ADD THEIR OWN.\n", block),
+              std::string::npos);
+    EXPECT_NE(output.find(" DISTANCE OVER 50 FT, FT            1500.\n", block), std::string::npos);
+    // TODMAX in the ACTIVE column, ROCMIN satisfied with room to spare.
+    EXPECT_NE(output.find("\n  TODMAX     1    -0.2"), std::string::npos);
+    EXPECT_NE(output.find("\n  ROCMIN    -1                     290.4"), std::string::npos);
+    const nlohmann::json result = nlohmann::json::parse(runner.file("RESULT.JSON"));
+    const nlohmann::json& takeoff = result["final_design"]["takeoff"];
+    EXPECT_NEAR(takeoff["distance_over_50ft_ft"].get<double>(), 1500.0, 1.5) << noperf;
+    EXPECT_GT(takeoff["best_climb_ft_per_min"].get<double>(), 500.0) << noperf;
+    EXPECT_EQ(takeoff["safety_margin"], "none");
   }
 }
 
