@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -61,6 +62,49 @@ TEST_F(StripPerformanceTest, NoTakeoffFiguresWithoutTheStallSpeed) {
   EXPECT_NEAR(t.total_ft, t.ground_roll_ft + t.air_distance_ft, 1e-9);
   EXPECT_NEAR(t.liftoff_cas_mph, 55.0, 1e-12);
   EXPECT_NEAR(t.liftoff_tas_mph * t.liftoff_tas_mph * s_.statics.SIGS, 55.0 * 55.0, 1e-9);
+}
+
+// The design's take-off against hand forms over its own thrust: the roll
+// lies between the closed forms under the least and the greatest thrust met
+// from rest to lift-off, and the air distance is the energy method with the
+// level-flight drag worked out here.
+TEST_F(StripPerformanceTest, TakeoffLiesWithinTheClosedFormsOfItsThrustRange) {
+  trainer();
+  s_.takeoff.VSTALL = 50.0;
+  ASSERT_EQ(prepare(), 0);
+  evaluate(PrintFlag::kInitial);
+  const TakeoffReport t = model_.memory.takeoff;
+  ASSERT_TRUE(t.lifts_off);
+  const double fps = MathConstants::FPSMPH;
+  const double v_lof = 50.0 * 1.1 / std::sqrt(s_.statics.SIGS) * fps;
+  const double v2 = 50.0 * 1.2 / std::sqrt(s_.statics.SIGS) * fps;
+  double least = 1e30;
+  double most = -1e30;
+  for (int k = 0; k <= 200; ++k) {
+    const double thrust = strip_thrust(model_, v_lof * k / 200.0);
+    least = std::min(least, thrust);
+    most = std::max(most, thrust);
+  }
+  const double W = 1650.0;
+  const double rho = 0.002377 * s_.statics.SIGS;
+  const double mu = 0.06;
+  const double kW = 0.4 * W;
+  const double beta =
+      mu * kW / (v_lof * v_lof) - 0.5 * rho * 4.0 -
+      kW * kW / (std::pow(v_lof, 4) * 0.5 * rho * 3.141592653589793 * 33.0 * 33.0 * 0.75);
+  auto roll_under = [&](double thrust) {
+    return W / (2.0 * 32.174 * beta) * std::log(1.0 + beta * v_lof * v_lof / (thrust - mu * W));
+  };
+  EXPECT_LT(t.ground_roll_ft, roll_under(least));
+  EXPECT_GT(t.ground_roll_ft, roll_under(most));
+  EXPECT_LT(roll_under(least) - roll_under(most), 0.5 * t.ground_roll_ft);
+
+  const double q = 0.5 * rho * v2 * v2;
+  const double drag = 4.0 * q + W * W / (q * 3.141592653589793 * 33.0 * 33.0 * 0.75);
+  EXPECT_NEAR(t.v2_drag_lb, drag, 1e-9 * drag);
+  const double height = 50.0 + (v2 * v2 - v_lof * v_lof) / (2.0 * 32.174);
+  EXPECT_NEAR(t.air_distance_ft, height * W / (t.v2_thrust_lb - drag), 1e-6);
+  EXPECT_NEAR(t.v2_thrust_lb, strip_thrust(model_, v2), 1e-9);
 }
 
 TEST_F(StripPerformanceTest, ThrustAtRestIsTheStaticConditionsAndTheStateStays) {
