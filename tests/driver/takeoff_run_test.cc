@@ -130,6 +130,22 @@ TEST(TakeoffRunTest, ExampleReportsItsTakeoffWithAndWithoutTheTable) {
   }
 }
 
+// Without a stall speed there is no take-off: no block and null in
+// RESULT.JSON, though the weight gives the climb rates of the table.
+TEST(TakeoffRunTest, NoTakeoffWithoutTheStallSpeed) {
+  testing::ProgramRunner runner("takeoff_no_stall");
+  std::string text = trainer("2", "");
+  text.replace(text.find("VSTALL= 50.0 "), 13, "");
+  runner.write_file("INPUT", text);
+  ASSERT_EQ(runner.run("", "--batch"), 0);
+  const std::string output = runner.file("OUTPUT");
+  EXPECT_EQ(output.find("TAKE-OFF AT"), std::string::npos);
+  EXPECT_NE(output.find("BEST RATE OF CLIMB AT ALTS="), std::string::npos);
+  const nlohmann::json result = nlohmann::json::parse(runner.file("RESULT.JSON"));
+  EXPECT_TRUE(result["final_design"]["takeoff"].is_null());
+  EXPECT_EQ(result["inputs"]["VSTALL"], 0.0);
+}
+
 // The trainer's state, as the INPUT above gives it, for evaluations of
 // the model at chosen diameters and pitches.
 void set_trainer(DesignState& s) {
