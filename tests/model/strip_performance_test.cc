@@ -126,6 +126,43 @@ TEST_F(StripPerformanceTest, ThrustAtRestIsTheStaticConditionsAndTheStateStays) 
   EXPECT_EQ(s_.prop.RHOAIR, rho);
 }
 
+// The optimiser differences the rows: the distance over 50 ft and the best
+// climb must vary smoothly with a design variable, with no jumps from the
+// integration's intervals or the climb search's samples.
+TEST_F(StripPerformanceTest, RowsVarySmoothlyWithPitch) {
+  trainer();
+  s_.takeoff.VSTALL = 50.0;
+  s_.takeoff.TODMAX = 1500.0;
+  s_.takeoff.ROCMIN = 500.0;
+  ASSERT_EQ(prepare(), 0);
+  constexpr double kStep = 0.005;  // in
+  double distance[3] = {};
+  double climb[3] = {};
+  double worst_distance = 0.0;
+  double worst_climb = 0.0;
+  for (int k = 0; k <= 100; ++k) {
+    s_.prop.PITCH = 48.0 + kStep * k;
+    evaluate(PrintFlag::kSilent);
+    distance[0] = distance[1];
+    distance[1] = distance[2];
+    distance[2] = s_.takeoff.distance_row;
+    climb[0] = climb[1];
+    climb[1] = climb[2];
+    climb[2] = s_.takeoff.best_climb_fpm;
+    if (k < 2) continue;
+    worst_distance =
+        std::max(worst_distance, std::abs(distance[2] - 2.0 * distance[1] + distance[0]));
+    worst_climb = std::max(worst_climb, std::abs(climb[2] - 2.0 * climb[1] + climb[0]));
+  }
+  // Over the sweep the distance changes by some 30 ft and the climb by 10
+  // ft/min. The best climb of this propeller lies where the full-throttle
+  // rpm reaches the top of the table, a kink in the climb over speed that
+  // the search finds to first order in its 0.01 mph: some 0.005 ft/min of
+  // noise, where the best row of a 10 mph table would jump by whole ft/min.
+  EXPECT_LT(worst_distance, 2e-3);
+  EXPECT_LT(worst_climb, 0.02);
+}
+
 TEST_F(StripPerformanceTest, DistanceRowStaysFiniteAndFallsAsTheDeficitShrinks) {
   TakeoffReport t;
   t.computed = true;
