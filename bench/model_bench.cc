@@ -2,7 +2,8 @@
 // function value and every finite-difference gradient component: unload the
 // design vector, solve the operating point, compute the merit function and
 // load the constraints (NLFUNC at PRFLAG = 0), without and with the static
-// constraint rows (which add the static search). A counting operator new
+// constraint rows (which add the static search) and with the take-off rows
+// (which add the ground roll and the best climb). A counting operator new
 // shows that the evaluation allocates nothing either way.
 #include <benchmark/benchmark.h>
 
@@ -56,10 +57,18 @@ void BM_SilentModelEvaluation(benchmark::State& state) {
   s.io.PRFLAG = PrintFlag::kSilent;
   // With static rows loaded every evaluation also searches the static
   // condition.
-  if (state.range(0) != 0) {
+  if (state.range(0) == 1) {
     s.limits.HPRRQD = 60.0;
     s.limits.THRRQD = 200.0;
     s.limits.RPMRRQ = 2000.0;
+  }
+  // With the take-off rows every evaluation also integrates the ground roll
+  // and maximises the climb over speed.
+  if (state.range(0) == 2) {
+    s.airframe.WEIGHT = 1500.0;
+    s.takeoff.VSTALL = 55.0;
+    s.takeoff.TODMAX = 1500.0;
+    s.takeoff.ROCMIN = 500.0;
   }
 
   OptimiserArrays& opt = s.opt;
@@ -84,7 +93,9 @@ void BM_SilentModelEvaluation(benchmark::State& state) {
   state.counters["allocations_per_eval"] =
       evaluations > 0 ? static_cast<double>(allocations) / static_cast<double>(evaluations) : 0.0;
 }
-BENCHMARK(BM_SilentModelEvaluation)->ArgName("static_rows")->Arg(0)->Arg(1);
+// rows: 0 none beyond the power and activity rows, 1 the static rows, 2 the
+// take-off rows.
+BENCHMARK(BM_SilentModelEvaluation)->ArgName("rows")->Arg(0)->Arg(1)->Arg(2);
 
 // The operating point alone (unload, thrust-drag search, engine, fuel, merit).
 void BM_OperatingPoint(benchmark::State& state) {

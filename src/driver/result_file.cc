@@ -334,6 +334,37 @@ json full_throttle(const PerformanceReport& report) {
   };
 }
 
+// The take-off at the strip; distances and times are null where the
+// aircraft does not lift off or cannot climb.
+json takeoff(const TakeoffReport& t) {
+  auto when = [](bool given, double value) { return given ? number(value) : json(nullptr); };
+  return {
+      {"altitude_ft", number(t.altitude_ft)},
+      {"density_ratio", number(t.sigma)},
+      {"rolling_friction", number(t.mu)},
+      {"stall_speed_cas_mph", number(t.stall_cas_mph)},
+      {"stall_speed_tas_mph", number(t.stall_tas_mph)},
+      {"liftoff_speed_cas_mph", number(t.liftoff_cas_mph)},
+      {"liftoff_speed_tas_mph", number(t.liftoff_tas_mph)},
+      {"climb_out_speed_cas_mph", number(t.v2_cas_mph)},
+      {"climb_out_speed_tas_mph", number(t.v2_tas_mph)},
+      {"lifts_off", t.lifts_off},
+      {"ground_roll_ft", when(t.lifts_off, t.ground_roll_ft)},
+      {"time_to_liftoff_s", when(t.lifts_off, t.time_to_liftoff_s)},
+      {"static_thrust_lb", number(t.static_thrust_lb)},
+      {"liftoff_thrust_lb", number(t.liftoff_thrust_lb)},
+      {"climb_out_thrust_lb", number(t.v2_thrust_lb)},
+      {"climb_out_drag_lb", number(t.v2_drag_lb)},
+      {"climb_out_gradient", number(t.climb_gradient)},
+      {"climbs", t.climbs},
+      {"air_distance_ft", when(t.climbs, t.air_distance_ft)},
+      {"distance_over_50ft_ft", when(t.lifts_off && t.climbs, t.total_ft)},
+      {"best_climb_ft_per_min", when(t.has_best_climb, t.best_climb_fpm)},
+      {"best_climb_speed_tas_mph", when(t.has_best_climb, t.best_climb_mph)},
+      {"safety_margin", "none"},
+  };
+}
+
 // ---- The blocks of the run ---------------------------------------------
 
 std::string_view exit_meaning(int status) {
@@ -456,6 +487,7 @@ json designs(const RunRecord& r) {
         check ? json{{"design_point", station_list(check->design_stations)},
                      {"at_rest", station_list(check->static_stations)}}
               : json(nullptr);
+    final_design["takeoff"] = r.takeoff ? takeoff(*r.takeoff) : json(nullptr);
   }
   return {{"initial_design", design(r.initial_design)}, {"final_design", final_design}};
 }

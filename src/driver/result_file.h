@@ -66,6 +66,7 @@ struct RunRecord {
   std::optional<SqpResult> optimiser;
   std::optional<PerformanceReport> performance;          // the final design's full-throttle table
   std::optional<BladeElementCheck> blade_element_check;  // the final design's, unless NOCHECK
+  std::optional<TakeoffReport> takeoff;                  // the final design's take-off
   int model_evaluations = 0;
   std::vector<std::string> notes;  // notes and warnings after the final design
   std::vector<RecordedFile> files;

@@ -29,6 +29,7 @@
 #include "model/model.h"
 #include "model/objective.h"
 #include "model/performance.h"
+#include "model/strip_performance.h"
 #include "optimiser/sqp.h"
 #include "state/design_state.h"
 #include "support/fields.h"
@@ -329,6 +330,12 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   if (model.memory.performance.computed) {
     Routing(units, io).each([&](int unit) { write_performance(model, unit); });
     record.performance = model.memory.performance;
+  }
+  // Its take-off from the strip, with the table or without it.
+  if (model.memory.final_takeoff.computed) {
+    const TakeoffReport& takeoff = model.memory.final_takeoff;
+    Routing(units, io).each([&](int unit) { write_takeoff_block(takeoff, units, unit); });
+    record.takeoff = takeoff;
   }
   // Only then is the design closed on the console.
   write_finished_note(model);

@@ -38,6 +38,9 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.RDDPV("WEIGHT", s.airframe.WEIGHT);
   ok &= schema.RDDPV("SPAN", s.airframe.SPAN);
   ok &= schema.RDDPV("EOSW", s.airframe.EOSW);
+  // The take-off from the strip at ALTS.
+  ok &= schema.RDDPV("VSTALL", s.takeoff.VSTALL);
+  ok &= schema.RDDPV("MUROLL", s.takeoff.MUROLL);
 
   // The design-variable limits and the static-condition limits.
   schema.READC("LIMITS");
@@ -51,6 +54,8 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.RDDPV("RPMRRQ", s.limits.RPMRRQ);
   ok &= schema.RDDPV("THRRQD", s.limits.THRRQD);
   ok &= schema.RDDPV("HPRRQD", s.limits.HPRRQD);
+  ok &= schema.RDDPV("TODMAX", s.takeoff.TODMAX);
+  ok &= schema.RDDPV("ROCMIN", s.takeoff.ROCMIN);
 
   schema.READC("TABLES");
   ok &= schema.RDDPA("HPTAB", s.engine.HPTAB.data(), 20, s.counts.NHP);

@@ -27,7 +27,7 @@ static_assert(kDefinitionsProgramTitle.size() == 48);
 // supplied by the writer): the variable name in the first 8 columns of an
 // entry's first line, 8 blanks on its continuation lines.
 // clang-format off
-inline constexpr std::array<std::string_view, 96> kBaseDefinitionTable = {
+inline constexpr std::array<std::string_view, 110> kBaseDefinitionTable = {
     "IOPT    Select one or more design variables to be optimized:",
     "        1 - Total activity factor",
     "        2 - Propeller diameter",
@@ -37,6 +37,7 @@ inline constexpr std::array<std::string_view, 96> kBaseDefinitionTable = {
     "        1 - Maximum CAFE score",
     "        2 - Maximum velocity",
     "        3 - Maximum MPG",
+    "        4 - Maximum rate of climb at ALTS (needs WEIGHT)",
     "NOPERF  Logical. .T. leaves out the full-throttle performance table",
     "        of the final design and its files PERFORMANCE.CSV and",
     "        PERFORMANCE.PDF. Default .F. (the table is written).",
@@ -104,6 +105,11 @@ inline constexpr std::array<std::string_view, 96> kBaseDefinitionTable = {
     "        0 = off (default).",
     "HPRRQD  Least static horsepower the propeller takes at full",
     "        throttle (constraint). 0 = off (default).",
+    "TODMAX  Greatest take-off distance over a 50 ft obstacle at ALTS",
+    "        (constraint), feet. Needs VSTALL and WEIGHT. 0 = off",
+    "        (default).",
+    "ROCMIN  Least best rate of climb at full throttle at ALTS",
+    "        (constraint), ft/min. Needs WEIGHT. 0 = off (default).",
     "VELTAB  Flight speeds of the HPVTAB factors, mph, ascending",
     "        (up to 30 values). Default none.",
     "HPVTAB  Engine power factor at the VELTAB speeds (e.g. ram air);",
@@ -125,6 +131,14 @@ inline constexpr std::array<std::string_view, 96> kBaseDefinitionTable = {
     "EOSW    Span efficiency factor of the wing, above 0 and at most 1.",
     "        Default 0.8; typically 0.7 to 0.85 for light aircraft.",
     "        Used only with WEIGHT and SPAN.",
+    "VSTALL  Stall speed in the take-off configuration, mph calibrated,",
+    "        as the flight manual gives it. With WEIGHT it gives the",
+    "        take-off at ALTS (level runway, no wind): lift-off at 1.1,",
+    "        climb-out at 1.2 times the stall speed. 0 = no take-off",
+    "        figures (default).",
+    "MUROLL  Rolling friction coefficient of the take-off. Default 0.04",
+    "        (firm turf); paved about 0.02, short grass 0.05 to 0.08,",
+    "        long grass 0.10.",
 };
 // clang-format on
 
@@ -152,9 +166,10 @@ enum class SchemaOutcome {
 
 // Sets the design-variable limits of DIAM (40 to 80) and PITCH (30 to 120),
 // then has the commander read the groups CONTROL (IOPT, NPAYOFF, NOSTAT,
-// TURBO, NOPERF, NOCHECK), DESVAR (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX, GEAR,
-// ALTCRT, VELREF, TPMACH, ALTS, WEIGHT, SPAN, EOSW), LIMITS (DIAMLO, DIAMHI,
-// PITCHLO, PITCHHI, AFTOTLO, AFTOTHI, AFBMAX, RPMRRQ, THRRQD, HPRRQD),
+// TURBO, NOPERF, NOCHECK), DESVAR (ADRAG, ALT, DIAM, NB, PITCH, RPMREF, TDMAX,
+// GEAR, ALTCRT, VELREF, TPMACH, ALTS, WEIGHT, SPAN, EOSW, VSTALL, MUROLL),
+// LIMITS (DIAMLO, DIAMHI, PITCHLO, PITCHHI, AFTOTLO, AFTOTHI, AFBMAX, RPMRRQ,
+// THRRQD, HPRRQD, TODMAX, ROCMIN),
 // TABLES (HPTAB, RPMTAB, SFCTAB, VELTAB, HPVTAB), BLADE (STA, CHORD, TOC)
 // and last SHOP (the workshop's inputs) into s from INPUT and, when INPUT
 // ends without asking for the run, from the keyboard menus. NERR receives

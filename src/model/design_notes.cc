@@ -104,6 +104,16 @@ std::string_view remedy(std::string_view row) {
   }
   if (row == "TPMACH") return " Consider a smaller diameter or a lower rpm, or free them.";
   if (row == "VELREF") return " Check the measured VELREF, ALT, ADRAG and the engine tables.";
+  if (row == "TODMAX") {
+    return " The strip is too short for this aircraft and engine with any propeller the "
+           "limits allow (where the aircraft cannot climb at V2 the value stands for the "
+           "missing climb gradient, see the TAKE-OFF block): free the diameter, pitch or rpm, "
+           "widen their limits, or check VSTALL, MUROLL, WEIGHT and ALTS.";
+  }
+  if (row == "ROCMIN") {
+    return " No propeller within the limits climbs this fast at ALTS: free the diameter, "
+           "pitch or rpm, or check WEIGHT, ADRAG and the engine tables.";
+  }
   return " Relax the limit or free more design variables.";
 }
 

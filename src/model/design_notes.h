@@ -72,6 +72,13 @@ void each_constraint_row(const DesignState& s, Visit&& visit) {
   if (statics && s.limits.RPMRRQ > 0.0) {
     visit(ConstraintRow{"RPMRRQ", s.static_rpm.RPMS, s.limits.RPMRRQ, gfrac * s.limits.RPMRRQ, -1});
   }
+  const Takeoff& to = s.takeoff;
+  if (to.TODMAX > 0.0) {
+    visit(ConstraintRow{"TODMAX", to.distance_row, to.TODMAX, gfrac * to.TODMAX, 1});
+  }
+  if (to.ROCMIN > 0.0) {
+    visit(ConstraintRow{"ROCMIN", to.best_climb_fpm, to.ROCMIN, gfrac * to.ROCMIN, -1});
+  }
 }
 
 // The constraint rows of the current design in the order the problem loads

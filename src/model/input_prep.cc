@@ -67,7 +67,7 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
   }
   // The optimiser needs a merit function; an analysis alone reports the
   // invalid code and goes on.
-  if (s.run.NIOPT > 0 && (s.run.NPAYOFF < 1 || s.run.NPAYOFF > 3)) {
+  if (s.run.NIOPT > 0 && (s.run.NPAYOFF < 1 || s.run.NPAYOFF > 4)) {
     input_error(model,
                 Line(" ***ERROR...NPAYOFF=")
                     .i(s.run.NPAYOFF, 3)
@@ -93,6 +93,47 @@ void check_airframe_inputs(Model& model, std::int32_t& IERR) {
   }
   if (!(a.EOSW > 0.0 && a.EOSW <= 1.0)) {
     error("EOSW", a.EOSW, " MUST LIE ABOVE 0 AND AT MOST 1");
+  }
+}
+
+// The take-off and climb inputs: each needs the weight, the distance
+// needs the stall speed it is flown at, and each lies in a range a light
+// aircraft can have.
+void check_takeoff_inputs(Model& model, std::int32_t& IERR) {
+  const DesignState& s = model.s;
+  const Takeoff& t = s.takeoff;
+  auto error = [&](std::string_view name, double value, std::string_view rule) {
+    input_error(model, error_about(name, value).a(rule).str(), IERR);
+  };
+  auto range = [&](std::string_view name, double value, double lower, double upper,
+                   std::string_view unit) {
+    if (value == 0.0 || (lower <= value && value <= upper)) return true;
+    input_error(
+        model,
+        outside_range(name, value, "0 (OFF) OR " + plain_number(lower), plain_number(upper), unit),
+        IERR);
+    return false;
+  };
+  const bool weight = s.airframe.WEIGHT > 0.0;
+  if (range("VSTALL", t.VSTALL, 20.0, 200.0, "MPH") && t.VSTALL > 0.0 && !weight) {
+    error("VSTALL", t.VSTALL, " NEEDS WEIGHT: THE TAKE-OFF DEPENDS ON IT");
+  }
+  if (!(t.MUROLL >= 0.0 && t.MUROLL <= 0.5)) {
+    input_error(model, outside_range("MUROLL", t.MUROLL, "0", "0.5", ""), IERR);
+  }
+  if (range("TODMAX", t.TODMAX, 100.0, 50000.0, "FT") && t.TODMAX > 0.0) {
+    if (!weight) error("TODMAX", t.TODMAX, " NEEDS WEIGHT: THE TAKE-OFF DEPENDS ON IT");
+    if (!(t.VSTALL > 0.0))
+      error("TODMAX", t.TODMAX, " NEEDS VSTALL: THE TAKE-OFF SPEEDS FOLLOW IT");
+  }
+  if (range("ROCMIN", t.ROCMIN, 1.0, 20000.0, "FT/MIN") && t.ROCMIN > 0.0 && !weight) {
+    error("ROCMIN", t.ROCMIN, " NEEDS WEIGHT: THE RATE OF CLIMB DEPENDS ON IT");
+  }
+  if (s.run.NPAYOFF == 4 && !weight) {
+    input_error(
+        model,
+        Line(" ***ERROR...NPAYOFF=").i(s.run.NPAYOFF, 3).a(" (RATE OF CLIMB) NEEDS WEIGHT").str(),
+        IERR);
   }
 }
 
@@ -268,6 +309,7 @@ void PPINP(Model& model, std::int32_t& IERR) {
   check_design_inputs(model, IERR);
   for (const std::string& message : shop_input_errors(s.shop)) input_error(model, message, IERR);
   check_airframe_inputs(model, IERR);
+  check_takeoff_inputs(model, IERR);
   prepare_splines(model);
 
   p.AFTOT = p.AFIN;

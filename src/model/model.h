@@ -62,6 +62,10 @@ struct ModelMemory {
   // NOCHECK), computed only then.
   bool check_computed = false;
   BladeElementCheck check;
+  // The take-off of the last evaluation that computed it, and of the last
+  // final design printed.
+  TakeoffReport takeoff;
+  TakeoffReport final_takeoff;
 };
 
 struct Model {

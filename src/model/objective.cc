@@ -18,11 +18,12 @@ namespace helixor {
 namespace {
 
 // clang-format off
-constexpr std::string_view kPayoffLabels[4] = {
+constexpr std::string_view kPayoffLabels[5] = {
     "                                ",  // 0: no merit quantity
     "(-SQRT(MPG)*VEL**1.25)          ",
     "(-VEL)                          ",
     "(-MPG)                          ",
+    "(-ROC)                          ",
 };
 
 constexpr std::string_view kInitialDesignNote[] = {
@@ -285,12 +286,14 @@ void prepare_performance(Model& model) {
   // The second opinion of the blade-element model on the same design.
   model.memory.check_computed = !model.s.performance.NOCHECK;
   if (model.memory.check_computed) model.memory.check = check_blade_element(model);
+  // The take-off is reported with or without the table.
+  model.memory.final_takeoff = model.memory.takeoff;
 }
 
 }  // namespace
 
 std::string_view payoff_label(std::int32_t NPAYOFF) {
-  if (NPAYOFF < 1 || NPAYOFF > 3) return kPayoffLabels[0];
+  if (NPAYOFF < 1 || NPAYOFF > 4) return kPayoffLabels[0];
   return kPayoffLabels[NPAYOFF];
 }
 
@@ -306,6 +309,9 @@ void merit_function(Model& model, double& F) {
       break;
     case 3:
       f = s.fuel.MPG;
+      break;
+    case 4:
+      f = s.takeoff.best_climb_fpm;
       break;
     default: {
       std::string message = Line(" ***ERROR...NPAYOFF=").free_i(s.run.NPAYOFF).str();

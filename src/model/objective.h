@@ -15,13 +15,14 @@
 namespace helixor {
 
 // The payoff-line label of a merit-function code (32 characters); 32 blanks
-// for a code without a merit quantity (anything but 1 to 3).
+// for a code without a merit quantity (anything but 1 to 4).
 std::string_view payoff_label(std::int32_t NPAYOFF);
 
 // The merit-function step of the design-point evaluation. With the merit
-// quantity f of NPAYOFF (1 CAFE score sqrt(MPG) * VMPH^1.25, 2 VMPH, 3 MPG)
-// sets F = PAYREF - f, fixing PAYREF = -PFRAC * f on the first evaluation
-// (while PAYREF is 0). An NPAYOFF outside 1 to 3 writes an error line to the
+// quantity f of NPAYOFF (1 CAFE score sqrt(MPG) * VMPH^1.25, 2 VMPH, 3 MPG,
+// 4 the best rate of climb at ALTS) sets F = PAYREF - f, fixing PAYREF =
+// -PFRAC * f on the first evaluation (while PAYREF is 0). An NPAYOFF
+// outside 1 to 4 writes an error line to the
 // console and OUTPUT and leaves F as the caller had it. Allocates nothing
 // unless it reports the error.
 void merit_function(Model& model, double& F);
@@ -40,7 +41,7 @@ void PSCL(double& F, double& PSCALE);
 // NPRINT. With PRFLAG 1 or 2 prints the design (headers, report, constraint
 // table, payoff line) on the console and, for 2, on OUTPUT as well. G and
 // ACTIVE need an entry for every row loaded (2 with the initial limits, at
-// most 7). At PRFLAG = 0 allocates nothing.
+// most 9). At PRFLAG = 0 allocates nothing.
 void NLFUNC(Model& model, std::int32_t& M, std::int32_t& NEC, std::int32_t& N, double& F,
             std::span<double> G, std::span<const double> X, std::span<const bool> ACTIVE);
 

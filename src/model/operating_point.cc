@@ -10,6 +10,7 @@
 #include "model/objective.h"
 #include "model/report.h"
 #include "model/static_condition.h"
+#include "model/strip_performance.h"
 #include "numerics/root_finder.h"
 
 namespace helixor {
@@ -198,6 +199,9 @@ void PPDES(Model& model, std::span<const double> x, double& f) {
   mem.FUELGPH = s.point.FUELPH / 6.0;  // 6 lb per US gallon
   s.fuel.MPG = s.point.VMPH / mem.FUELGPH;
 
+  // The take-off and the climb at the strip, where a row, the merit or
+  // the report needs them; the level-flight state is left as it is.
+  solve_strip_figures(model);
   merit_function(model, f);
 
   // The static point is searched only when a constraint or the report

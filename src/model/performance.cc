@@ -109,7 +109,7 @@ double ideal_efficiency(double thrust, double density, double V, double area_ft2
   return 2.0 / (1.0 + std::sqrt(1.0 + thrust / (q * area_ft2)));
 }
 
-FullThrottleRow full_throttle_point(Model& model, const FlightAir& air, double VMPH) {
+PowerBalance full_throttle_balance(Model& model, const FlightAir& air, double VMPH) {
   DesignState& s = model.s;
   const EngineTables& e = s.engine;
   const double VFPS = VMPH * MathConstants::FPSMPH;
@@ -127,7 +127,13 @@ FullThrottleRow full_throttle_point(Model& model, const FlightAir& air, double V
     request.rpm_lo = std::max(request.rpm_lo, windmill);
   }
   ZbrentMemory root;
-  const PowerBalance b = power_balance(model, request, root);
+  return power_balance(model, request, root);
+}
+
+FullThrottleRow full_throttle_point(Model& model, const FlightAir& air, double VMPH) {
+  DesignState& s = model.s;
+  const double VFPS = VMPH * MathConstants::FPSMPH;
+  const PowerBalance b = full_throttle_balance(model, air, VMPH);
 
   FullThrottleRow row;
   row.VMPH = VMPH;

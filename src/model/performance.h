@@ -10,6 +10,7 @@
 #include "model/design_notes.h"
 #include "model/model.h"
 #include "model/performance_table.h"
+#include "model/power_balance.h"
 
 namespace helixor {
 
@@ -19,6 +20,11 @@ struct FlightAir {
   double sigma = 1.0;      // density ratio
   double sound_fps = 0.0;  // speed of sound, ft/s (for the tip Mach number)
 };
+
+// The full-throttle power balance at airspeed VMPH in the air: the rpm
+// searched between the rpm table's ends, at VMPH > 0 the lower end raised to
+// the rpm at which J = JHI (beyond it the blade would windmill).
+PowerBalance full_throttle_balance(Model& model, const FlightAir& air, double VMPH);
 
 // The propeller at full throttle at airspeed VMPH: the engine rpm at which it
 // absorbs the power available, solved between the rpm table's ends (at

@@ -66,6 +66,37 @@ struct PerformanceReport {
   std::vector<double> curve_ETA;
 };
 
+// The take-off and the best climb of a design at the strip (ALTS, no wind,
+// a level runway), as the TAKE-OFF block prints them.
+struct TakeoffReport {
+  bool computed = false;
+  double altitude_ft = 0.0;
+  double sigma = 1.0;
+  double weight_lb = 0.0;
+  double mu = 0.0;
+  double stall_cas_mph = 0.0;
+  double stall_tas_mph = 0.0;
+  double liftoff_cas_mph = 0.0;
+  double liftoff_tas_mph = 0.0;
+  double v2_cas_mph = 0.0;
+  double v2_tas_mph = 0.0;
+  bool lifts_off = false;          // the aircraft accelerates all the way to lift-off
+  double ground_roll_ft = 0.0;     // 0 when it does not lift off
+  double time_to_liftoff_s = 0.0;  // 0 when it does not lift off
+  double least_rolling_force_lb = 0.0;
+  double static_thrust_lb = 0.0;   // full-throttle thrust at rest, capped
+  double liftoff_thrust_lb = 0.0;  // at the lift-off speed
+  bool climbs = false;             // thrust above the level-flight drag at V2
+  double v2_thrust_lb = 0.0;
+  double v2_drag_lb = 0.0;
+  double climb_gradient = 0.0;   // (thrust - drag) / weight at V2
+  double air_distance_ft = 0.0;  // lift-off to 50 ft; 0 when it cannot climb
+  double total_ft = 0.0;         // ground roll plus air distance, when both exist
+  bool has_best_climb = false;
+  double best_climb_fpm = 0.0;  // maximised over speed at full throttle
+  double best_climb_mph = 0.0;  // true airspeed of the best climb
+};
+
 }  // namespace helixor
 
 #endif  // HELIXOR_MODEL_PERFORMANCE_TABLE_H_

@@ -88,7 +88,7 @@ struct PrintedCalibration {
 };
 
 struct PrintedDesign {
-  static constexpr int kMaxConstraints = 7;
+  static constexpr int kMaxConstraints = OptimiserArrays::kMMAX;
   static constexpr int kMaxVariables = 4;
   static constexpr int kMaxStations = 17;
 

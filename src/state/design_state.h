@@ -257,6 +257,18 @@ struct Airframe {
   double EOSW = 0.8;    // span efficiency factor
 };
 
+// The take-off from a level strip at ALTS and the climb there: the inputs,
+// and the figures of the last evaluation that needed them, which the TODMAX
+// and ROCMIN constraint rows and the climb merit read.
+struct Takeoff {
+  double VSTALL = 0.0;   // calibrated stall speed, take-off configuration, mph (0: no take-off)
+  double MUROLL = 0.04;  // rolling friction coefficient
+  double TODMAX = 0.0;   // greatest take-off distance over 50 ft, ft (off while 0)
+  double ROCMIN = 0.0;   // least best rate of climb at ALTS, ft/min (off while 0)
+  double distance_row = 0.0;    // the TODMAX row's value, ft
+  double best_climb_fpm = 0.0;  // best full-throttle rate of climb at ALTS, ft/min
+};
+
 // The full-throttle performance of the final design.
 struct PerformanceControl {
   bool NOPERF = false;   // leave out the performance table and its files
@@ -277,11 +289,12 @@ struct DesignVariables {
 // The point the optimiser's problem works on: the freed design variables
 // scaled into the unit box, and the objective and constraint values of the
 // last evaluation. The row capacity holds every constraint the model can
-// load at once (VELREF, AFBMAX, HPREQ, TPMACH, HPRRQD, THRRQD, RPMRRQ); the
+// load at once (VELREF, AFBMAX, HPREQ, TPMACH, HPRRQD, THRRQD, RPMRRQ,
+// TODMAX, ROCMIN); the
 // variable capacity exceeds the four design variables by the optimiser's
 // extra subproblem variable and a spare.
 struct OptimiserArrays {
-  static constexpr int kMMAX = 7;
+  static constexpr int kMMAX = 9;
   static constexpr int kNMAX = 6;
   Array1<double, kNMAX> X{};
   double F = 0.0;
@@ -332,6 +345,7 @@ struct DesignState {
   AdvanceRatio advance;
   InflowAngles inflow;
   Airframe airframe;
+  Takeoff takeoff;
   PerformanceControl performance;
   DesignVariables dv;
   OptimiserArrays opt;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -42,9 +43,13 @@ std::string example_input(const std::string& name) {
 
 // The final design a whole run of the input reports.
 nlohmann::json final_design(const std::string& name, const std::string& input) {
-  const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / ("blade_element_" + name);
-  std::filesystem::create_directories(dir);
+  // A directory of its own: the tests of one example run at once in
+  // separate processes.
+  std::string pattern =
+      (std::filesystem::path(::testing::TempDir()) / ("blade_element_" + name + "_XXXXXX"))
+          .string();
+  if (mkdtemp(pattern.data()) == nullptr) return nullptr;
+  const std::filesystem::path dir = pattern;
   nlohmann::json design;
   {
     std::istringstream keyboard;

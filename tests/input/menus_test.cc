@@ -224,6 +224,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
       "N\n2.5\n\n60\n3 ;\n\n\n0.1\n"  // DESVAR: ADRAG .. TDMAX
       "\n\n\n\n\n"                    // DESVAR: GEAR .. ALTS empty
       "\n\n0.7\n"                     // WEIGHT, SPAN empty, EOSW
+      "55\n\n"                        // VSTALL, MUROLL empty
       "Y\nY\nY\nY\n"                  // LIMITS, TABLES, BLADE and SHOP skipped
       "1\n";
   EXPECT_EQ(run("", keys), SchemaOutcome::kRun);
@@ -238,6 +239,8 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   EXPECT_EQ(s_.airfoil.TDMAX, 0.1);
   EXPECT_EQ(s_.airframe.WEIGHT, 0.0);
   EXPECT_EQ(s_.airframe.EOSW, 0.7);
+  EXPECT_EQ(s_.takeoff.VSTALL, 55.0);
+  EXPECT_EQ(s_.takeoff.MUROLL, 0.04);
   EXPECT_EQ(s_.counts.NHP, 8);
   EXPECT_EQ(output(), (std::vector<std::string>{
                           " END",       "    CONTROL         ",
@@ -263,6 +266,8 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
                           " WEIGHT= ",  "",
                           " SPAN= ",    "",
                           " EOSW= ",    " 0.7",
+                          " VSTALL= ",  " 55",
+                          " MUROLL= ",  "",
                           " END",       "    LIMITS          ",
                           " END",       "    TABLES          ",
                           " END",       "    BLADE           ",
@@ -329,7 +334,9 @@ TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
                      "            \n"
                      " 9 ALTCRT           10 VELREF           11 TPMACH           12 ALTS"
                      "            \n"
-                     "13 WEIGHT           14 SPAN             15 EOSW            \n"
+                     "13 WEIGHT           14 SPAN             15 EOSW             16 VSTALL"
+                     "          \n"
+                     "17 MUROLL          \n"
                      "Enter a number to select a variable\n"
                      "or Enter 0 to exit this input group:\n\n> \n"),
             2);  // listed again after the entry

@@ -57,6 +57,8 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {2, "WEIGHT", kTypeDouble, 1, true, &s.airframe.WEIGHT, nullptr},
       {2, "SPAN", kTypeDouble, 1, true, &s.airframe.SPAN, nullptr},
       {2, "EOSW", kTypeDouble, 1, true, &s.airframe.EOSW, nullptr},
+      {2, "VSTALL", kTypeDouble, 1, true, &s.takeoff.VSTALL, nullptr},
+      {2, "MUROLL", kTypeDouble, 1, true, &s.takeoff.MUROLL, nullptr},
       {3, "DIAMLO", kTypeDouble, 1, true, &s.limits.diam_lower, nullptr},
       {3, "DIAMHI", kTypeDouble, 1, true, &s.limits.diam_upper, nullptr},
       {3, "PITCHLO", kTypeDouble, 1, true, &s.limits.pitch_lower, nullptr},
@@ -67,6 +69,8 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {3, "RPMRRQ", kTypeDouble, 1, true, &s.limits.RPMRRQ, nullptr},
       {3, "THRRQD", kTypeDouble, 1, true, &s.limits.THRRQD, nullptr},
       {3, "HPRRQD", kTypeDouble, 1, true, &s.limits.HPRRQD, nullptr},
+      {3, "TODMAX", kTypeDouble, 1, true, &s.takeoff.TODMAX, nullptr},
+      {3, "ROCMIN", kTypeDouble, 1, true, &s.takeoff.ROCMIN, nullptr},
       {4, "HPTAB", kTypeDouble, 20, false, s.engine.HPTAB.data(), &s.counts.NHP},
       {4, "RPMTAB", kTypeDouble, 20, false, s.engine.RPMTAB.data(), &s.engine.NRPM},
       {4, "SFCTAB", kTypeDouble, 20, false, s.engine.SFCTAB.data(), &s.counts.NSFC},
@@ -248,10 +252,10 @@ TEST(DemoinTest, ValuListsOnlyTheCurrentGroupsVariables) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"CONTROL", {"IOPT", "NPAYOFF", "NOSTAT", "TURBO", "NOPERF"}},
+      {"CONTROL", {"IOPT", "NPAYOFF", "NOSTAT", "TURBO", "NOPERF", "NOCHECK"}},
       {"DESVAR",
        {"ADRAG", "ALT", "DIAM", "NB", "PITCH", "RPMREF", "TDMAX", "GEAR", "ALTCRT", "VELREF",
-        "TPMACH", "ALTS", "WEIGHT", "SPAN", "EOSW"}},
+        "TPMACH", "ALTS", "WEIGHT", "SPAN", "EOSW", "VSTALL", "MUROLL"}},
   };
   for (const Case& c : cases) {
     InputRun r("", std::string("4\n\n") + c.group + "\nVALU\nRUN\n");

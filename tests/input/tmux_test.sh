@@ -162,7 +162,7 @@ for name in ADRAG ALT DIAM NB PITCH; do
 done
 wait_for "RPMREF="
 type_line "2600"
-for name in TDMAX GEAR ALTCRT VELREF TPMACH ALTS WEIGHT SPAN EOSW; do
+for name in TDMAX GEAR ALTCRT VELREF TPMACH ALTS WEIGHT SPAN EOSW VSTALL MUROLL; do
   wait_for "$name="
   type_line ""
 done

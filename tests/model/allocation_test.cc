@@ -142,5 +142,30 @@ TEST(ModelAllocation, BladeElementAnalysisAllocatesNothing) {
   EXPECT_GT(thrust, 0.0);
 }
 
+// The take-off rows and the climb merit integrate the ground roll and
+// maximise the climb over speed on every silent evaluation, without the
+// heap.
+TEST(ModelAllocation, SilentEvaluationWithTheTakeoffRowsAllocatesNothing) {
+  DesignState s;
+  s.limits.diam_upper = 80.0;
+  s.limits.pitch_lower = 30.0;
+  s.limits.pitch_upper = 120.0;
+  s.run.NIOPT = 2;
+  s.run.IOPT(1) = 2;
+  s.run.IOPT(2) = 3;
+  s.run.NPAYOFF = 4;
+  s.prop.RPMREF = 2600.0;
+  s.airframe.WEIGHT = 1500.0;
+  s.airframe.SPAN = 30.0;
+  s.takeoff.VSTALL = 55.0;
+  s.takeoff.TODMAX = 1500.0;
+  s.takeoff.ROCMIN = 500.0;
+  testing::CaseModel run(s);
+  ASSERT_EQ(run.prepare(), 0);
+  EXPECT_EQ(allocations_in_silent_evaluations(run.model), 0);
+  EXPECT_GT(s.takeoff.distance_row, 0.0);  // the take-off was computed
+  EXPECT_NE(s.takeoff.best_climb_fpm, 0.0);
+}
+
 }  // namespace
 }  // namespace helixor

@@ -188,6 +188,41 @@ TEST_F(DesignNotesTest, ConstraintRowsAgreeWithTheProblem) {
   EXPECT_NEAR(rows[2].g(), (s_.atmos.HPAV - s_.atmos.HPREQ) / (0.001 * s_.atmos.HPAV), 1e-9);
 }
 
+// Every row at once fills the problem's capacity; the take-off rows carry
+// the figures of the TAKE-OFF block, and a strip too short is a note.
+TEST_F(DesignNotesTest, EveryRowAtOnceFitsTheProblem) {
+  s_.prop.VELREF = 110.0;
+  s_.prop.TPMACH = 0.6;
+  s_.limits.HPRRQD = 50.0;
+  s_.limits.THRRQD = 40.0;
+  s_.limits.RPMRRQ = 2000.0;
+  s_.airframe.WEIGHT = 1500.0;
+  s_.takeoff.VSTALL = 55.0;
+  s_.takeoff.TODMAX = 400.0;
+  s_.takeoff.ROCMIN = 500.0;
+  evaluate_design(model_);
+  const std::vector<ConstraintRow> rows = constraint_rows(s_);
+  const std::vector<std::string> names = {"VELREF", "AFBMAX", "HPREQ",  "TPMACH", "HPRRQD",
+                                          "THRRQD", "RPMRRQ", "TODMAX", "ROCMIN"};
+  ASSERT_EQ(rows.size(), names.size());
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(OptimiserArrays::kMMAX));
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    EXPECT_EQ(rows[j].name, names[j]);
+    EXPECT_DOUBLE_EQ(rows[j].g(), s_.opt.G(static_cast<int>(j) + 1)) << names[j];
+  }
+  const TakeoffReport& t = model_.memory.final_takeoff;
+  ASSERT_TRUE(t.computed && t.lifts_off && t.climbs);
+  EXPECT_EQ(rows[7].value, t.total_ft);
+  EXPECT_EQ(rows[8].value, t.best_climb_fpm);
+  EXPECT_EQ(rows[7].type, 1);
+  EXPECT_EQ(rows[8].type, -1);
+  bool noted = false;
+  for (const DesignNote& note : design_notes(s_, nullptr)) {
+    noted = noted || note_lines(note).front().find("constraint TODMAX") != std::string::npos;
+  }
+  EXPECT_TRUE(noted);
+}
+
 // Printed form: the prefix on the first line, the text indented beneath
 // it, no record wider than the screen; OUTPUT first, then the console,
 // each note after an empty line.

@@ -221,11 +221,11 @@ TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
        " ***ERROR...RPMTAB( 1)=  0.00000     MUST BE POSITIVE WITH RPM AS A DESIGN VARIABLE"},
       {"invalid merit function with design variables",
        [](DesignState& s) {
-         s.run.NPAYOFF = 4;
+         s.run.NPAYOFF = 5;
          s.run.NIOPT = 1;
          s.run.IOPT(1) = 3;
        },
-       " ***ERROR...NPAYOFF=  4 IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES"},
+       " ***ERROR...NPAYOFF=  5 IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES"},
       {"a hub whose bore reaches the bolt holes", [](DesignState& s) { s.shop.BORE = 4.5; },
        " ***ERROR...   BORE=  4.50000     MUST CLEAR THE BOLT HOLES (BOLTCIR - BOLTDIA)"},
   };
@@ -241,6 +241,89 @@ TEST_F(InputPrepTest, InputsTheModelCannotEvaluateAreCountedAsInputErrors) {
     EXPECT_NE(run.output.str().find(std::string(c.message) + "\n"), std::string::npos)
         << c.what << "\n"
         << run.output.str();
+  }
+}
+
+// The take-off inputs: each needs the weight, the distance also the stall
+// speed, and each has its range; one message per fault.
+TEST_F(InputPrepTest, TakeoffInputsNeedTheirCompanionsAndRanges) {
+  struct Case {
+    const char* what;
+    std::function<void(DesignState&)> set;
+    std::vector<const char*> messages;
+  };
+  auto weighed = [](DesignState& s) {
+    s.airframe.WEIGHT = 1650.0;
+    s.takeoff.VSTALL = 55.0;
+  };
+  const Case cases[] = {
+      {"everything given",
+       [&](DesignState& s) {
+         weighed(s);
+         s.takeoff.TODMAX = 1500.0;
+         s.takeoff.ROCMIN = 500.0;
+         s.takeoff.MUROLL = 0.06;
+         s.run.NPAYOFF = 4;
+       },
+       {}},
+      {"stall speed without weight",
+       [](DesignState& s) { s.takeoff.VSTALL = 55.0; },
+       {" ***ERROR... VSTALL=  55.0000     NEEDS WEIGHT: THE TAKE-OFF DEPENDS ON IT"}},
+      {"distance without stall speed",
+       [](DesignState& s) {
+         s.airframe.WEIGHT = 1650.0;
+         s.takeoff.TODMAX = 1500.0;
+       },
+       {" ***ERROR... TODMAX=  1500.00     NEEDS VSTALL: THE TAKE-OFF SPEEDS FOLLOW IT"}},
+      {"distance without either",
+       [](DesignState& s) { s.takeoff.TODMAX = 1500.0; },
+       {" ***ERROR... TODMAX=  1500.00     NEEDS WEIGHT: THE TAKE-OFF DEPENDS ON IT",
+        " ***ERROR... TODMAX=  1500.00     NEEDS VSTALL: THE TAKE-OFF SPEEDS FOLLOW IT"}},
+      {"climb rate without weight",
+       [](DesignState& s) { s.takeoff.ROCMIN = 500.0; },
+       {" ***ERROR... ROCMIN=  500.000     NEEDS WEIGHT: THE RATE OF CLIMB DEPENDS ON IT"}},
+      {"climb merit without weight",
+       [](DesignState& s) { s.run.NPAYOFF = 4; },
+       {" ***ERROR...NPAYOFF=  4 (RATE OF CLIMB) NEEDS WEIGHT"}},
+      {"stall speed too low",
+       [&](DesignState& s) {
+         weighed(s);
+         s.takeoff.VSTALL = 5.0;
+       },
+       {" ***ERROR... VSTALL=  5.00000     OUTSIDE ITS RANGE: 0 (OFF) OR 20 TO 200 MPH"}},
+      {"negative friction",
+       [](DesignState& s) { s.takeoff.MUROLL = -0.01; },
+       {" ***ERROR... MUROLL=-0.100000E-01 OUTSIDE ITS RANGE: 0 TO 0.5"}},
+      {"friction of a ploughed field",
+       [](DesignState& s) { s.takeoff.MUROLL = 0.8; },
+       {" ***ERROR... MUROLL= 0.800000     OUTSIDE ITS RANGE: 0 TO 0.5"}},
+      {"a strip of a few feet",
+       [&](DesignState& s) {
+         weighed(s);
+         s.takeoff.TODMAX = 20.0;
+       },
+       {" ***ERROR... TODMAX=  20.0000     OUTSIDE ITS RANGE: 0 (OFF) OR 100 TO 50000 FT"}},
+      {"negative climb rate",
+       [&](DesignState& s) {
+         weighed(s);
+         s.takeoff.ROCMIN = -100.0;
+       },
+       {" ***ERROR... ROCMIN= -100.000     OUTSIDE ITS RANGE: 0 (OFF) OR 1 TO 20000 FT/MIN"}},
+  };
+  for (const Case& c : cases) {
+    DesignState s;
+    s.limits = s_.limits;
+    s.prop.RPMREF = 2600.0;
+    s.run.NPAYOFF = 1;
+    c.set(s);
+    testing::CaseModel run(s);
+    EXPECT_EQ(run.prepare(), static_cast<std::int32_t>(c.messages.size())) << c.what << "\n"
+                                                                           << run.output.str();
+    for (const char* message : c.messages) {
+      EXPECT_NE(run.output.str().find(std::string(message) + "\n"), std::string::npos)
+          << c.what << "\n"
+          << run.output.str();
+    }
   }
 }
 

@@ -82,9 +82,10 @@ TEST(PayoffLabelTest, LabelsAreThirtyTwoCharacters) {
     std::string_view label;
   };
   const Case cases[] = {
-      {1, "(-SQRT(MPG)*VEL**1.25)          "}, {2, "(-VEL)                          "},
-      {3, "(-MPG)                          "}, {0, "                                "},
-      {4, "                                "}, {-1, "                                "},
+      {1, "(-SQRT(MPG)*VEL**1.25)          "},  {2, "(-VEL)                          "},
+      {3, "(-MPG)                          "},  {4, "(-ROC)                          "},
+      {0, "                                "},  {5, "                                "},
+      {-1, "                                "},
   };
   for (const Case& c : cases) EXPECT_EQ(payoff_label(c.npayoff), c.label) << c.npayoff;
 }
@@ -95,6 +96,7 @@ class MeritTest : public ::testing::Test {
     units_.attach_output(Units::kOutput, output_);
     state_.point.VMPH = 150.0;
     state_.fuel.MPG = 25.0;
+    state_.takeoff.best_climb_fpm = 820.0;
   }
   std::istringstream keyboard_{""};
   std::ostringstream console_;
@@ -107,12 +109,13 @@ class MeritTest : public ::testing::Test {
 TEST_F(MeritTest, FirstEvaluationFixesTheOffset) {
   struct Case {
     int npayoff;
-    double f;  // merit quantity at 150 mph and 25 mpg
+    double f;  // merit quantity at 150 mph, 25 mpg and 820 ft/min
   };
   const Case cases[] = {
       {1, 5.0 * std::pow(150.0, 1.25)},
       {2, 150.0},
       {3, 25.0},
+      {4, 820.0},
   };
   for (const Case& c : cases) {
     state_.payoff.PAYREF = 0.0;
@@ -150,7 +153,7 @@ TEST_F(MeritTest, InvalidCodeIsReportedAndLeavesObjective) {
   };
   const Case cases[] = {
       {0, " ***ERROR...NPAYOFF=           0"},
-      {4, " ***ERROR...NPAYOFF=           4"},
+      {5, " ***ERROR...NPAYOFF=           5"},
       {-2, " ***ERROR...NPAYOFF=          -2"},
   };
   for (const Case& c : cases) {
