@@ -12,7 +12,6 @@
 
 #include "driver/finite_report.h"
 #include "driver/run.h"
-#include "support/run_stop.h"
 #include "support/units.h"
 
 namespace {
@@ -25,13 +24,6 @@ std::string scratch_directory() {
   const char* dir = std::getenv("HELIXOR_FUZZ_SCRATCH");
   return dir != nullptr ? dir : ".";
 }
-
-// An error stop of the program ends the run here instead of the process.
-struct RunStopped {
-  int status;
-};
-
-[[noreturn]] void throw_stop(int status) { throw RunStopped{status}; }
 
 // The user's own text is echoed, so it must not spell what a non-finite
 // figure prints as: "NaN" and "Inf" in the bytes are broken up. Any such
@@ -54,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input = without_non_finite_words(bytes.substr(0, half));
   const std::string keyboard = without_non_finite_words(
       half == std::string_view::npos ? std::string_view() : bytes.substr(half + 1));
-  set_exit_handler(throw_stop);
 
   std::istringstream kb(keyboard);
   std::ostringstream console;
@@ -64,11 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Units units(kb, console, /*terminal=*/false, scratch_directory());
     units.attach_output(Units::kOutput, out);
     units.attach_input(Units::kInput, in);
-    try {
-      run(units);
-    } catch (const RunStopped&) {
-      // An error stop: the files are closed; OUTPUT is checked as it is.
-    }
+    // An error stop ends the run there and comes back as its status; the
+    // files are closed and OUTPUT is checked as it is.
+    run(units);
   }
   if (shows_non_finite(out.str()) || shows_non_finite(console.str())) {
     std::abort();  // a figure that is not a number reached a report

@@ -11,6 +11,8 @@
 #include <cstdint>
 
 #include "model/blade_element_figures.h"
+#include "model/blade_model.h"
+#include "model/chart.h"
 #include "model/performance_table.h"
 #include "model/printed_design.h"
 #include "numerics/root_finder.h"
@@ -69,7 +71,11 @@ struct ModelMemory {
 };
 
 struct Model {
-  Model(DesignState& state, Units& io) : s(state), units(io) {}
+  Model(DesignState& state, Units& io)
+      : s(state), units(io), chart(state.prop, memory.chart_index, io, state.io.ICON) {}
+  // The blade model refers to the model's own parts.
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
 
   // True while a printed evaluation is recorded for the observer.
   bool recording() const { return observer != nullptr && s.io.PRFLAG != PrintFlag::kSilent; }
@@ -77,6 +83,10 @@ struct Model {
   DesignState& s;
   Units& units;
   ModelMemory memory;
+  // The chart, the blade model unless a caller installs another.
+  ChartModel chart;
+  // The aerodynamic model every evaluation uses.
+  BladeModel* blade_model = &chart;
   // Told of every printed design (none: nothing is recorded).
   DesignObserver* observer = nullptr;
   // The printed design being recorded.

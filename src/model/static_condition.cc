@@ -18,9 +18,9 @@ bool static_condition_needed(const DesignState& s) {
   return s.io.PRFLAG != PrintFlag::kSilent || static_rows_loaded(s);
 }
 
-void solve_static_condition(Model& model) {
+StaticSolution static_condition(Model& model) {
   DesignState& s = model.s;
-  StaticCondition& st = s.statics;
+  const StaticCondition& st = s.statics;
   PowerBalanceRequest request;
   request.airspeed_fps = 0.0;
   request.sigma = st.SIGS;
@@ -29,31 +29,48 @@ void solve_static_condition(Model& model) {
   request.rpm_hi = s.engine.RPMTAB(std::clamp(s.engine.NRPM, 1, 20));
   const PowerBalance pb = power_balance(model, request, model.memory.static_root);
 
-  s.static_rpm.RPMS = pb.engine_rpm;
-  st.HPABS = pb.hp_absorbed;
-  st.HPAVS = pb.hp_available;
-  st.HPS = pb.hp_taken;
-  st.TIPMS = pb.tip_mach;
+  StaticSolution solution;
+  solution.RPMS = pb.engine_rpm;
+  solution.HPABS = pb.hp_absorbed;
+  solution.HPAVS = pb.hp_available;
+  solution.HPS = pb.hp_taken;
+  solution.TIPMS = pb.tip_mach;
   switch (pb.outcome) {
     case PowerBalanceOutcome::kClampedBottom:
-      st.end = StaticRpmEnd::kBottom;
+      solution.end = StaticRpmEnd::kBottom;
       break;
     case PowerBalanceOutcome::kClampedTop:
     case PowerBalanceOutcome::kEmptyRange:  // a one-point table: its only rpm
-      st.end = StaticRpmEnd::kTop;
+      solution.end = StaticRpmEnd::kTop;
       break;
     case PowerBalanceOutcome::kBalanced:
     case PowerBalanceOutcome::kNotConverged:
-      st.end = StaticRpmEnd::kInside;
+      solution.end = StaticRpmEnd::kInside;
       break;
   }
   // At J = 0 the single blade element has no induced loss, and a low-pitch,
   // wide blade can predict up to twice the thrust momentum theory allows for
   // the power it takes: the static thrust is never more than that limit.
-  st.TBLADE = pb.thrust;
+  solution.TBLADE = pb.thrust;
   const double limit = momentum_thrust_limit(pb.hp_taken, pb.density, s.blade.DFT);
-  st.capped = pb.thrust > limit;
-  st.TSTAT = st.capped ? limit : pb.thrust;
+  solution.capped = pb.thrust > limit;
+  solution.TSTAT = solution.capped ? limit : pb.thrust;
+  return solution;
+}
+
+void solve_static_condition(Model& model) {
+  const StaticSolution solution = static_condition(model);
+  DesignState& s = model.s;
+  StaticCondition& st = s.statics;
+  s.static_rpm.RPMS = solution.RPMS;
+  st.HPABS = solution.HPABS;
+  st.HPAVS = solution.HPAVS;
+  st.HPS = solution.HPS;
+  st.TIPMS = solution.TIPMS;
+  st.end = solution.end;
+  st.TBLADE = solution.TBLADE;
+  st.capped = solution.capped;
+  st.TSTAT = solution.TSTAT;
 }
 
 void write_static_block(Model& model, int unit) {

@@ -88,6 +88,33 @@ TEST_F(StaticConditionTest, GearedExampleAgreesWithTheReference) {
             "\n");
 }
 
+// The static condition comes back as a value and changes nothing of the
+// design state; storing it puts exactly that value in the state.
+TEST_F(StaticConditionTest, SolutionIsAValueAndLeavesTheStateAlone) {
+  geared_engine();
+  ASSERT_EQ(prepare(), 0);
+  evaluate(0);
+  const StaticCondition statics = s_.statics;
+  const OperatingPoint point = s_.point;
+  const BladeElement blade = s_.blade;
+  const StaticSolution got = static_condition(model_);
+  EXPECT_EQ(s_.static_rpm.RPMS, 0.0);
+  EXPECT_EQ(s_.statics.TSTAT, statics.TSTAT);
+  EXPECT_EQ(s_.statics.HPS, statics.HPS);
+  EXPECT_EQ(s_.point.VMPH, point.VMPH);
+  EXPECT_EQ(s_.point.ETA, point.ETA);
+  EXPECT_EQ(s_.blade.CT, blade.CT);
+  EXPECT_NEAR(got.RPMS, 4094.87632395045, 0.005);
+  solve_static_condition(model_);
+  EXPECT_EQ(s_.static_rpm.RPMS, got.RPMS);
+  EXPECT_EQ(s_.statics.HPS, got.HPS);
+  EXPECT_EQ(s_.statics.TSTAT, got.TSTAT);
+  EXPECT_EQ(s_.statics.TIPMS, got.TIPMS);
+  EXPECT_EQ(s_.statics.TBLADE, got.TBLADE);
+  EXPECT_EQ(s_.statics.end, got.end);
+  EXPECT_EQ(s_.statics.capped, got.capped);
+}
+
 // At J = 0 the absorbed power grows as rpm^3 (CMPF and SF do not change with
 // rpm here), and the table's power is known at its knots: RPMS lies between
 // the knots where the cubic crosses the table.

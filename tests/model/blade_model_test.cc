@@ -1,0 +1,104 @@
+#include "model/blade_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+
+#include "model/chart.h"
+#include "model/model_fixture.h"
+#include "model/operating_point.h"
+
+namespace helixor {
+namespace {
+
+// The default propeller prepared at sea level, as the chart tests use it.
+class BladeModelTest : public testing::ModelFixture {
+ protected:
+  void SetUp() override {
+    s_.prop.RPMREF = 2600.0;
+    ASSERT_EQ(prepare(), 0);
+    s_.blade.DFT = 52.0 / 12.0;
+    s_.blade.SIGF = 1.0;
+    s_.prop.RHOAIR = 0.002377;
+  }
+};
+
+// Through the interface the chart gives exactly the figures F leaves in the
+// design state, and counts what F counts under TALPHA: inside the chart,
+// below it (the polynomials, nothing counted) and above it (both look-ups
+// extrapolated).
+TEST_F(BladeModelTest, ChartThroughTheInterfaceMatchesTheState) {
+  struct Case {
+    double alpha_deg;
+    double J;
+    std::int32_t extrapolated;
+  };
+  const Case cases[] = {{10.0, 0.0, 0}, {12.0, 0.6, 0}, {-6.0, 0.0, 0}, {95.0, 0.3, 2}};
+  for (const Case& c : cases) {
+    s_.blade.BETA75 = c.alpha_deg / MathConstants::RADDEG + std::atan(c.J * 0.42441318);
+    const BladeCoefficients got =
+        model_.chart.coefficients(blade_at_point(s_), c.J, 2600.0 * s_.prop.GEAR);
+    const std::int32_t before = s_.warnings.counters(TableWarnings::kTalpha);
+    double thrust = 0.0;
+    F(model_, c.J, 2600.0 * s_.prop.GEAR, thrust);
+    EXPECT_EQ(s_.warnings.counters(TableWarnings::kTalpha) - before, c.extrapolated) << c.alpha_deg;
+    EXPECT_EQ(got.extrapolated, c.extrapolated) << c.alpha_deg;
+    EXPECT_NEAR(got.ALPHAD, c.alpha_deg, 1e-9);
+    const double pairs[][2] = {
+        {got.RPS, s_.point.RPS},      {got.PHI, s_.inflow.PHI},  {got.ALPHAR, s_.blade.ALPHAR},
+        {got.CLE, s_.blade.CLE},      {got.CDE, s_.blade.CDE},   {got.GAMMA, s_.inflow.GAMMA},
+        {got.CPHI2, s_.inflow.CPHI2}, {got.CT, s_.blade.CT},     {got.CP, s_.blade.CP},
+        {got.VFPS, s_.blade.VFPS},    {got.VTIP, s_.point.VTIP}, {got.ETA, s_.point.ETA},
+        {got.CMPF, s_.point.CMPF},    {got.SF, s_.point.SF},     {got.THRUST, thrust},
+    };
+    for (const auto& pair : pairs) EXPECT_EQ(pair[0], pair[1]) << c.alpha_deg;
+  }
+}
+
+// A blade model of known answers: a thrust coefficient falling straight
+// with the advance ratio, a constant power coefficient, the thrust of
+// CT rho n^2 D^4 and an efficiency of CT J / CP.
+class ConstantBlade final : public BladeModel {
+ public:
+  BladeCoefficients coefficients(const BladeAtPoint& blade, double J, double RPM) override {
+    ++calls;
+    BladeCoefficients c;
+    c.RPS = RPM / (blade.GEAR * 60.0);
+    c.CT = 0.12 - 0.1 * J;
+    c.CP = 0.05;
+    c.ETA = c.CT * J / c.CP;
+    c.VFPS = c.RPS * blade.DFT * J;
+    c.VTIP = std::hypot(c.VFPS, MathConstants::PI * c.RPS * blade.DFT);
+    c.THRUST = c.CT * blade.RHOAIR * std::pow(blade.DFT, 4) * c.RPS * c.RPS;
+    return c;
+  }
+  int calls = 0;
+};
+
+// A model installed in place of the chart is the one the operating point
+// solves with: the level-flight point found is where that model's thrust
+// equals the drag, its figures stand in the state, and the chart is not
+// consulted.
+TEST_F(BladeModelTest, AnInstalledModelDrivesTheOperatingPoint) {
+  ConstantBlade constant;
+  model_.blade_model = &constant;
+  const std::int32_t index = model_.memory.chart_index;
+  double f = 0.0;
+  PPDES(model_, std::span<const double>(s_.opt.X.v), f);
+  EXPECT_GT(constant.calls, 0);
+  EXPECT_EQ(model_.memory.chart_index, index);
+  ASSERT_TRUE(model_.memory.level_flight_found);
+  // At the advance ratio of the point, within the search's tolerance.
+  const double RPS = s_.point.RPS;
+  const double J = s_.blade.VFPS / (RPS * s_.blade.DFT);
+  EXPECT_NEAR(s_.blade.CT, 0.12 - 0.1 * J, 1e-6);
+  EXPECT_EQ(s_.blade.CP, 0.05);
+  const double expected_thrust =
+      (0.12 - 0.1 * J) * s_.prop.RHOAIR * std::pow(s_.blade.DFT, 4) * RPS * RPS;
+  EXPECT_NEAR(s_.engine_state.THRUST, expected_thrust, 1e-6 * expected_thrust);
+  EXPECT_NEAR(s_.engine_state.THRUST, s_.prop.DRAG, 1e-6 * s_.prop.DRAG);
+}
+
+}  // namespace
+}  // namespace helixor
