@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 #include "drawing/pdf_draw.h"
 #include "drawing/shop_pages.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 #include "support/interrupt.h"
 
 namespace helixor::pdf {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 #include "drawing/pdf_draw.h"
 
 namespace helixor {

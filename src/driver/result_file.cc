@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 #include "driver/version.h"
 #include "input/commander.h"
 #include "input/schema.h"

@@ -1,4 +1,4 @@
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,15 +1,24 @@
-// Writing a drawing file so that its path never holds a partial file: the
-// writer fills a temporary file beside the target, and only a complete one
-// takes the target's name.
-#ifndef HELIXOR_DRAWING_FILE_COMMIT_H_
-#define HELIXOR_DRAWING_FILE_COMMIT_H_
+// Writing a file so that its path never holds a partial file: the writer
+// fills a temporary file beside the target, and only a complete one takes
+// the target's name.
+#ifndef HELIXOR_SUPPORT_FILE_COMMIT_H_
+#define HELIXOR_SUPPORT_FILE_COMMIT_H_
 
 #include <string>
 #include <string_view>
 
-#include "drawing/blade_figures.h"
-
 namespace helixor {
+
+// Outcome of writing one file.
+enum class WriteStatus {
+  kWritten,     // the file is complete at its path
+  kNotWritten,  // the path was left as it was (no partial file); message says why
+};
+
+struct WriteResult {
+  WriteStatus status = WriteStatus::kNotWritten;
+  std::string message;  // one console line, without carriage control
+};
 
 // The path of the file name in directory ("" and "." are the current one).
 std::string in_directory(const std::string& directory, const char* name);
@@ -38,4 +47,4 @@ WriteResult reject_figures(const std::string& path, std::string_view reason);
 
 }  // namespace helixor
 
-#endif  // HELIXOR_DRAWING_FILE_COMMIT_H_
+#endif  // HELIXOR_SUPPORT_FILE_COMMIT_H_
