@@ -27,7 +27,7 @@ static_assert(kDefinitionsProgramTitle.size() == 48);
 // supplied by the writer): the variable name in the first 8 columns of an
 // entry's first line, 8 blanks on its continuation lines.
 // clang-format off
-inline constexpr std::array<std::string_view, 93> kBaseDefinitionTable = {
+inline constexpr std::array<std::string_view, 96> kBaseDefinitionTable = {
     "IOPT    Select one or more design variables to be optimized:",
     "        1 - Total activity factor",
     "        2 - Propeller diameter",
@@ -71,7 +71,8 @@ inline constexpr std::array<std::string_view, 93> kBaseDefinitionTable = {
     "TURBO   Logical. .T. for a turbocharged engine, which keeps its sea-",
     "        level power up to the critical altitude ALTCRT. Default .F.",
     "GEAR    Reduction factor: engine rpm per propeller rpm (2.43 for a",
-    "        2.43:1 gearbox). RPMTAB and RPMREF are engine rpm. Default 1.",
+    "        2.43:1 gearbox), 0.2 to 10. RPMTAB and RPMREF are engine",
+    "        rpm. Default 1.",
     "ALTCRT  Critical altitude of a turbocharged engine, feet (needs",
     "        TURBO=.T.). Default 0.",
     "VELREF  Measured level-flight speed at RPMREF, mph. Without design",
@@ -110,16 +111,18 @@ inline constexpr std::array<std::string_view, 93> kBaseDefinitionTable = {
     "        stations. Default: 9 stations from 0.2 to 1.0.",
     "CHORD   Blade chord at the STA stations, inches, for the starting",
     "        diameter DIAM: it sets the activity factor and the shape.",
-    "TOC     Thickness-to-chord ratio of the blade at the STA stations.",
-    "WEIGHT  Gross weight of the aircraft, pounds. Default 0 (not",
-    "        given). With SPAN it adds the induced drag of the wing to",
-    "        the drag area's drag; alone it gives the rate of climb in",
-    "        the full-throttle performance table.",
-    "SPAN    Wing span, feet. Default 0 (not given). Induced drag is",
-    "        counted only when WEIGHT and SPAN are both given: drag =",
-    "        ADRAG*q + WEIGHT**2/(q*pi*SPAN**2*EOSW), q the dynamic",
+    "        0.1 to 48 inches.",
+    "TOC     Thickness-to-chord ratio of the blade at the STA stations,",
+    "        0.02 to 1.",
+    "WEIGHT  Gross weight of the aircraft, pounds, 100 to 10000. Default",
+    "        0 (not given). With SPAN it adds the induced drag of the",
+    "        wing to the drag area's drag; alone it gives the rate of",
+    "        climb in the full-throttle performance table.",
+    "SPAN    Wing span, feet, 5 to 100. Default 0 (not given). Induced",
+    "        drag is counted only when WEIGHT and SPAN are both given:",
+    "        drag = ADRAG*q + WEIGHT**2/(q*pi*SPAN**2*EOSW), q the dynamic",
     "        pressure. It gives the best-economy speed an optimum.",
-    "EOSW    Span efficiency factor of the wing, above 0 and at most 1.",
+    "EOSW    Span efficiency factor of the wing, 0.3 to 1.",
     "        Default 0.8; typically 0.7 to 0.85 for light aircraft.",
     "        Used only with WEIGHT and SPAN.",
 };
