@@ -180,8 +180,8 @@ void check_blade(Model& model, std::int32_t& IERR) {
   }
   // A station value at 0 or below is no blade; a positive one is held to
   // what a wooden light-aircraft blade can be. One message per table.
-  auto check_stations = [&](std::string_view table, const double* values, int count,
-                            double lower, double upper, std::string_view range) {
+  auto check_stations = [&](std::string_view table, const double* values, int count, double lower,
+                            double upper, std::string_view range) {
     for (int i = 1; i <= std::min(count, 17); ++i) {
       const double v = values[i - 1];
       if (!(v > 0.0)) {

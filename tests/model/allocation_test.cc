@@ -2,9 +2,9 @@
 // observer waits for printed designs and while the static rows make it
 // search the static condition. The replaced global allocation
 // functions count every allocation of this test program.
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <span>
