@@ -146,7 +146,9 @@ TEST(ClosingScreens, NameEveryGroupAndEveryFileAndFitTheTerminal) {
     ++files;
     EXPECT_TRUE(has_word(screens, name)) << name;
   }
-  EXPECT_EQ(files, 9);  // OUTPUT, RESULT.JSON, the five shop files, the two performance files
+  // OUTPUT, RESULT.JSON, the five shop files, the two performance files and
+  // the directory's lock file.
+  EXPECT_EQ(files, 10);
   // The sections of the report they explain.
   for (const char* section :
        {"STATIC CONDITION AT FULL THROTTLE", "full-throttle table", "notes"}) {

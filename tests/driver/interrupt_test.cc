@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -129,29 +131,50 @@ TEST(InterruptTest, ASignalAtAWaitKeepsOutputAndEndsWithItsStatus) {
   }
 }
 
-// An endless input (random bytes, or NUL bytes without a line end) ends
-// with an input error and a bounded OUTPUT.
-TEST(InterruptTest, EndlessInputEndsWithBoundedOutput) {
+// An input without end (a device, a FIFO) is refused at once: INPUT must
+// be a regular file, and opening one never waits for a writer. An INPUT
+// bigger than the input bound ends with an input error and a bounded
+// OUTPUT.
+TEST(InterruptTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
   struct Case {
-    const char* device;
-    const char* message;
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
   };
   const Case cases[] = {
-      {"/dev/urandom", " INPUT ERRORS: RUN TERMINATED ***"},
-      {"/dev/zero",
-       " *** INPUT ERROR: A RECORD OF INPUT IS LONGER THAN 65536 CHARACTERS: READING STOPPED"},
+      {"a device",
+       [](const std::filesystem::path& input) {
+         std::filesystem::create_symlink("/dev/zero", input);
+       }},
+      {"a FIFO without a writer",
+       [](const std::filesystem::path& input) { ASSERT_EQ(mkfifo(input.c_str(), 0600), 0); }},
+      {"a directory",
+       [](const std::filesystem::path& input) { std::filesystem::create_directory(input); }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.device);
-    if (!std::filesystem::exists(c.device)) GTEST_SKIP() << "no " << c.device;
-    ProgramRunner program("endless");
-    std::filesystem::create_symlink(c.device, program.dir() / "INPUT");
+    SCOPED_TRACE(c.name);
+    ProgramRunner program("not_regular");
+    c.make(program.dir() / "INPUT");
     EXPECT_EQ(program.run(), 2);
     const std::string output = program.file("OUTPUT");
-    EXPECT_NE(output.find(c.message), std::string::npos) << output.substr(0, 2000);
-    EXPECT_LT(output.size(), 4u * 1024 * 1024);
+    EXPECT_NE(output.find(" *** INPUT IS NOT A REGULAR FILE: NOTHING WAS READ ***\n"),
+              std::string::npos)
+        << output;
     EXPECT_NE(output.rfind("ELAPSED TIME="), std::string::npos);
   }
+}
+
+TEST(InterruptTest, InputPastTheInputBoundEndsWithBoundedOutput) {
+  ProgramRunner program("endless");
+  std::string bytes(11u * 1024 * 1024, '\0');
+  std::mt19937 generator(20261220);
+  for (char& b : bytes) b = static_cast<char>(generator() & 0xff);
+  program.write_file("INPUT", bytes);
+  EXPECT_EQ(program.run(), 2);
+  const std::string output = program.file("OUTPUT");
+  EXPECT_NE(output.find(" INPUT ERRORS: RUN TERMINATED ***"), std::string::npos)
+      << output.substr(0, 2000);
+  EXPECT_LT(output.size(), 4u * 1024 * 1024);
+  EXPECT_NE(output.rfind("ELAPSED TIME="), std::string::npos);
 }
 
 }  // namespace

@@ -37,20 +37,27 @@ TEST(ProgramRunTest, EmptyInputIsReportedAndExitsTwo) {
 }
 
 TEST(ProgramRunTest, OutputThatCannotBeCreatedExitsOne) {
-  // A directory named OUTPUT blocks the file even for root.
+  // A directory named OUTPUT blocks the file even for root, as a read-only
+  // directory does for anyone else; so does one named RESULT.JSON, which
+  // the run neither removes nor replaces. The console's last line ends.
   ProgramRunner program("blocked_output");
   std::filesystem::create_directories(program.dir() / "OUTPUT");
+  std::filesystem::create_directories(program.dir() / "RESULT.JSON");
   program.write_file("INPUT", "TITLE\n");
   EXPECT_EQ(program.run(), 1);
   EXPECT_NE(program.file("stderr.txt").find("OUTPUT"), std::string::npos);
+  const std::string console = program.file("console.txt");
+  EXPECT_NE(console.find("RESULT.JSON NOT WRITTEN"), std::string::npos) << console;
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(console.back(), '\n');
+  EXPECT_TRUE(std::filesystem::is_directory(program.dir() / "RESULT.JSON"));
 }
 
 TEST(ProgramRunTest, OutputLostOnAFullDiskExitsOne) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  // Files limited to 1 KB stand for a full disk: OUTPUT is cut short.
   ProgramRunner program("full_disk");
-  std::filesystem::create_symlink("/dev/full", program.dir() / "OUTPUT");
   program.write_file("INPUT", "TITLE\nDESVAR\nRPMREF= 2600.\nEOF\n");
-  EXPECT_EQ(program.run(), 1);
+  EXPECT_EQ(program.run("", "--batch", "trap '' XFSZ; ulimit -f 2;"), 1);
   EXPECT_NE(program.file("stderr.txt").find("writing the file OUTPUT failed"), std::string::npos);
 }
 
