@@ -102,6 +102,9 @@ TEST(InterruptTest, ASignalAtAWaitKeepsOutputAndEndsWithItsStatus) {
        "Press Enter to Continue.", SIGINT, 130, "  STA FRACTION   SHAPE FACTOR"},
       {"SIGTERM at the first pause of a report", "T\nDESVAR\nRPMREF= 2600.\nEOF\n",
        "Press Enter to Continue.", SIGTERM, 143, "  STA FRACTION   SHAPE FACTOR"},
+      {"SIGHUP (the terminal closed) at the first pause",
+       "T\nDESVAR\nRPMREF= 2600. TDMAX= .015\nEOF\n", "Press Enter to Continue.", SIGHUP, 129,
+       "  STA FRACTION   SHAPE FACTOR"},
       {"SIGINT in the main menu", "JUST A TITLE\nCONTROL\nNPAYOFF= 2;\n",
        "INPUT COMMANDER MAIN MENU", SIGINT, 130, " NPAYOFF= 2;"},
   };
@@ -117,7 +120,9 @@ TEST(InterruptTest, ASignalAtAWaitKeepsOutputAndEndsWithItsStatus) {
     EXPECT_EQ(run.wait_for_exit(), c.status);
 
     const std::string output = program.file("OUTPUT");
-    const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+    const std::string name = c.signal == SIGINT   ? "SIGINT"
+                             : c.signal == SIGHUP ? "SIGHUP"
+                                                  : "SIGTERM";
     const std::string line =
         " *** RUN INTERRUPTED BY " + name + ": OUTPUT HOLDS THE RUN UP TO HERE ***\n";
     EXPECT_NE(output.find(c.kept), std::string::npos) << output;
@@ -128,6 +133,10 @@ TEST(InterruptTest, ASignalAtAWaitKeepsOutputAndEndsWithItsStatus) {
     EXPECT_EQ(output.compare(note + line.size(), 13, "ELAPSED TIME="), 0) << output;
     EXPECT_EQ(output.find('\n', note + line.size()), output.size() - 1) << output;
     EXPECT_NE(program.file("console.txt").find(line.substr(1)), std::string::npos);
+    // No drawing is left half-written.
+    for (const auto& entry : std::filesystem::directory_iterator(program.dir())) {
+      EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+    }
   }
 }
 
