@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/program_runner.h"
+#include "support/interrupt.h"
+#include "support/run_stop.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -120,6 +125,65 @@ TEST(ProgramRunTest, BladeDrawingsOnlyForAFinalDesignWithCoordinates) {
       EXPECT_EQ(csv.rfind("station,fraction,radius_in,chord_in", 0), 0u) << c.name;
     }
   }
+}
+
+// Serves INPUT in two pieces and notes a SIGTERM as the second is read, as
+// a signal arriving while the input is read would.
+class InterruptingInput : public std::streambuf {
+ public:
+  InterruptingInput(std::string first, std::string second)
+      : first_(std::move(first)), second_(std::move(second)) {
+    setg(first_.data(), first_.data(), first_.data() + first_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    if (served_second_) return traits_type::eof();
+    served_second_ = true;
+    note_interrupt(SIGTERM);
+    setg(second_.data(), second_.data(), second_.data() + second_.size());
+    return traits_type::to_int_type(second_[0]);
+  }
+
+ private:
+  std::string first_;
+  std::string second_;
+  bool served_second_ = false;
+};
+
+// A signal received while a run reads its input, evaluates or writes is
+// acted on there, in batch use too (where no keyboard read would see it):
+// the run stops with the signal's status instead of reporting an analysis.
+TEST(ProgramRunTest, InterruptDuringAnAnalysisStopsTheRun) {
+  struct Stopped {
+    int status;
+  };
+  testing::ProgramRunner program("interrupted_analysis");
+  InterruptingInput pieces("T\nDESVAR\nRPMREF= 2600. TDMAX= .015\n", "EOF\n");
+  std::istream input(&pieces);
+  std::istringstream keyboard;
+  std::ostringstream console;
+  std::ostringstream output;
+  Units units(keyboard, console, false, program.dir().string());
+  units.set_batch();
+  units.attach_input(Units::kInput, input);
+  units.attach_output(Units::kOutput, output);
+  set_exit_handler([](int status) { throw Stopped{status}; });
+  int status = 0;
+  try {
+    status = run(units);
+  } catch (const Stopped& stop) {
+    status = stop.status;
+  }
+  set_exit_handler(nullptr);
+  note_interrupt(0);
+  EXPECT_EQ(status, 143);
+  EXPECT_NE(output.str().find(" *** RUN INTERRUPTED BY SIGTERM"), std::string::npos)
+      << output.str();
+  EXPECT_EQ(output.str().find(" PAYOFF="), std::string::npos);
+  const nlohmann::json result = nlohmann::json::parse(program.file("RESULT.JSON"));
+  EXPECT_EQ(result.at("exit_status"), 143);
+  EXPECT_FALSE(std::filesystem::exists(program.dir() / "BLADE.PDF"));
 }
 
 // The run hands on the notes it printed, line for line, for callers that
