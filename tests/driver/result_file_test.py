@@ -422,7 +422,7 @@ class ResultFileTest(unittest.TestCase):
             self.assertTrue(f["written"])
             self.assertTrue(os.path.isfile(os.path.join(self.dir, f["name"])), f["name"])
         self.assertIsInstance(r["elapsed_s"], float)
-        self.assertFalse(os.path.exists(os.path.join(self.dir, "RESULT.JSON.part")))
+        self.assertEqual([n for n in os.listdir(self.dir) if ".part" in n], [])
 
     def test_analysis_run(self):
         text = self.example("default-analysis").replace("RPMREF=", "NB= 3  RPMREF=")
