@@ -7,7 +7,8 @@
 #   fuzz/build_and_run.sh [seconds]     (default 60, shared by both)
 # The builds go to build-fuzz (or $HELIXOR_FUZZ_BUILD); each target's corpus
 # grows in build-fuzz/corpus-<target>, seeded from fuzz/seeds or
-# fuzz/run_seeds; files the runs write (READ=7, WRITE=9, INPUT.DEF, the
+# fuzz/run_seeds, with the words of the input language from fuzz/run.dict;
+# files the runs write (READ=7, WRITE=9, INPUT.DEF, the
 # drawings) land in build-fuzz/scratch. Exit status is libFuzzer's:
 # non-zero when a crash, a sanitizer report or a time-out was found.
 set -eu
@@ -40,7 +41,8 @@ program=$(sources support state numerics qp optimiser input model drawing driver
 "$cxx" $flags $(pkg-config --cflags cairo) "$root/fuzz/run_fuzz.cc" $program \
   $(pkg-config --libs cairo) -ldl -o "$build/run_fuzz"
 
-"$build/input_fuzz" -max_total_time="$half" -max_len=4096 -timeout=10 \
+"$build/input_fuzz" -max_total_time="$half" -max_len=4096 -timeout=10 -dict="$root/fuzz/run.dict" \
   -artifact_prefix="$build/" -print_final_stats=1 "$build/corpus-input" "$root/fuzz/seeds"
 "$build/run_fuzz" -max_total_time="$half" -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
+  -dict="$root/fuzz/run.dict" \
   -artifact_prefix="$build/" -print_final_stats=1 "$build/corpus-run" "$root/fuzz/run_seeds"

@@ -24,6 +24,18 @@ inline std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The temporary files a writer left in dir (name.part.XXXXXX): none is
+// left by a write that completed or failed.
+inline std::vector<std::string> temporary_files(const std::filesystem::path& dir) {
+  std::vector<std::string> left;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".part") != std::string::npos) left.push_back(name);
+  }
+  return left;
+}
+
 // The strings of the first array under key ("key": ["...", ...]).
 inline std::vector<std::string> json_strings(const std::string& json, const std::string& key) {
   std::vector<std::string> result;

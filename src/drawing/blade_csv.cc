@@ -1,6 +1,6 @@
 #include "drawing/blade_csv.h"
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 

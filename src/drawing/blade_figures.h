@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing/shop_settings.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 
@@ -103,17 +104,6 @@ std::vector<OutlinePiece> outline_pieces(const std::vector<SectionPoint>& p);
 // point the blank's flat face passes through (the first of equals, lower
 // surface before upper).
 SectionPoint lowest_point(const StationFigures& station);
-
-// Outcome of writing one drawing file.
-enum class WriteStatus {
-  kWritten,     // the file is complete at its path
-  kNotWritten,  // the path was left as it was (no partial file); message says why
-};
-
-struct WriteResult {
-  WriteStatus status = WriteStatus::kNotWritten;
-  std::string message;  // one console line, without carriage control
-};
 
 // Checks that the figures can be drawn: at least one station, finite values,
 // positive diameter, chords and thicknesses, chord angles in [0, 90)

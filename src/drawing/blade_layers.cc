@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string_view>
 
-#include "drawing/file_commit.h"
 #include "drawing/pdf_draw.h"
 #include "drawing/shop_pages.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <utility>
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 #include "support/interrupt.h"
 
 namespace helixor::pdf {
@@ -115,9 +115,17 @@ void release_font_caches() {
 
 WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
                            const std::function<void(cairo_t*, int)>& draw_page) {
-  const std::string temp = temporary_path(path);
-  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), file.width_in * kPointsPerInch,
-                                                      file.height_in * kPointsPerInch);
+  TemporaryFile out(path);
+  // cairo hands every byte to this callback, so that every write is
+  // checked by the file (cairo's own file stream loses a failed last write).
+  auto write_bytes = [](void* closure, const unsigned char* data,
+                        unsigned int length) -> cairo_status_t {
+    auto* target = static_cast<TemporaryFile*>(closure);
+    target->write(data, length);
+    return target->good() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  };
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      write_bytes, &out, file.width_in * kPointsPerInch, file.height_in * kPointsPerInch);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "HELIXOR");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, file.title.c_str());
   cairo_t* cr = cairo_create(surface);
@@ -141,13 +149,16 @@ WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
   cairo_surface_destroy(surface);
   release_font_caches();
 
-  const bool complete = status == CAIRO_STATUS_SUCCESS && !interrupted;
-  const std::string reason =
-      interrupted ? std::string("THE RUN WAS INTERRUPTED")
-      : complete  ? std::string()
-                  : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
   const std::string written = path + " (" + std::to_string(file.pages) + " PAGES)";
-  return commit_file(path, complete, written, reason);
+  if (interrupted) return out.commit(false, written, "THE RUN WAS INTERRUPTED");
+  // A failed write is reported by the file with its cause; any other
+  // failure of cairo's with cairo's.
+  if (status != CAIRO_STATUS_SUCCESS && out.good()) {
+    return out.commit(
+        false, written,
+        std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")");
+  }
+  return out.commit(true, written, "CANNOT WRITE THE FILE");
 }
 
 }  // namespace helixor::pdf

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 

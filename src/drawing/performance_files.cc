@@ -1,6 +1,6 @@
 #include "drawing/performance_files.h"
 
-#include "drawing/file_commit.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 

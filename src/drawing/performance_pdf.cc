@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "drawing/file_commit.h"
 #include "drawing/pdf_draw.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 

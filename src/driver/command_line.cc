@@ -20,9 +20,11 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Exit status:\n"
     "  0  a design was evaluated and reported, or you quit in the menus\n"
-    "  1  the run was stopped by an error, or OUTPUT could not be written\n"
+    "  1  the run was stopped by an error, OUTPUT could not be written, or\n"
+    "     another run was using the directory\n"
     "  2  input errors, INPUT missing or empty, no run requested in batch mode,\n"
-    "     or a bad command line";
+    "     or a bad command line\n"
+    "  129, 130, 143  the run was interrupted (SIGHUP, SIGINT, SIGTERM)";
 
 }  // namespace
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "drawing/file_commit.h"
 #include "driver/version.h"
 #include "input/commander.h"
 #include "input/schema.h"
+#include "support/file_commit.h"
 
 namespace helixor {
 namespace {

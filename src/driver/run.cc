@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "drawing/blade_drawing.h"
-#include "drawing/file_commit.h"
 #include "drawing/performance_files.h"
 #include "driver/blade_files.h"
 #include "driver/finite_report.h"
@@ -33,9 +33,11 @@
 #include "optimiser/sqp.h"
 #include "state/design_state.h"
 #include "support/fields.h"
+#include "support/file_commit.h"
 #include "support/interrupt.h"
 #include "support/precision.h"
 #include "support/routing.h"
+#include "support/run_lock.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -107,7 +109,8 @@ constexpr std::string_view kClosingScreens[6] = {
     " BLADE_LAYERS.CSV (the boards of the blank) and BLADE.STL (the solid).\n"
     " BLADE_LOADS.CSV holds the blade-element model's loads along the blade\n"
     " at the design point and at rest (NOCHECK leaves out the check and it).\n"
-    " The files written are named at the end of the run.",
+    " The files written are named at the end of the run. HELIXOR.LOCK keeps\n"
+    " a second run out of this directory while a run is in it.",
     " READING THE DESIGN REPORT\n \n"
     " PROPELLER DESIGN gives the geometry: blades, diameter, pitch, activity\n"
     " factors. PERFORMANCE gives the level-flight point where thrust equals\n"
@@ -270,7 +273,11 @@ RunEnd end_without_run(Units& units, const IoControl& io, RunRecord& record, Inp
 // The run's record starts with its label; an earlier run's RESULT.JSON goes,
 // so that a run that cannot write its own never leaves a stale one.
 void start_record(Units& units, const DesignState& state, RunRecord& record) {
-  std::remove((units.directory() + "/" + std::string(kResultFileName)).c_str());
+  // Only a regular file is the program's own: a directory or a link of that
+  // name stays, and the record that cannot take its place says so.
+  const std::string path = units.directory() + "/" + std::string(kResultFileName);
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
   record.date = state.label.DATSTR;
   record.time = state.label.TIMSTR;
 }
@@ -294,6 +301,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   Commander commander(units, io);
   std::int32_t errors = 0;
   InputResult input = prepare_inputs(model, commander, errors, record);
+  check_interrupt(units);
   if (input == InputResult::kPrepared) {
     Routing(units, io).each([&](int unit) { COPYRT(units, unit, kProgramTitle); });
   }
@@ -321,6 +329,9 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
     evaluate_design(model);
     record.outcome = RunOutcome::kAnalysed;
   }
+  // An interrupt during the evaluation ends the run here, before anything
+  // is reported as done.
+  check_interrupt(units);
   // What the user should know about the design reported: limits reached,
   // constraints violated, an optimisation that did not converge.
   std::vector<DesignNote> notes = design_notes(state, optimised ? &outcome : nullptr);
@@ -337,6 +348,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
     Routing(units, io).each([&](int unit) { write_takeoff_block(takeoff, units, unit); });
     record.takeoff = takeoff;
   }
+  check_interrupt(units);
   // Only then is the design closed on the console.
   write_finished_note(model);
   // The final design, reported with its airfoil coordinates, is also drawn
@@ -354,6 +366,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   if (model.memory.performance.computed) {
     PerformanceFilesResult files =
         write_performance_files(performance_chart(model), units.directory());
+    check_interrupt(units);
     for (std::string& note : summary_lines(files)) drawing_notes.push_back(std::move(note));
     record_file(record, "PERFORMANCE.PDF", files.pdf);
     record_file(record, "PERFORMANCE.CSV", files.csv);
@@ -392,6 +405,7 @@ int run_from_title(Units& units, DesignState& state, PropellerSolver& solver, Ru
                    RunRecord& record, RunClock::time_point start_clock) {
   IoControl& io = state.io;
   bool input_opened = units.is_open(io.IIN) || units.open(io.IIN, OpenMode::kRead);
+  check_interrupt(units);
 
   RunEnd end;
   std::vector<std::string> drawing_notes;
@@ -413,7 +427,18 @@ int run_from_title(Units& units, DesignState& state, PropellerSolver& solver, Ru
     record.outcome = RunOutcome::kInputErrors;
     record.messages = {limit.substr(1), message.substr(1)};
     end = RunEnd{kExitInputErrors, false};
+  } else if (!input_opened && units.last_open_not_regular()) {
+    // A FIFO, a device or a directory is no INPUT: it could block the run
+    // or never end.
+    const std::string message = " *** INPUT IS NOT A REGULAR FILE: NOTHING WAS READ ***";
+    report_on_both(units, io, message);
+    record.outcome = RunOutcome::kInputMissing;
+    record.messages = {message.substr(1)};
+    end = RunEnd{kExitInputErrors, false};
   } else {
+    // A signal during the open or the read is an interrupt, not a missing
+    // INPUT.
+    check_interrupt(units);
     report_on_both(units, io, " *** INPUT FILE NOT ASSIGNED ***");
     record.outcome = RunOutcome::kInputMissing;
     record.messages = {"*** INPUT FILE NOT ASSIGNED ***"};
@@ -462,6 +487,15 @@ int run(Units& units, RunSummary* summary) {
   RunSummary& done = summary != nullptr ? *summary : own_summary;
   RunRecord record;
 
+  // The directory is this run's for the whole run; a run already in it
+  // keeps it, and this one leaves it as it found it.
+  const RunLock lock(units.directory());
+  if (lock.busy()) {
+    units.console() << " *** ANOTHER HELIXOR RUN IS USING THIS DIRECTORY: NOTHING WAS RUN ***\n";
+    units.console().flush();
+    return kExitStopped;
+  }
+
   // Start-up: colours, stamp, clock, files, title.
   units.set_colours();
   stamp_run(state.label);
@@ -476,6 +510,7 @@ int run(Units& units, RunSummary* summary) {
     record.outcome = RunOutcome::kStopped;
     record.messages = {"cannot create the file OUTPUT"};
     finish_record(units, record);
+    units.reset_colours();  // ends the console's last line
     return kExitStopped;
   }
   // A run stopped at once says why on OUTPUT and closes it as every run does.

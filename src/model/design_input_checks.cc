@@ -52,9 +52,6 @@ void check_table_lengths(Model& model, std::int32_t& IERR) {
 void check_engine_and_conditions(Model& model, std::int32_t& IERR) {
   const DesignState& s = model.s;
   const PropellerData& p = s.prop;
-  if (!(p.GEAR > 0.0)) {
-    input_error(model, error_about("GEAR", p.GEAR).a(" MUST BE POSITIVE").str(), IERR);
-  }
   if (!(p.ALTCRT >= 0.0)) {
     input_error(model, error_about("ALTCRT", p.ALTCRT).a(" MUST NOT BE NEGATIVE").str(), IERR);
   } else if (!inside_standard_atmosphere(p.ALTCRT)) {
@@ -181,18 +178,25 @@ void check_blade(Model& model, std::int32_t& IERR) {
     input_error(model, station_error("STA", n, p.STA(n)).a(" THE LAST STATION MUST BE 1.0").str(),
                 IERR);
   }
-  for (int i = 1; i <= std::min(s.counts.NCHORD, 17); ++i) {
-    if (!(p.CHORD(i) > 0.0)) {
-      input_error(model, station_error("CHORD", i, p.CHORD(i)).a(" MUST BE POSITIVE").str(), IERR);
-      break;
+  // A station value at 0 or below is no blade; a positive one is held to
+  // what a wooden light-aircraft blade can be. One message per table.
+  auto check_stations = [&](std::string_view table, const double* values, int count, double lower,
+                            double upper, std::string_view range) {
+    for (int i = 1; i <= std::min(count, 17); ++i) {
+      const double v = values[i - 1];
+      if (!(v > 0.0)) {
+        input_error(model, station_error(table, i, v).a(" MUST BE POSITIVE").str(), IERR);
+        return;
+      }
+      if (v < lower || v > upper) {
+        input_error(model, station_error(table, i, v).a(" OUTSIDE ITS RANGE: ").a(range).str(),
+                    IERR);
+        return;
+      }
     }
-  }
-  for (int i = 1; i <= std::min(s.counts.NTOC, 17); ++i) {
-    if (!(p.TOC(i) > 0.0)) {
-      input_error(model, station_error("TOC", i, p.TOC(i)).a(" MUST BE POSITIVE").str(), IERR);
-      break;
-    }
-  }
+  };
+  check_stations("CHORD", p.CHORD.data(), s.counts.NCHORD, 0.1, 48.0, "0.1 TO 48 IN");
+  check_stations("TOC", p.TOC.data(), s.counts.NTOC, 0.02, 1.0, "0.02 TO 1");
 }
 
 }  // namespace

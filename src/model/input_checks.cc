@@ -41,6 +41,8 @@ constexpr PhysicalRange kRanges[] = {
     {"ADRAG", 0.1, 50.0, "SQ FT", [](const DesignState& s) { return s.prop.ADRAG; }},
     {"ALT", -5000.0, 36000.0, "FT", [](const DesignState& s) { return s.atmos.ALT; }},
     {"DIAM", 12.0, 240.0, "IN", [](const DesignState& s) { return s.prop.DIAM; }},
+    {"EOSW", 0.3, 1.0, "", [](const DesignState& s) { return s.airframe.EOSW; }},
+    {"GEAR", 0.2, 10.0, "", [](const DesignState& s) { return s.prop.GEAR; }},
     {"PITCH", 6.0, 240.0, "IN", [](const DesignState& s) { return s.prop.PITCH; }},
 };
 // clang-format on
@@ -71,8 +73,9 @@ void check_table_pairs(Model& model, std::int32_t& IERR) {
 // The first of the n values of a table that fails ok, reported.
 template <typename Ok>
 void check_table_values(Model& model, std::string_view name, const double* values, std::int32_t n,
-                        Ok ok, std::string_view requirement, std::int32_t& IERR) {
-  for (int i = 1; i <= std::clamp(n, 0, 20); ++i) {
+                        std::int32_t size, Ok ok, std::string_view requirement,
+                        std::int32_t& IERR) {
+  for (int i = 1; i <= std::clamp(n, 0, size); ++i) {
     const double v = values[i - 1];
     if (ok(v)) continue;
     input_error(
@@ -174,12 +177,16 @@ bool within_physical_range(const DesignState& s, std::string_view name) {
 void check_inputs(Model& model, std::int32_t& IERR) {
   const EngineTables& e = model.s.engine;
   check_table_pairs(model, IERR);
+  auto not_negative = [](double v) { return v >= 0.0; };
+  check_table_values(model, "HPTAB", e.HPTAB.data(), model.s.counts.NHP, 20, not_negative,
+                     "MUST NOT BE NEGATIVE", IERR);
   check_table_values(
-      model, "HPTAB", e.HPTAB.data(), model.s.counts.NHP, [](double v) { return v >= 0.0; },
-      "MUST NOT BE NEGATIVE", IERR);
-  check_table_values(
-      model, "SFCTAB", e.SFCTAB.data(), model.s.counts.NSFC, [](double v) { return v > 0.0; },
+      model, "SFCTAB", e.SFCTAB.data(), model.s.counts.NSFC, 20, [](double v) { return v > 0.0; },
       "MUST BE POSITIVE", IERR);
+  // The velocity factors multiply the engine's power: below 0 the engine
+  // would absorb power.
+  check_table_values(model, "HPVTAB", model.s.prop.HPVTAB.data(), model.s.counts.NHPV, 30,
+                     not_negative, "MUST NOT BE NEGATIVE", IERR);
   check_reference_rpm(model, IERR);
   check_ranges(model, IERR);
   check_design_variable_codes(model, IERR);

@@ -85,14 +85,11 @@ void check_airframe_inputs(Model& model, std::int32_t& IERR) {
   auto error = [&](std::string_view name, double value, std::string_view rule) {
     input_error(model, error_about(name, value).a(rule).str(), IERR);
   };
-  if (!(a.WEIGHT >= 0.0) || !std::isfinite(a.WEIGHT)) {
-    error("WEIGHT", a.WEIGHT, " MUST BE 0 (NOT GIVEN) OR POSITIVE, POUNDS");
+  if (a.WEIGHT != 0.0 && !(a.WEIGHT >= 100.0 && a.WEIGHT <= 10000.0)) {
+    error("WEIGHT", a.WEIGHT, " OUTSIDE ITS RANGE: 100 TO 10000 LB (0 = NOT GIVEN)");
   }
-  if (!(a.SPAN >= 0.0) || !std::isfinite(a.SPAN)) {
-    error("SPAN", a.SPAN, " MUST BE 0 (NOT GIVEN) OR POSITIVE, FEET");
-  }
-  if (!(a.EOSW > 0.0 && a.EOSW <= 1.0)) {
-    error("EOSW", a.EOSW, " MUST LIE ABOVE 0 AND AT MOST 1");
+  if (a.SPAN != 0.0 && !(a.SPAN >= 5.0 && a.SPAN <= 100.0)) {
+    error("SPAN", a.SPAN, " OUTSIDE ITS RANGE: 5 TO 100 FT (0 = NOT GIVEN)");
   }
 }
 

@@ -314,6 +314,10 @@ void merit_function(Model& model, double& F) {
       f = s.takeoff.best_climb_fpm;
       break;
     default: {
+      // An analysis at the default merit, 0, has no merit quantity to
+      // report: the payoff stays as it is, without a message. (With design
+      // variables 0 is an input error.)
+      if (s.run.NPAYOFF == 0 && s.run.NIOPT == 0) return;
       std::string message = Line(" ***ERROR...NPAYOFF=").free_i(s.run.NPAYOFF).str();
       Routing(model.units, s.io, RouteOrder::kConsoleFirst).line(message);
       return;

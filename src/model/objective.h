@@ -22,8 +22,9 @@ std::string_view payoff_label(std::int32_t NPAYOFF);
 // quantity f of NPAYOFF (1 CAFE score sqrt(MPG) * VMPH^1.25, 2 VMPH, 3 MPG,
 // 4 the best rate of climb at ALTS) sets F = PAYREF - f, fixing PAYREF =
 // -PFRAC * f on the first evaluation (while PAYREF is 0). An NPAYOFF
-// outside 1 to 4 writes an error line to the
-// console and OUTPUT and leaves F as the caller had it. Allocates nothing
+// outside 1 to 4 writes an error line to the console and OUTPUT and leaves
+// F as the caller had it; the default, 0, in an analysis (no design
+// variable freed) leaves F without a message. Allocates nothing
 // unless it reports the error.
 void merit_function(Model& model, double& F);
 

@@ -9,6 +9,7 @@
 #include "model/operating_point.h"
 #include "model/power_balance.h"
 #include "support/fields.h"
+#include "support/run_stop.h"
 
 namespace helixor {
 namespace {
@@ -24,6 +25,10 @@ constexpr int kFineSteps = 7;
 constexpr double kSlowestMph = 1.0;
 // Points of the blade's efficiency curve for the plots.
 constexpr int kCurvePoints = 41;
+// The most speeds the scan for the top speed visits and the most rows of
+// the table: 20 000 mph at the scan step, far beyond any propeller, so that
+// no input can make either loop run on.
+constexpr int kMostScanSteps = 2000;
 
 double disk_area(const DesignState& s) {
   const double DFT = s.blade.DFT;
@@ -183,7 +188,9 @@ FullThrottleTable full_throttle_table(Model& model, const FlightAir& air) {
   bool crossed = false;
   double cross_lo = 0.0;
   double cross_hi = 0.0;
-  for (int k = 1; vmax > 0.0; ++k) {
+  for (int k = 1; vmax > 0.0 && k <= kMostScanSteps; ++k) {
+    // Each point is a search of its own: an interrupt is acted on here.
+    check_interrupt(model.units);
     const double v = std::min(k * kScanStepMph, vmax);
     const double excess = full_throttle_point(model, air, v).excess;
     if (excess > 0.0) {
@@ -208,7 +215,9 @@ FullThrottleTable full_throttle_table(Model& model, const FlightAir& air) {
     table.top_speed_mph = refine_speed(model, air, cross_lo, cross_hi);
     last = table.top_speed_mph;
   } else if (seen_excess) {
-    last = vmax;  // thrust to spare up to where the blade windmills
+    // Thrust to spare up to where the blade windmills, or to the end of
+    // the scan.
+    last = std::min(vmax, kMostScanSteps * kScanStepMph);
   }
 
   // With induced drag the drag rises again towards rest: the slowest
@@ -227,9 +236,12 @@ FullThrottleTable full_throttle_table(Model& model, const FlightAir& air) {
 
   const double step = last < kFineStepBelowMph ? last / kFineSteps : kScanStepMph;
   std::vector<double> speeds;
-  for (int k = 0; step > 0.0 && k * step < last - 1e-9; ++k) speeds.push_back(k * step);
+  for (int k = 0; step > 0.0 && k * step < last - 1e-9 && k < kMostScanSteps; ++k) {
+    speeds.push_back(k * step);
+  }
   speeds.push_back(last);
   for (double v : speeds) {
+    check_interrupt(model.units);
     FullThrottleRow row = full_throttle_point(model, air, v);
     if (table.has_min_speed && v > 0.0 && v < table.min_speed_mph) {
       row.below_min_speed = true;
@@ -322,8 +334,34 @@ std::string marks(const FullThrottleRow& row) {
   return m;
 }
 
+// A line of fixed-point fields in which no two figures ever touch: a field
+// that fills its width (a figure too large for it) is set off by a blank,
+// which moves the rest of the line to the right.
+class SeparatedFields {
+ public:
+  explicit SeparatedFields(std::string_view start) : text_(start) {}
+  SeparatedFields& f(double value, int w, int d) {
+    const std::string field = format_f(value, w, d);
+    if (!text_.empty() && text_.back() != ' ' && field.front() != ' ') text_.push_back(' ');
+    text_.append(field);
+    return *this;
+  }
+  SeparatedFields& x(int blanks) {
+    text_.append(static_cast<std::size_t>(blanks), ' ');
+    return *this;
+  }
+  SeparatedFields& a(std::string_view text) {
+    text_.append(text);
+    return *this;
+  }
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 std::string row_line(const FullThrottleRow& row) {
-  Line line(" ");
+  SeparatedFields line(" ");
   line.f(row.VMPH, 7, 1).f(row.engine_rpm, 8, 1).f(row.ETA, 7, 3).f(row.ideal_ETA, 7, 3);
   line.f(row.thrust, 8, 1).f(row.drag, 9, 1).f(row.excess, 9, 1).f(row.tip_mach, 7, 3);
   if (row.has_climb) {
@@ -375,8 +413,7 @@ void write_performance(Model& model, int unit) {
   units.write(unit, "                            ALTITUDE    ENGINE      PROP    THRUST");
   units.write(unit, "                                  FT       RPM       RPM        LB");
   auto summary_row = [&](std::string_view label, double altitude, const FullThrottleRow& row) {
-    units.write(unit, Line(" ")
-                          .left(label, 26)
+    units.write(unit, SeparatedFields(Line(" ").left(label, 26).str())
                           .f(altitude, 10, 0)
                           .f(row.engine_rpm, 10, 1)
                           .f(row.propeller_rpm, 10, 1)

@@ -25,6 +25,14 @@ void catch_interrupts() {
   action.sa_flags = 0;  // no SA_RESTART: a blocked read returns
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal ends the run as SIGTERM does.
+  sigaction(SIGHUP, &action, nullptr);
+  // A console that goes away (a pipe whose reader ended) is no reason to
+  // lose the files: writes to it fail, and the run goes on.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 int pending_interrupt() { return static_cast<int>(g_signal); }
@@ -36,6 +44,7 @@ int interrupt_exit_status(int signal) { return 128 + signal; }
 std::string interrupt_name(int signal) {
   if (signal == SIGINT) return "SIGINT";
   if (signal == SIGTERM) return "SIGTERM";
+  if (signal == SIGHUP) return "SIGHUP";
   return "SIGNAL " + std::to_string(signal);
 }
 

@@ -1,6 +1,11 @@
 #include "support/units.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ext/stdio_filebuf.h>
 #include <istream>
 #include <ostream>
 #include <utility>
@@ -19,7 +24,74 @@ bool is_file_unit(int unit) {
          unit != Units::kConsole;
 }
 
+// Opens path without following a link when writing and without waiting
+// (a FIFO without a writer would block the open): -1 when it cannot be
+// opened or is no regular file (not_regular then says so).
+int open_regular(const std::string& path, OpenMode mode, bool& not_regular) {
+  not_regular = false;
+  const int flags = mode == OpenMode::kWrite ? O_WRONLY | O_CREAT | O_NOFOLLOW : O_RDONLY;
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    not_regular = true;
+    ::close(fd);
+    return -1;
+  }
+  // Written from its beginning; reads and writes may wait from now on.
+  if ((mode == OpenMode::kWrite && ftruncate(fd, 0) != 0) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
+
+class FileStream : public std::iostream {
+ public:
+  FileStream(int fd, std::ios::openmode mode) : std::iostream(nullptr), buffer_(fd, mode) {
+    rdbuf(&buffer_);
+  }
+  // Flushes and closes the descriptor; false when either failed.
+  bool close_file() {
+    const bool flushed = !buffer_.is_open() || buffer_.pubsync() == 0;
+    return buffer_.close() != nullptr && flushed;
+  }
+
+ private:
+  __gnu_cxx::stdio_filebuf<char> buffer_;
+};
+
+namespace {
+
+bool is_control(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u < 0x20 && c != '\t') || u == 0x7f;
+}
+
+bool has_controls(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), is_control);
+}
+
+}  // namespace
+
+std::string visible_controls(std::string_view record) {
+  auto control = is_control;
+  if (!has_controls(record)) return std::string(record);
+  std::string shown;
+  shown.reserve(record.size() + 8);
+  for (char c : record) {
+    if (!control(c)) {
+      shown.push_back(c);
+      continue;
+    }
+    shown.push_back('^');
+    shown.push_back(c == 0x7f ? '?' : static_cast<char>(c + 0x40));
+  }
+  return shown;
+}
 
 Units::Units(std::istream& keyboard, std::ostream& console, bool terminal, std::string directory)
     : keyboard_(keyboard),
@@ -47,14 +119,11 @@ bool Units::open(int unit, OpenMode mode) {
   close(unit);
   Channel& ch = channel(unit);
   std::string path = directory_ + "/" + file_name(unit);
-  auto file = std::make_unique<std::fstream>();
-  if (mode == OpenMode::kWrite) {
-    file->open(path, std::ios::out | std::ios::trunc);
-  } else {
-    // Binary, so that the line ends (LF, CR or CR LF) arrive as written.
-    file->open(path, std::ios::in | std::ios::binary);
-  }
-  if (!file->is_open()) return false;
+  const int fd = open_regular(path, mode, last_open_not_regular_);
+  if (fd < 0) return false;
+  // Binary, so that the line ends (LF, CR or CR LF) arrive as written.
+  auto file = std::make_unique<FileStream>(
+      fd, mode == OpenMode::kWrite ? std::ios::out : std::ios::in | std::ios::binary);
   if (mode == OpenMode::kWrite) {
     std::string name = file_name(unit);
     if (std::find(files_written_.begin(), files_written_.end(), name) == files_written_.end()) {
@@ -95,8 +164,7 @@ void Units::close(int unit) {
     if (!*ch.out) ch.failed = true;
   }
   if (ch.file) {
-    ch.file->close();
-    if (ch.file->fail() && ch.out != nullptr) ch.failed = true;
+    if (!ch.file->close_file() && ch.out != nullptr) ch.failed = true;
     ch.file.reset();
   }
   ch.in = nullptr;
@@ -131,6 +199,27 @@ void Units::write(int unit, std::string_view record) {
       ch.failed = true;
       return;
     }
+  }
+  std::string shown;
+  if (unit == kOutput) {
+    if (has_controls(record)) {
+      shown = visible_controls(record);
+      record = shown;
+    }
+    // The record that would pass the bound is not written; the stop's own
+    // lines (written once the bound is reached) are.
+    if (!output_full_ && output_written_ + record.size() + 1 > kMaxOutputBytes) {
+      output_full_ = true;
+      stop_run(
+          *this, kConsole,
+          [this](int to) {
+            write(to, "");
+            write(to, " *** OUTPUT HAS REACHED ITS LIMIT OF " + std::to_string(kMaxOutputBytes) +
+                          " BYTES: RUN STOPPED ***");
+          },
+          kExitStopped);
+    }
+    output_written_ += record.size() + 1;
   }
   ch.out->write(record.data(), static_cast<std::streamsize>(record.size()));
   ch.out->put('\n');
@@ -267,7 +356,11 @@ void Units::write_console(std::string_view record) {
       break;
     }
   }
-  console_ << body;
+  if (has_controls(body)) {
+    console_ << visible_controls(body);
+  } else {
+    console_ << body;
+  }
   console_line_open_ = true;
   if (capturing_) {
     std::size_t end = body.find_last_not_of(' ');

@@ -12,14 +12,24 @@
 //   '+' back to the start of the current line, '&' continue the current
 //   line, anything else a new line.
 // Screen clearing and colours are ANSI sequences, sent only when the console
-// is a terminal, so piped output stays plain text. In batch use nothing is
+// is a terminal, so piped output stays plain text. A control character in a
+// record (any below blank but TAB, and DEL) is shown on the console and
+// stored in OUTPUT visibly, in caret form (ESC as ^[), so that no text from
+// the input can drive the terminal.
+//
+// Files are opened so that no path is followed that the program did not
+// make: a file written is never opened through a symbolic link (the open
+// fails), and a file that is not a regular file (a FIFO, a device, a
+// directory) is neither written nor read; no open waits.
+//
+// OUTPUT takes at most kMaxOutputBytes in all: the record that would pass
+// the bound stops the run with a message (support/run_stop.h). In batch use nothing is
 // read from the keyboard, no pause waits and no ANSI sequence is sent.
 #ifndef HELIXOR_SUPPORT_UNITS_H_
 #define HELIXOR_SUPPORT_UNITS_H_
 
 #include <array>
 #include <cstddef>
-#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -51,6 +61,14 @@ enum class OpenMode {
 inline constexpr std::size_t kMaxRecordRead = 64 * 1024;
 inline constexpr std::size_t kMaxInputRead = 10 * 1024 * 1024;
 inline constexpr std::size_t kKeepWholeRecord = kMaxRecordRead;
+inline constexpr std::size_t kMaxOutputBytes = 50 * 1024 * 1024;
+
+// The record with its control characters in caret form (see above).
+std::string visible_controls(std::string_view record);
+
+// A file opened by the units: a stream on a descriptor the units opened
+// themselves, whose close reports a failure.
+class FileStream;
 
 class Units {
  public:
@@ -74,8 +92,13 @@ class Units {
   static bool valid_unit(int unit) { return unit >= 0 && unit <= kMaxUnit; }
 
   // Opens the unit's file. Returns false when the file cannot be opened (for
-  // kRead: it is missing, also behind a dangling link; nothing is created).
+  // kRead: it is missing, also behind a dangling link; nothing is created),
+  // when it is no regular file, or, for kWrite, when its name is a symbolic
+  // link.
   bool open(int unit, OpenMode mode);
+  // True when the last open failed because the file exists but is not a
+  // regular file (a FIFO, a device, a directory).
+  bool last_open_not_regular() const { return last_open_not_regular_; }
   // Binds a unit to a caller-owned stream instead of a file (test seam).
   void attach_output(int unit, std::ostream& out);
   void attach_input(int unit, std::istream& in);
@@ -150,7 +173,7 @@ class Units {
 
  private:
   struct Channel {
-    std::unique_ptr<std::fstream> file;
+    std::unique_ptr<FileStream> file;
     std::istream* in = nullptr;
     std::ostream* out = nullptr;
     bool failed = false;
@@ -180,6 +203,9 @@ class Units {
   bool input_exhausted_ = false;  // kMaxInputRead was passed
   std::size_t input_read_ = 0;    // characters read from every unit
   std::array<Channel, kMaxUnit + 1> channels_;
+  bool last_open_not_regular_ = false;
+  std::size_t output_written_ = 0;  // bytes written to OUTPUT
+  bool output_full_ = false;        // OUTPUT reached kMaxOutputBytes: the run stops
 };
 
 }  // namespace helixor

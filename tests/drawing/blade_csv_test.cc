@@ -122,7 +122,7 @@ TEST(BladeCsv, RejectedFiguresKeepTheFileThatWasThere) {
   EXPECT_EQ(result.message,
             "*** " + path.string() + " NOT WRITTEN: STATION 4 HAS A VALUE THAT IS NOT A NUMBER");
   EXPECT_EQ(read_file(path), "earlier design\n");
-  EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
+  EXPECT_TRUE(testing::temporary_files(path.parent_path()).empty());
 }
 
 }  // namespace

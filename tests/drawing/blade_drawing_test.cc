@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "blade_fixture.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
@@ -36,8 +37,8 @@ TEST(BladeFiles, AllWrittenAndNamedInOneLine) {
   const BladeFilesResult result = write_blade_files(sample_design(), dir.string());
   for (const char* name : kFileNames) {
     EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
-    EXPECT_FALSE(std::filesystem::exists(dir / (std::string(name) + ".part"))) << name;
   }
+  EXPECT_TRUE(testing::temporary_files(dir).empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "BLADE.CSV"));
   const std::vector<std::string> lines = summary_lines(result);
   std::string expected = "BLADE DRAWINGS WRITTEN: " + (dir / "BLADE.PDF").string() + " (" +

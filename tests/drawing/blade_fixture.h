@@ -77,9 +77,34 @@ inline BladeDrawing sample_design(double chord_factor = 1.0) {
   return d;
 }
 
+// Removes the directories fresh_directory made once their test has ended.
+class ScratchDirectories : public ::testing::EmptyTestEventListener {
+ public:
+  static void add(const std::filesystem::path& dir) {
+    // The listener is installed by the first test that asks for a
+    // directory; gtest owns it from then on.
+    static ScratchDirectories* const listener = [] {
+      auto* made = new ScratchDirectories;
+      ::testing::UnitTest::GetInstance()->listeners().Append(made);
+      return made;
+    }();
+    listener->dirs_.push_back(dir);
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    for (const std::filesystem::path& dir : dirs_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+    dirs_.clear();
+  }
+
+ private:
+  std::vector<std::filesystem::path> dirs_;
+};
+
 // An empty directory of the running test's own, and of this process's: the
 // same test run at once from another build (another checkout) must not
-// share it.
+// share it. It is removed when the test ends.
 inline std::filesystem::path fresh_directory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
@@ -87,6 +112,7 @@ inline std::filesystem::path fresh_directory() {
                                      "_" + info->name() + "_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  ScratchDirectories::add(dir);
   return dir;
 }
 

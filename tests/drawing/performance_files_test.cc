@@ -290,7 +290,7 @@ TEST(PerformanceFilesTest, UnwritableOrUnfitFiguresLeaveNoFile) {
   EXPECT_EQ(rejected.pdf.status, WriteStatus::kNotWritten);
   EXPECT_EQ(read_file(dir / kPerformanceCsvName), "old\n");
   EXPECT_FALSE(std::filesystem::exists(dir / kPerformancePdfName));
-  EXPECT_FALSE(std::filesystem::exists(dir / (std::string(kPerformancePdfName) + ".part")));
+  EXPECT_TRUE(testing::temporary_files(dir).empty());
 
   const PerformanceFilesResult ok = write_performance_files(sample_chart(), dir.string());
   const std::vector<std::string> written = summary_lines(ok);

@@ -212,7 +212,26 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
     BadInput{"one_blade_station", records({"T\nBLADE\nSTA= 1. CHORD= 5 TOC= .2\n", kRpm, "EOF\n"}), 2,
              Where::kOutput, " ***ERROR...STA NEEDS AT LEAST 2 STATIONS, HAS  1", 1},
     BadInput{"gear_zero", records({"T\n", kRpm, "GEAR= 0.\nEOF\n"}), 2, Where::kOutput,
-             " ***ERROR...   GEAR=  0.00000     MUST BE POSITIVE", 1},
+             " ***ERROR...   GEAR=  0.00000     OUTSIDE ITS RANGE: 0.2 TO 10", 1},
+    BadInput{"gear_just_above_zero", records({"T\n", kRpm, "GEAR= 1.E-9\nEOF\n"}), 2, Where::kOutput,
+             " ***ERROR...   GEAR= 0.100000E-08 OUTSIDE ITS RANGE: 0.2 TO 10", 1},
+    BadInput{"gear_enormous", records({"T\n", kRpm, "GEAR= 1.E9\nEOF\n"}), 2, Where::kOutput,
+             " ***ERROR...   GEAR= 0.100000E+10 OUTSIDE ITS RANGE: 0.2 TO 10", 1},
+    BadInput{"negative_velocity_factor",
+             records({"T\nTABLES\nVELTAB= 0 100 200 HPVTAB= 1 -.5 1\n", kRpm, "EOF\n"}), 2, Where::kOutput,
+             " ***ERROR...HPVTAB( 2)=-0.500000     MUST NOT BE NEGATIVE", 1},
+    BadInput{"weight_enormous", records({"T\n", kRpm, "WEIGHT= 1.E9 SPAN= 30.\nEOF\n"}), 2, Where::kOutput,
+             " ***ERROR... WEIGHT= 0.100000E+10 OUTSIDE ITS RANGE: 100 TO 10000 LB (0 = NOT GIVEN)", 1},
+    BadInput{"span_tiny", records({"T\n", kRpm, "WEIGHT= 1650. SPAN= 1.E-9\nEOF\n"}), 2, Where::kOutput,
+             " ***ERROR...   SPAN= 0.100000E-08 OUTSIDE ITS RANGE: 5 TO 100 FT (0 = NOT GIVEN)", 1},
+    BadInput{"span_efficiency_tiny", records({"T\n", kRpm, "WEIGHT= 1650. SPAN= 30. EOSW= 1.E-9\nEOF\n"}), 2,
+             Where::kOutput, " ***ERROR...   EOSW= 0.100000E-08 OUTSIDE ITS RANGE: 0.3 TO 1", 1},
+    BadInput{"blade_chord_enormous",
+             records({"T\nBLADE\nSTA= .25 .5 1. CHORD= 3*1.E6 TOC= .2 .2 .1\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***ERROR...CHORD( 1)= 0.100000E+07 OUTSIDE ITS RANGE: 0.1 TO 48 IN", 1},
+    BadInput{"blade_thickness_tiny",
+             records({"T\nBLADE\nSTA= .25 .5 1. CHORD= 5 4 2 TOC= 3*1.E-9\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput, " ***ERROR...TOC( 1)= 0.100000E-08 OUTSIDE ITS RANGE: 0.02 TO 1", 1},
     BadInput{"critical_altitude_without_turbo", records({"T\n", kRpm, "ALTCRT= 8000.\nEOF\n"}), 2,
              Where::kOutput, " ***ERROR... ALTCRT=  8000.00     NEEDS TURBO=.T. (A TURBOCHARGED ENGINE)", 1},
     BadInput{"critical_altitude_negative",
@@ -421,7 +440,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
                 "T\nCONTROL\nIOPT= 3 NPAYOFF= 2\nDESVAR\nRPMREF= 2600.\nEOF\n", 0,
                 {" >>>> OPTIMIZED DESIGN:"}, kEveryNote},
     ProgramCase{"sound_analysis_has_no_notes", "T\nDESVAR\nRPMREF= 2600.\nEOF\n", 0,
-                {" PROPELLER DESIGN"}, kEveryNote}),
+                {" PROPELLER DESIGN"}, kEveryNote},
+    // The smallest valid INPUT is an analysis at the default merit: no
+    // merit quantity, and no error about it; a code the user gave that is
+    // none still has its message.
+    ProgramCase{"smallest_input_has_no_merit_error", "T\nDESVAR\nRPMREF= 2600.\nEOF\n", 0,
+                {" PAYOFF="}, {"NPAYOFF", "ERROR"}},
+    ProgramCase{"analysis_with_an_invalid_merit_code", "T\nCONTROL\nNPAYOFF= 7\nDESVAR\nRPMREF= 2600.\nEOF\n", 0,
+                {" ***ERROR...NPAYOFF=           7"}, {}}),
     [](const ::testing::TestParamInfo<ProgramCase>& param_info) { return std::string(param_info.param.name); });
 // clang-format on
 

@@ -93,8 +93,8 @@ TEST(CommandLineTest, OptionsAndErrors) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
   Parsed p = parse({"--help"});
-  for (const char* text :
-       {"--help", "--version", "--batch", "DIR", "Exit status:", "  0  ", "  1  ", "  2  "}) {
+  for (const char* text : {"--help", "--version", "--batch", "DIR", "Exit status:", "  0  ",
+                           "  1  ", "  2  ", "  129, 130, 143  "}) {
     EXPECT_NE(p.out.find(text), std::string::npos) << text << "\n" << p.out;
   }
 }

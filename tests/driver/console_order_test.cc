@@ -147,8 +147,8 @@ TEST(ClosingScreens, NameEveryGroupAndEveryFileAndFitTheTerminal) {
     EXPECT_TRUE(has_word(screens, name)) << name;
   }
   // OUTPUT, RESULT.JSON, the five shop files, the two performance files and
-  // the blade-element loads.
-  EXPECT_EQ(files, 10);
+  // the blade-element loads; the directory's lock file.
+  EXPECT_EQ(files, 11);
   // The sections of the report they explain.
   for (const char* section :
        {"STATIC CONDITION AT FULL THROTTLE", "full-throttle table", "notes"}) {

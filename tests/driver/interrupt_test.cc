@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -100,6 +102,9 @@ TEST(InterruptTest, ASignalAtAWaitKeepsOutputAndEndsWithItsStatus) {
        "Press Enter to Continue.", SIGINT, 130, "  STA FRACTION   SHAPE FACTOR"},
       {"SIGTERM at the first pause of a report", "T\nDESVAR\nRPMREF= 2600.\nEOF\n",
        "Press Enter to Continue.", SIGTERM, 143, "  STA FRACTION   SHAPE FACTOR"},
+      {"SIGHUP (the terminal closed) at the first pause",
+       "T\nDESVAR\nRPMREF= 2600. TDMAX= .015\nEOF\n", "Press Enter to Continue.", SIGHUP, 129,
+       "  STA FRACTION   SHAPE FACTOR"},
       {"SIGINT in the main menu", "JUST A TITLE\nCONTROL\nNPAYOFF= 2;\n",
        "INPUT COMMANDER MAIN MENU", SIGINT, 130, " NPAYOFF= 2;"},
   };
@@ -115,7 +120,9 @@ TEST(InterruptTest, ASignalAtAWaitKeepsOutputAndEndsWithItsStatus) {
     EXPECT_EQ(run.wait_for_exit(), c.status);
 
     const std::string output = program.file("OUTPUT");
-    const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+    const std::string name = c.signal == SIGINT   ? "SIGINT"
+                             : c.signal == SIGHUP ? "SIGHUP"
+                                                  : "SIGTERM";
     const std::string line =
         " *** RUN INTERRUPTED BY " + name + ": OUTPUT HOLDS THE RUN UP TO HERE ***\n";
     EXPECT_NE(output.find(c.kept), std::string::npos) << output;
@@ -126,32 +133,57 @@ TEST(InterruptTest, ASignalAtAWaitKeepsOutputAndEndsWithItsStatus) {
     EXPECT_EQ(output.compare(note + line.size(), 13, "ELAPSED TIME="), 0) << output;
     EXPECT_EQ(output.find('\n', note + line.size()), output.size() - 1) << output;
     EXPECT_NE(program.file("console.txt").find(line.substr(1)), std::string::npos);
+    // No drawing is left half-written.
+    for (const auto& entry : std::filesystem::directory_iterator(program.dir())) {
+      EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+    }
   }
 }
 
-// An endless input (random bytes, or NUL bytes without a line end) ends
-// with an input error and a bounded OUTPUT.
-TEST(InterruptTest, EndlessInputEndsWithBoundedOutput) {
+// An input without end (a device, a FIFO) is refused at once: INPUT must
+// be a regular file, and opening one never waits for a writer. An INPUT
+// bigger than the input bound ends with an input error and a bounded
+// OUTPUT.
+TEST(InterruptTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
   struct Case {
-    const char* device;
-    const char* message;
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
   };
   const Case cases[] = {
-      {"/dev/urandom", " INPUT ERRORS: RUN TERMINATED ***"},
-      {"/dev/zero",
-       " *** INPUT ERROR: A RECORD OF INPUT IS LONGER THAN 65536 CHARACTERS: READING STOPPED"},
+      {"a device",
+       [](const std::filesystem::path& input) {
+         std::filesystem::create_symlink("/dev/zero", input);
+       }},
+      {"a FIFO without a writer",
+       [](const std::filesystem::path& input) { ASSERT_EQ(mkfifo(input.c_str(), 0600), 0); }},
+      {"a directory",
+       [](const std::filesystem::path& input) { std::filesystem::create_directory(input); }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.device);
-    if (!std::filesystem::exists(c.device)) GTEST_SKIP() << "no " << c.device;
-    ProgramRunner program("endless");
-    std::filesystem::create_symlink(c.device, program.dir() / "INPUT");
+    SCOPED_TRACE(c.name);
+    ProgramRunner program("not_regular");
+    c.make(program.dir() / "INPUT");
     EXPECT_EQ(program.run(), 2);
     const std::string output = program.file("OUTPUT");
-    EXPECT_NE(output.find(c.message), std::string::npos) << output.substr(0, 2000);
-    EXPECT_LT(output.size(), 4u * 1024 * 1024);
+    EXPECT_NE(output.find(" *** INPUT IS NOT A REGULAR FILE: NOTHING WAS READ ***\n"),
+              std::string::npos)
+        << output;
     EXPECT_NE(output.rfind("ELAPSED TIME="), std::string::npos);
   }
+}
+
+TEST(InterruptTest, InputPastTheInputBoundEndsWithBoundedOutput) {
+  ProgramRunner program("endless");
+  std::string bytes(11u * 1024 * 1024, '\0');
+  std::mt19937 generator(20261220);
+  for (char& b : bytes) b = static_cast<char>(generator() & 0xff);
+  program.write_file("INPUT", bytes);
+  EXPECT_EQ(program.run(), 2);
+  const std::string output = program.file("OUTPUT");
+  EXPECT_NE(output.find(" INPUT ERRORS: RUN TERMINATED ***"), std::string::npos)
+      << output.substr(0, 2000);
+  EXPECT_LT(output.size(), 4u * 1024 * 1024);
+  EXPECT_NE(output.rfind("ELAPSED TIME="), std::string::npos);
 }
 
 }  // namespace

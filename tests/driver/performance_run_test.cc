@@ -264,7 +264,7 @@ TEST(PerformanceFilesRunTest, UnwritableFileIsReported) {
       << console;
   EXPECT_NE(console.find("PERFORMANCE FILES WRITTEN: PERFORMANCE.PDF (4 PAGES)"),
             std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(program.dir() / "PERFORMANCE.CSV.part"));
+  EXPECT_TRUE(testing::temporary_files(program.dir()).empty());
 }
 
 // With induced drag the fuel per mile has a minimum inside the limits: rpm

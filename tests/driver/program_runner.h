@@ -36,11 +36,14 @@ class ProgramRunner {
 
   // Runs helixor; the console goes to console.txt, standard error to
   // stderr.txt. Returns the exit status (-1 when it did not exit normally).
-  // arguments are added to the command line as they stand (shell words).
-  int run(const std::string& keyboard = "", const std::string& arguments = "") const {
+  // arguments are added to the command line as they stand (shell words);
+  // prelude is shell text run before the program in the same shell.
+  int run(const std::string& keyboard = "", const std::string& arguments = "",
+          const std::string& prelude = "") const {
     write_file("keyboard.txt", keyboard);
-    std::string command = "cd '" + dir_.string() + "' && timeout 60 '" + HELIXOR_EXECUTABLE + "' " +
-                          arguments + " <keyboard.txt >console.txt 2>stderr.txt";
+    std::string command = "cd '" + dir_.string() + "' && " + prelude + " timeout 60 '" +
+                          HELIXOR_EXECUTABLE + "' " + arguments +
+                          " <keyboard.txt >console.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

@@ -13,6 +13,7 @@
 
 #include "stop_of.h"
 #include "support/run_stop.h"
+#include "test_files.h"
 
 namespace helixor {
 namespace {
@@ -51,7 +52,7 @@ TEST(ResultFileTest, NonFiniteFiguresAndForeignBytesStayValidJson) {
   EXPECT_TRUE(r["final_design"]["performance"]["cafe_score"].is_null());
   EXPECT_EQ(r["final_design"]["geometry"]["diameter_in"], 62.0);
   EXPECT_EQ(r["title"].get<std::string>().substr(0, 6), "TITLE ");
-  EXPECT_FALSE(std::filesystem::exists(dir / "RESULT.JSON.part"));
+  EXPECT_TRUE(testing::temporary_files(dir).empty());
 }
 
 // Numbers keep every bit of the double they record.

@@ -11,6 +11,8 @@ import math
 import os
 import re
 import shutil
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -421,7 +423,7 @@ class ResultFileTest(unittest.TestCase):
             self.assertTrue(f["written"])
             self.assertTrue(os.path.isfile(os.path.join(self.dir, f["name"])), f["name"])
         self.assertIsInstance(r["elapsed_s"], float)
-        self.assertFalse(os.path.exists(os.path.join(self.dir, "RESULT.JSON.part")))
+        self.assertEqual([n for n in os.listdir(self.dir) if ".part" in n], [])
 
     def test_analysis_run(self):
         text = self.example("default-analysis").replace("RPMREF=", "NB= 3  RPMREF=")
@@ -604,14 +606,29 @@ class ResultFileTest(unittest.TestCase):
     def test_result_that_cannot_be_written_is_reported_and_leaves_no_stale_file(self):
         with open(os.path.join(self.dir, "RESULT.JSON"), "w") as f:
             f.write('{"exit_status": 0, "outcome": "an earlier run"}')
-        os.mkdir(os.path.join(self.dir, "RESULT.JSON.part"))
-        with open(os.path.join(self.dir, "RESULT.JSON.part", "blocker"), "w"):
-            pass
-        status, console = run(self.dir, self.example("default-analysis"))
-        self.assertEqual(status, 0)
+        # Files are limited to 8 KB: OUTPUT fits, RESULT.JSON does not.
+        def limit_files():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (8192, 8192))
+        with open(os.path.join(self.dir, "INPUT"), "w") as f:
+            f.write(self.example("default-analysis"))
+        done = subprocess.run([HELIXOR, "--batch"], cwd=self.dir, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120, preexec_fn=limit_files)
+        console = done.stdout.decode("latin-1")
+        self.assertEqual(done.returncode, 0)
         self.assertIn("RESULT.JSON NOT WRITTEN", console)
         self.assertFalse(os.path.exists(os.path.join(self.dir, "RESULT.JSON")))
+        self.assertEqual([n for n in os.listdir(self.dir) if ".part" in n], [])
 
+    def test_only_a_regular_file_is_removed_at_the_start(self):
+        # A directory of that name is not the program's: it stays, and the
+        # record that cannot take its place is reported.
+        os.mkdir(os.path.join(self.dir, "RESULT.JSON"))
+        status, console = run(self.dir, self.example("default-analysis"))
+        self.assertEqual(status, 0)
+        self.assertTrue(os.path.isdir(os.path.join(self.dir, "RESULT.JSON")))
+        self.assertIn("RESULT.JSON NOT WRITTEN", console)
+        self.assertTrue(console.endswith("\n"))
 
 if __name__ == "__main__":
     HELIXOR, EXAMPLES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])

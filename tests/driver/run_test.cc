@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/program_runner.h"
 #include "support/interrupt.h"
+#include "support/run_stop.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -39,20 +42,27 @@ TEST(ProgramRunTest, EmptyInputIsReportedAndExitsTwo) {
 }
 
 TEST(ProgramRunTest, OutputThatCannotBeCreatedExitsOne) {
-  // A directory named OUTPUT blocks the file even for root.
+  // A directory named OUTPUT blocks the file even for root, as a read-only
+  // directory does for anyone else; so does one named RESULT.JSON, which
+  // the run neither removes nor replaces. The console's last line ends.
   ProgramRunner program("blocked_output");
   std::filesystem::create_directories(program.dir() / "OUTPUT");
+  std::filesystem::create_directories(program.dir() / "RESULT.JSON");
   program.write_file("INPUT", "TITLE\n");
   EXPECT_EQ(program.run(), 1);
   EXPECT_NE(program.file("stderr.txt").find("OUTPUT"), std::string::npos);
+  const std::string console = program.file("console.txt");
+  EXPECT_NE(console.find("RESULT.JSON NOT WRITTEN"), std::string::npos) << console;
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(console.back(), '\n');
+  EXPECT_TRUE(std::filesystem::is_directory(program.dir() / "RESULT.JSON"));
 }
 
 TEST(ProgramRunTest, OutputLostOnAFullDiskExitsOne) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  // Files limited to 1 KB stand for a full disk: OUTPUT is cut short.
   ProgramRunner program("full_disk");
-  std::filesystem::create_symlink("/dev/full", program.dir() / "OUTPUT");
   program.write_file("INPUT", "TITLE\nDESVAR\nRPMREF= 2600.\nEOF\n");
-  EXPECT_EQ(program.run(), 1);
+  EXPECT_EQ(program.run("", "--batch", "trap '' XFSZ; ulimit -f 2;"), 1);
   EXPECT_NE(program.file("stderr.txt").find("writing the file OUTPUT failed"), std::string::npos);
 }
 
@@ -115,6 +125,55 @@ TEST(ProgramRunTest, BladeDrawingsOnlyForAFinalDesignWithCoordinates) {
       EXPECT_EQ(csv.rfind("station,fraction,radius_in,chord_in", 0), 0u) << c.name;
     }
   }
+}
+
+// Serves INPUT in two pieces and notes a SIGTERM as the second is read, as
+// a signal arriving while the input is read would.
+class InterruptingInput : public std::streambuf {
+ public:
+  InterruptingInput(std::string first, std::string second)
+      : first_(std::move(first)), second_(std::move(second)) {
+    setg(first_.data(), first_.data(), first_.data() + first_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    if (served_second_) return traits_type::eof();
+    served_second_ = true;
+    note_interrupt(SIGTERM);
+    setg(second_.data(), second_.data(), second_.data() + second_.size());
+    return traits_type::to_int_type(second_[0]);
+  }
+
+ private:
+  std::string first_;
+  std::string second_;
+  bool served_second_ = false;
+};
+
+// A signal received while a run reads its input, evaluates or writes is
+// acted on there, in batch use too (where no keyboard read would see it):
+// the run stops with the signal's status instead of reporting an analysis.
+TEST(ProgramRunTest, InterruptDuringAnAnalysisStopsTheRun) {
+  testing::ProgramRunner program("interrupted_analysis");
+  InterruptingInput pieces("T\nDESVAR\nRPMREF= 2600. TDMAX= .015\n", "EOF\n");
+  std::istream input(&pieces);
+  std::istringstream keyboard;
+  std::ostringstream console;
+  std::ostringstream output;
+  Units units(keyboard, console, false, program.dir().string());
+  units.set_batch();
+  units.attach_input(Units::kInput, input);
+  units.attach_output(Units::kOutput, output);
+  const int status = run(units);
+  note_interrupt(0);
+  EXPECT_EQ(status, 143);
+  EXPECT_NE(output.str().find(" *** RUN INTERRUPTED BY SIGTERM"), std::string::npos)
+      << output.str();
+  EXPECT_EQ(output.str().find(" PAYOFF="), std::string::npos);
+  const nlohmann::json result = nlohmann::json::parse(program.file("RESULT.JSON"));
+  EXPECT_EQ(result.at("exit_status"), 143);
+  EXPECT_FALSE(std::filesystem::exists(program.dir() / "BLADE.PDF"));
 }
 
 // The run hands on the notes it printed, line for line, for callers that
@@ -209,9 +268,10 @@ TEST(ProgramRunTest, StopComesBackToRunAndTheProcessGoesOn) {
     const std::size_t closing = text.rfind("\nELAPSED TIME=");
     ASSERT_NE(closing, std::string::npos) << c.signal;
     if (c.signal != 0) {
-      const std::string why =
-          "\n\n *** RUN INTERRUPTED BY SIGINT: OUTPUT HOLDS THE RUN UP TO HERE ***";
-      EXPECT_EQ(text.substr(closing - why.size(), why.size()), why);
+      // The stop's line is the last before the closing one.
+      const std::string why = " *** RUN INTERRUPTED BY SIGINT: OUTPUT HOLDS THE RUN UP TO HERE ***";
+      ASSERT_GE(closing, why.size()) << text;
+      EXPECT_EQ(text.substr(closing - why.size(), why.size()), why) << text;
       EXPECT_EQ(text.find(" >>>> INITIAL DESIGN:"), std::string::npos);
       EXPECT_EQ(result["outcome"], "stopped");
       EXPECT_EQ(result["messages"],

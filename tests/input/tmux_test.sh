@@ -182,6 +182,28 @@ if ! grep -qF "ELAPSED TIME=" "$work/OUTPUT"; then fail "OUTPUT lacks the elapse
 if ! grep -qF " RPMREF= " "$work/OUTPUT"; then fail "OUTPUT lacks the RPMREF prompt"; fi
 if ! grep -qxF " 2600" "$work/OUTPUT"; then fail "OUTPUT lacks the RPMREF entry"; fi
 
+# A third run: escape sequences in the title are shown as text (the screen
+# is not cleared by them), and closing the terminal (SIGHUP) at a pause
+# ends the run as SIGTERM does, its stop line on OUTPUT, no partial file.
+tmx kill-session -t "$session" 2>/dev/null
+rm -f "$work/OUTPUT"
+printf 'ESC\033[2J\033]0;OWNED\007 TITLE\nCONTROL\nIOPT= 3 NPAYOFF= 2\nDESVAR\nRPMREF= 2600.\nEOF\n' \
+  >"$work/INPUT"
+tmx new-session -d -s "$session" -x 120 -y 50 -c "$work" "'$helixor'"
+wait_for "Press Enter to Continue."
+type_line ""
+wait_for "ESC^[[2J^[]0;OWNED^G TITLE"
+tmx kill-session -t "$session" 2>/dev/null
+for _ in $(seq 1 50); do
+  if grep -qF "RUN INTERRUPTED BY SIGHUP" "$work/OUTPUT" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if ! grep -qF " *** RUN INTERRUPTED BY SIGHUP: OUTPUT HOLDS THE RUN UP TO HERE ***" "$work/OUTPUT"; then
+  fail "OUTPUT lacks the SIGHUP stop line"
+fi
+if ! tail -n 1 "$work/OUTPUT" | grep -qF "ELAPSED TIME="; then fail "OUTPUT not closed after SIGHUP"; fi
+if ls "$work" | grep -qF ".part"; then fail "a partial file was left after SIGHUP"; fi
+
 if [ "$failures" -gt 0 ]; then
   echo "tmux_test: $failures check(s) failed" >&2
   exit 1

@@ -4,6 +4,7 @@
 // functions count every allocation of this test program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <span>
@@ -106,10 +107,13 @@ TEST(ModelAllocation, SilentEvaluationWithInducedDragAllocatesNothing) {
     s.run.IOPT(2) = 4;
     s.run.NPAYOFF = 3;
     s.prop.RPMREF = 2600.0;
-    s.airframe.WEIGHT = weight;
+    s.airframe.WEIGHT = std::min(weight, 10000.0);
     s.airframe.SPAN = 30.0;
     testing::CaseModel run(s);
     ASSERT_EQ(run.prepare(), 0);
+    // A weight past its input range, set after the checks: the search for
+    // level flight fails everywhere.
+    s.airframe.WEIGHT = weight;
     EXPECT_EQ(allocations_in_silent_evaluations(run.model), 0) << weight;
     EXPECT_EQ(run.model.memory.level_flight_missed, weight > 10000.0) << weight;
     if (weight < 10000.0) {

@@ -178,11 +178,18 @@ TEST_F(InducedDragTest, AirframeInputsAreChecked) {
   };
   const Case cases[] = {
       {-1.0, 33.0, 0.75,
-       " ***ERROR... WEIGHT= -1.00000     MUST BE 0 (NOT GIVEN) OR POSITIVE, POUNDS"},
+       " ***ERROR... WEIGHT= -1.00000     OUTSIDE ITS RANGE: 100 TO 10000 LB (0 = NOT GIVEN)"},
+      {99.0, 33.0, 0.75,
+       " ***ERROR... WEIGHT=  99.0000     OUTSIDE ITS RANGE: 100 TO 10000 LB (0 = NOT GIVEN)"},
+      {1.0E9, 33.0, 0.75,
+       " ***ERROR... WEIGHT= 0.100000E+10 OUTSIDE ITS RANGE: 100 TO 10000 LB (0 = NOT GIVEN)"},
       {1650.0, -33.0, 0.75,
-       " ***ERROR...   SPAN= -33.0000     MUST BE 0 (NOT GIVEN) OR POSITIVE, FEET"},
-      {1650.0, 33.0, 0.0, " ***ERROR...   EOSW=  0.00000     MUST LIE ABOVE 0 AND AT MOST 1"},
-      {1650.0, 33.0, 1.2, " ***ERROR...   EOSW=  1.20000     MUST LIE ABOVE 0 AND AT MOST 1"},
+       " ***ERROR...   SPAN= -33.0000     OUTSIDE ITS RANGE: 5 TO 100 FT (0 = NOT GIVEN)"},
+      {1650.0, 1.0E-9, 0.75,
+       " ***ERROR...   SPAN= 0.100000E-08 OUTSIDE ITS RANGE: 5 TO 100 FT (0 = NOT GIVEN)"},
+      {1650.0, 33.0, 0.0, " ***ERROR...   EOSW=  0.00000     OUTSIDE ITS RANGE: 0.3 TO 1"},
+      {1650.0, 33.0, 1.0E-9, " ***ERROR...   EOSW= 0.100000E-08 OUTSIDE ITS RANGE: 0.3 TO 1"},
+      {1650.0, 33.0, 1.2, " ***ERROR...   EOSW=  1.20000     OUTSIDE ITS RANGE: 0.3 TO 1"},
   };
   for (const Case& c : cases) {
     output_.str("");
@@ -192,6 +199,15 @@ TEST_F(InducedDragTest, AirframeInputsAreChecked) {
     s_.limits.diam_upper = 80.0;
     EXPECT_EQ(prepare(), 1) << c.message;
     EXPECT_NE(output_.str().find(c.message), std::string::npos) << output_.str();
+  }
+  // The ends of the ranges are good values.
+  for (const Case& c : {Case{100.0, 5.0, 0.3, ""}, Case{10000.0, 100.0, 1.0, ""}}) {
+    output_.str("");
+    s_ = DesignState();
+    trainer(c.weight, c.span);
+    s_.airframe.EOSW = c.eosw;
+    s_.limits.diam_upper = 80.0;
+    EXPECT_EQ(prepare(), 0) << c.weight << output_.str();
   }
   s_ = DesignState();
   trainer(0.0, 0.0);

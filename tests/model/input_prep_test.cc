@@ -578,7 +578,7 @@ TEST(DesignInputChecks, EachFaultIsOneCountedMessage) {
   };
   const Case cases[] = {
       {"gear", [](DesignState& s) { s.prop.GEAR = -1.0; },
-       " ***ERROR...   GEAR= -1.00000     MUST BE POSITIVE"},
+       " ***ERROR...   GEAR= -1.00000     OUTSIDE ITS RANGE: 0.2 TO 10"},
       {"critical altitude without turbo", [](DesignState& s) { s.prop.ALTCRT = 6000.0; },
        " ***ERROR... ALTCRT=  6000.00     NEEDS TURBO=.T. (A TURBOCHARGED ENGINE)"},
       {"critical altitude beyond the atmosphere",

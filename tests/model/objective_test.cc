@@ -149,21 +149,30 @@ TEST_F(MeritTest, VelocityExampleScalesToOneHundredth) {
 TEST_F(MeritTest, InvalidCodeIsReportedAndLeavesObjective) {
   struct Case {
     int npayoff;
+    int freed;  // design variables freed: 0 is an analysis
     const char* line;
   };
   const Case cases[] = {
-      {0, " ***ERROR...NPAYOFF=           0"},
-      {5, " ***ERROR...NPAYOFF=           5"},
-      {-2, " ***ERROR...NPAYOFF=          -2"},
+      {0, 1, " ***ERROR...NPAYOFF=           0"},
+      {5, 1, " ***ERROR...NPAYOFF=           5"},
+      {-2, 1, " ***ERROR...NPAYOFF=          -2"},
+      {5, 0, " ***ERROR...NPAYOFF=           5"},
+      {0, 0, ""},
   };
   for (const Case& c : cases) {
     console_.str("");
     output_.str("");
     state_.run.NPAYOFF = c.npayoff;
+    state_.run.NIOPT = c.freed;
     double F = 7.5;
     merit_function(model_, F);
     EXPECT_EQ(F, 7.5) << c.npayoff;
     EXPECT_EQ(state_.payoff.PAYREF, 0.0) << c.npayoff;
+    if (c.npayoff == 0 && c.freed == 0) {
+      EXPECT_EQ(output_.str(), "");
+      EXPECT_EQ(console_.str(), "");
+      continue;
+    }
     EXPECT_EQ(output_.str(), std::string(c.line) + "\n");
     EXPECT_NE(console_.str().find(std::string(c.line).substr(1)), std::string::npos)
         << console_.str();

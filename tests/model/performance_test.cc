@@ -4,19 +4,25 @@
 // through the model, the windmilling root the raised rpm end avoids, the row
 // steps, the case without level flight, and a state left as it was.
 #include "model/performance.h"
+#include "stop_of.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "model/model_fixture.h"
 #include "model/operating_point.h"
 #include "model/power_balance.h"
 #include "model/static_condition.h"
+#include "support/interrupt.h"
+#include "support/run_stop.h"
 
 namespace helixor {
 namespace {
@@ -359,6 +365,77 @@ TEST_F(PerformanceTest, NoFullThrottleLevelFlight) {
   write_performance(model_, s_.io.IOUT);
   EXPECT_NE(output_.str().find("THERE IS NO FULL-THROTTLE LEVEL FLIGHT"), std::string::npos);
   EXPECT_EQ(output_.str().find("\n TOP SPEED"), std::string::npos);
+}
+
+// Figures too large for their columns are set off by a blank: no two
+// numbers of a row, or of a static summary row, ever run together. The
+// ordinary row keeps its columns.
+TEST_F(PerformanceTest, FiguresNeverTouch) {
+  trainer();
+  ASSERT_EQ(prepare(), 0);
+  evaluate();
+  PerformanceReport& report = model_.memory.performance;
+  FullThrottleRow ordinary;
+  ordinary.VMPH = 120.0;
+  ordinary.engine_rpm = 2450.0;
+  ordinary.ETA = 0.8;
+  ordinary.ideal_ETA = 0.9;
+  ordinary.thrust = 300.0;
+  ordinary.drag = 250.0;
+  ordinary.excess = 50.0;
+  ordinary.tip_mach = 0.7;
+  ordinary.has_climb = true;
+  ordinary.climb_fpm = 900.0;
+  FullThrottleRow huge = ordinary;
+  huge.VMPH = 99999.9;
+  huge.engine_rpm = 999999.9;
+  huge.ETA = 0.328;
+  huge.ideal_ETA = 0.328;
+  huge.thrust = 175886.4;
+  huge.drag = -1234567.9;
+  huge.excess = 1.0e12;
+  huge.tip_mach = 5629.0;
+  huge.climb_fpm = -1234567.0;
+  report.table.rows = {ordinary, huge};
+  report.static_strip = huge;
+  report.strip_altitude = 1.0e12;
+  report.computed = true;
+  output_.str("");
+  write_performance(model_, s_.io.IOUT);
+  const std::string text = output_.str();
+  EXPECT_NE(
+      text.find("\n   120.0  2450.0  0.800  0.900   300.0    250.0     50.0  0.700    900.  \n"),
+      std::string::npos)
+      << text;
+  // A word with two decimal points, or stars next to a figure, is two
+  // fields run together (a field too small for its figure is all stars).
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    const auto points = std::count(word.begin(), word.end(), '.');
+    const bool stars = word.find('*') != std::string::npos;
+    const bool digits = word.find_first_of("0123456789") != std::string::npos;
+    EXPECT_LE(points, 1) << word << "\n" << text;
+    EXPECT_FALSE(stars && (digits || points > 0)) << word << "\n" << text;
+    if (stars) {
+      EXPECT_EQ(word.find_first_not_of('*'), std::string::npos) << word;
+    }
+  }
+}
+
+// An interrupt received while the table is computed ends the run there,
+// as it does in the optimiser, instead of after the whole table.
+TEST_F(PerformanceTest, InterruptIsActedOnInsideTheTable) {
+  trainer();
+  ASSERT_EQ(prepare(), 0);
+  evaluate();
+  note_interrupt(SIGTERM);
+  const std::optional<RunStop> stop = testing::stop_of([&] { compute_performance(model_); });
+  note_interrupt(0);
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->status, 143);
+  EXPECT_FALSE(model_.memory.performance.computed);
+  EXPECT_NE(testing::stop_text(*stop).find("RUN INTERRUPTED BY SIGTERM"), std::string::npos);
 }
 
 // The table and the efficiency curve leave the design state as the design
