@@ -31,8 +31,8 @@ std::string trial_report(const Model& model, int print_flag, std::span<const dou
 bool report_is_finite(const Model& model, int print_flag, std::span<const double> X,
                       std::span<const bool> ACTIVE);
 
-// Writes the plain message on OUTPUT and the console and ends the run with
-// status 1.
+// Stops the run with status 1 (stop_run): the driver writes the plain
+// message on OUTPUT and the console.
 [[noreturn]] void stop_non_finite(Model& model);
 
 }  // namespace helixor

@@ -18,9 +18,9 @@ namespace helixor {
 
 // Appends a design variable with physical value initial in [lower, upper]
 // and sets its entry of x to the value scaled into [0, 1]. The first load
-// after any unloading starts a new list. Stops the run (after a message on
-// the console) when the list is full, when upper is not greater than lower,
-// or when initial lies outside the limits.
+// after any unloading starts a new list. Stops the run (stop_run, with a
+// message for the console) when the list is full, when upper is not greater
+// than lower, or when initial lies outside the limits.
 void LOADXB(DesignState& s, Units& units, std::string_view name, double initial, double lower,
             double upper, std::span<double> x);
 

@@ -8,8 +8,8 @@
 // SPLINT. Nothing here allocates.
 //
 // Errors that make the run meaningless (two equal neighbouring abscissae in
-// the interval used) write their message on the console unit `icon` and stop
-// the run with stop_run.
+// the interval used) stop the run with stop_run: their message, for the
+// console unit `icon`, goes back to the driver, which writes it.
 #ifndef HELIXOR_NUMERICS_SPLINE_H_
 #define HELIXOR_NUMERICS_SPLINE_H_
 

@@ -1,6 +1,7 @@
 #include "driver/result_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,8 +21,11 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// A directory of this process's own: test programs of other builds on the
+// machine use the same temporary directory at the same time.
 std::filesystem::path scratch(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("result_" + name);
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                              ("result_" + name + "_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -53,6 +57,7 @@ TEST(ResultFileTest, NonFiniteFiguresAndForeignBytesStayValidJson) {
   EXPECT_EQ(r["final_design"]["geometry"]["diameter_in"], 62.0);
   EXPECT_EQ(r["title"].get<std::string>().substr(0, 6), "TITLE ");
   EXPECT_TRUE(testing::temporary_files(dir).empty());
+  std::filesystem::remove_all(dir);
 }
 
 // Numbers keep every bit of the double they record.
