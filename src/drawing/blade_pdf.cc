@@ -88,8 +88,40 @@ double template_height(const TemplateGeometry& g) {
   return kTemplateLabelIn + (g.y_max - g.y_min) + kTemplateGapIn;
 }
 
+// Page 1's list of the design's notes and warnings, each note broken into
+// lines of at most kNoteColumns characters, the later ones indented.
+constexpr std::size_t kNoteColumns = 110;
+
+std::vector<std::string> note_list_lines(const BladeDrawing& drawing) {
+  std::vector<std::string> lines;
+  const std::vector<std::string>& notes = drawing.construction.notes;
+  if (notes.empty()) {
+    lines.push_back("NOTES AND WARNINGS: NO WARNINGS");
+    return lines;
+  }
+  lines.push_back("NOTES AND WARNINGS OF THIS DESIGN:");
+  for (const std::string& note : notes) {
+    std::string rest = printable(note);
+    std::string indent = "- ";
+    while (!rest.empty()) {
+      std::size_t cut = rest.size();
+      if (indent.size() + cut > kNoteColumns) {
+        cut = rest.rfind(' ', kNoteColumns - indent.size());
+        if (cut == std::string::npos || cut == 0) cut = kNoteColumns - indent.size();
+      }
+      lines.push_back(indent + rest.substr(0, cut));
+      rest.erase(0, cut);
+      rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size()
+                                                                     : rest.find_first_not_of(' '));
+      indent = "  ";
+    }
+  }
+  return lines;
+}
+
 double summary_height(const BladeDrawing& drawing, std::size_t shop_lines) {
-  const int lines = 1 + 4 + 2 + static_cast<int>(shop_lines) + 1 + 3 +
+  const int lines = 1 + 4 + 2 + static_cast<int>(note_list_lines(drawing).size()) +
+                    static_cast<int>(shop_lines) + 1 + 3 +
                     static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
   return lines * kLineStep + kTemplateGapIn;
 }
@@ -119,7 +151,7 @@ void place(PdfLayout& layout, double& cursor, PdfBlock block) {
   if (layout.pages.empty() ||
       (!layout.pages.back().blocks.empty() && cursor + block.height > kContentBottomIn)) {
     layout.pages.emplace_back();
-    cursor = kContentTopIn;
+    cursor = layout.content_top;
   }
   block.top = cursor;
   cursor += block.height;
@@ -136,6 +168,22 @@ void draw_header(cairo_t* cr, const BladeDrawing& drawing, int page, int pages) 
   text_at(cr, kAreaRightIn - number_width, kHeaderBaselineIn, number, kSmallSize);
   line(cr, kAreaLeftIn, kHeaderBaselineIn + 0.06, kAreaRightIn, kHeaderBaselineIn + 0.06,
        kThinWidth, kBlack);
+}
+
+// The stamp of a design that is not for construction, under the header.
+void draw_stamp(cairo_t* cr, const BladeDrawing& drawing) {
+  const ConstructionVerdict& verdict = drawing.construction;
+  if (verdict.fit()) return;
+  double y = kContentTopIn + kStampTitleIn - 0.08;
+  text_in(cr, kMonospace, kAreaLeftIn, y, kNotForConstruction, kStampSize, kStampRed, true);
+  for (const std::string& reason : verdict.reasons) {
+    y += kStampReasonIn;
+    const std::string text = printable(reason);
+    double size = kStampReasonSize;
+    const double width = text_width_in(cr, kMonospace, text, size, true);
+    if (width > kAreaWidthIn) size *= kAreaWidthIn / width;
+    text_in(cr, kMonospace, kAreaLeftIn, y, text, size, kStampRed, true);
+  }
 }
 
 // A bar of length inches from the area's left edge, with ticks every
@@ -195,6 +243,10 @@ void draw_summary(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, 
            "CHECKED BEFORE FLIGHT.",
            kTextSize, kAreaWidthIn, true);
   y += kLineStep;
+  for (const std::string& note_line : note_list_lines(drawing)) {
+    text_fit(cr, x, y, note_line, kSmallSize, kAreaWidthIn, note_line.rfind("NOTES", 0) == 0);
+    y += kLineStep;
+  }
   for (const std::string& shop_line : shop_summary_lines(drawing, kit)) {
     text_fit(cr, x, y, shop_line, kSmallSize, kAreaWidthIn);
     y += kLineStep;
@@ -374,7 +426,7 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
 
   cairo_save(cr);
   // The part's strip, never past the content band: the scale bars stay clear.
-  const double clip_top = std::max(block.top, kContentTopIn);
+  const double clip_top = std::max(block.top, content_top_in(drawing));
   const double clip_bottom = std::min(block.top + block.height, kContentBottomIn);
   cairo_rectangle(cr, block.clip_left, clip_top, block.clip_right - block.clip_left,
                   clip_bottom - clip_top);
@@ -489,6 +541,7 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
                const PdfLayout& layout, int index) {
   const PdfPage& page = layout.pages[static_cast<std::size_t>(index)];
   draw_header(cr, drawing, index + 1, static_cast<int>(layout.pages.size()));
+  draw_stamp(cr, drawing);
   bool legend = false;
   for (const PdfBlock& block : page.blocks) {
     switch (block.kind) {
@@ -523,9 +576,10 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
 PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
   PdfLayout layout;
   layout.planform_scale = planform_scale(drawing);
-  layout.blank_scale = blank_scale(kit);
+  layout.blank_scale = blank_scale(drawing, kit);
   layout.hub_scale = hub_scale(drawing);
-  double cursor = kContentTopIn;
+  layout.content_top = content_top_in(drawing);
+  double cursor = layout.content_top;
 
   PdfBlock summary;
   summary.kind = PdfBlock::Kind::kSummary;
@@ -534,7 +588,7 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
 
   PdfBlock hub;
   hub.kind = PdfBlock::Kind::kHub;
-  hub.height = hub_block_height();
+  hub.height = hub_block_height(drawing);
   place(layout, cursor, hub);
 
   PdfBlock blank;
@@ -584,6 +638,13 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
 
 }  // namespace
 
+double content_top_in(const BladeDrawing& drawing) {
+  const ConstructionVerdict& verdict = drawing.construction;
+  if (verdict.fit()) return kContentTopIn;
+  return kContentTopIn + kStampTitleIn +
+         static_cast<double>(verdict.reasons.size()) * kStampReasonIn + 0.08;
+}
+
 PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
   return plan_pages(drawing, make_shop_kit(drawing));
 }
@@ -594,6 +655,11 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   }
   const ShopKit kit = make_shop_kit(drawing);
   const PdfLayout layout = plan_pages(drawing, kit);
+  if (layout.pages.size() > static_cast<std::size_t>(kMaxBladePages)) {
+    return reject_figures(path, "THE DRAWING WOULD NEED " + std::to_string(layout.pages.size()) +
+                                    " PAGES, MORE THAN " + std::to_string(kMaxBladePages) +
+                                    "; CHECK DIAM, LAMTHK AND HUBTHK");
+  }
   PdfFile file;
   file.width_in = kPageWidthIn;
   file.height_in = kPageHeightIn;

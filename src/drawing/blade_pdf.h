@@ -44,6 +44,22 @@ inline constexpr double kTileOverlapIn = 0.5;
 inline constexpr double kContentTopIn = kAreaTopIn + 0.35;
 inline constexpr double kContentBottomIn = 9.55;
 
+// A design that is not for construction: every page carries the stamp
+// under its header, the words in kStampSize and each reason on a line of
+// its own in kStampReasonSize, and the blocks begin below it.
+inline constexpr double kStampSize = 22.0 / 72.0;
+inline constexpr double kStampReasonSize = 12.0 / 72.0;
+inline constexpr double kStampTitleIn = 0.36;
+inline constexpr double kStampReasonIn = 0.22;
+inline constexpr const char* kNotForConstruction = "NOT FOR CONSTRUCTION";
+
+// Where the blocks of the drawing's pages begin: kContentTopIn, below the
+// stamp when the design is not for construction.
+double content_top_in(const BladeDrawing& drawing);
+
+// The most pages BLADE.PDF may have: a design that needs more is not drawn.
+inline constexpr int kMaxBladePages = 200;
+
 // The scale bars: both start at kAreaLeftIn; the inch bar is kScaleBarInches
 // long, the metric one kScaleBarMillimetres.
 inline constexpr double kScaleBarInches = 4.0;
@@ -85,9 +101,10 @@ struct PdfPage {
 
 struct PdfLayout {
   std::vector<PdfPage> pages;
-  int planform_scale = 1;  // the planform is drawn at 1 : planform_scale
-  int blank_scale = 1;     // the blank's views, at 1 : blank_scale
-  int hub_scale = 1;       // the hub page: 1 (full size) unless the hub is too big
+  int planform_scale = 1;              // the planform is drawn at 1 : planform_scale
+  int blank_scale = 1;                 // the blank's views, at 1 : blank_scale
+  int hub_scale = 1;                   // the hub page: 1 (full size) unless the hub is too big
+  double content_top = kContentTopIn;  // where each page's blocks begin
 };
 
 // The pages of the drawing for figures that check_figures and check_shop

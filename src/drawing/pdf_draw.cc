@@ -1,14 +1,23 @@
 #include "drawing/pdf_draw.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
-#include <dlfcn.h>
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "drawing/file_commit.h"
 #include "support/interrupt.h"
 
 namespace helixor::pdf {
+
+namespace {
+void set_face(cairo_t* cr, const char* family, double size, bool bold);
+}  // namespace
 
 std::string printable(std::string_view text) {
   std::string out;
@@ -24,9 +33,7 @@ void set_colour(cairo_t* cr, Rgb colour) { cairo_set_source_rgb(cr, colour.r, co
 
 void text_in(cairo_t* cr, const char* face, double x, double baseline, std::string_view text,
              double size, Rgb colour, bool bold) {
-  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+  set_face(cr, face, size, bold);
   set_colour(cr, colour);
   cairo_move_to(cr, x, baseline);
   const std::string safe = printable(text);
@@ -34,9 +41,7 @@ void text_in(cairo_t* cr, const char* face, double x, double baseline, std::stri
 }
 
 double text_width_in(cairo_t* cr, const char* face, std::string_view text, double size, bool bold) {
-  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+  set_face(cr, face, size, bold);
   cairo_text_extents_t extents;
   const std::string safe = printable(text);
   cairo_text_extents(cr, safe.c_str(), &extents);
@@ -98,35 +103,150 @@ void arrow_head(cairo_t* cr, double x, double y, double dx, double dy, double si
 
 namespace {
 
-// Returns cairo's and fontconfig's process-wide font caches to their state
-// at start-up. The drawings are the program's only user of either library
-// and hold no cairo object here, which is the condition for doing so;
-// without it every run that wrote a drawing would end with the caches'
-// memory reported as leaked by a leak checker (fontconfig keeps offsets,
-// not pointers, into its patterns). fontconfig is reached through the
-// symbol table because the program links only cairo, which loads it.
-void release_font_caches() {
-  cairo_debug_reset_static_data();
-  using Fini = void (*)();
-  if (void* symbol = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<Fini>(symbol)();
+// The faces the drawings use, matched once per process and kept for its
+// whole life. Each is matched as cairo matches a family name for a PDF
+// page (the PDF surface's font options, then fontconfig's substitutions)
+// and made from the matched font file, so that drawing a string or
+// setting a size never matches a font again and no file sets up the font
+// machinery again. The faces are immutable and cairo's font objects are
+// safe to share between threads. At exit they are released with cairo's
+// and fontconfig's process-wide caches, so that a leak checker finds
+// nothing left (fontconfig keeps offsets, not pointers, into its
+// patterns).
+class Faces {
+ public:
+  Faces() {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    const char* families[] = {kMonospace, kSansSerif};
+    for (int f = 0; f < 2; ++f) {
+      for (int b = 0; b < 2; ++b) faces_[f][b] = match(families[f], b != 0, options);
+    }
+    cairo_font_options_destroy(options);
+  }
+  ~Faces() {
+    for (auto& pair : faces_) {
+      for (cairo_font_face_t* face : pair) cairo_font_face_destroy(face);
+    }
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+  Faces(const Faces&) = delete;
+  Faces& operator=(const Faces&) = delete;
+
+  cairo_font_face_t* get(const char* family, bool bold) const {
+    const int f = std::string_view(family) == kSansSerif ? 1 : 0;
+    return faces_[f][bold ? 1 : 0];
+  }
+
+ private:
+  // The face of the font fontconfig gives for the family; without a match,
+  // cairo's own face for the name (which then matches when it is used).
+  static cairo_font_face_t* match(const char* family, bool bold,
+                                  const cairo_font_options_t* options) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+    cairo_ft_font_options_substitute(options, pattern);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* resolved = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    cairo_font_face_t* face = nullptr;
+    if (resolved != nullptr) {
+      face = cairo_ft_font_face_create_for_pattern(resolved);
+      FcPatternDestroy(resolved);
+    }
+    if (face == nullptr || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+      cairo_font_face_destroy(face);
+      face = cairo_toy_font_face_create(family, CAIRO_FONT_SLANT_NORMAL,
+                                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    }
+    return face;
+  }
+
+  cairo_font_face_t* faces_[2][2] = {};
+};
+
+const Faces& faces() {
+  static const Faces kFaces;
+  return kFaces;
+}
+
+void set_face(cairo_t* cr, const char* family, double size, bool bold) {
+  cairo_set_font_face(cr, faces().get(family, bold));
+  cairo_set_font_size(cr, size);
+}
+
+// The file's bytes go to a descriptor: every write is checked, a short
+// write continued, and the first failure kept and reported to cairo,
+// which then stops writing.
+struct DescriptorSink {
+  int fd = -1;
+  int error = 0;
+};
+
+cairo_status_t write_to_descriptor(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<DescriptorSink*>(closure);
+  if (sink->error != 0) return CAIRO_STATUS_WRITE_ERROR;
+  while (length > 0) {
+    const ssize_t n = ::write(sink->fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      sink->error = errno;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    if (n == 0) {
+      sink->error = EIO;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += n;
+    length -= static_cast<unsigned int>(n);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The sink as cairo's stream sees it. cairo does not pass every failed
+// write on to the surface's status (a failure while the file is finished
+// is lost), so the stream keeps the first refusal itself and refuses
+// everything after it.
+struct CheckedStream {
+  const ByteSink& sink;
+  bool refused = false;
+};
+
+cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* stream = static_cast<CheckedStream*>(closure);
+  if (!stream->refused && !stream->sink(data, length)) stream->refused = true;
+  return stream->refused ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+std::string write_failure(int error) {
+  return std::string("CANNOT WRITE THE FILE (") + std::strerror(error) + ")";
 }
 
 }  // namespace
 
-WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
-                           const std::function<void(cairo_t*, int)>& draw_page) {
-  const std::string temp = temporary_path(path);
-  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), file.width_in * kPointsPerInch,
-                                                      file.height_in * kPointsPerInch);
+PdfOutcome draw_pdf(const PdfFile& file, const std::function<void(cairo_t*, int)>& draw_page,
+                    const ByteSink& sink) {
+  // The faces before the surface: they outlive every cairo object.
+  (void)faces();
+  CheckedStream stream{sink};
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      write_to_sink, &stream, file.width_in * kPointsPerInch, file.height_in * kPointsPerInch);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "HELIXOR");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, file.title.c_str());
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, kPointsPerInch, kPointsPerInch);
-  bool interrupted = false;
+  PdfOutcome outcome;
   for (int i = 0; i < file.pages; ++i) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
     if (file.stop_on_interrupt && pending_interrupt() != 0) {
-      interrupted = true;
+      outcome.interrupted = true;
       break;
     }
     cairo_save(cr);
@@ -139,13 +259,42 @@ WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  release_font_caches();
+  if (stream.refused) {
+    outcome.failure = "CANNOT WRITE THE FILE";
+  } else if (status != CAIRO_STATUS_SUCCESS) {
+    outcome.failure = status == CAIRO_STATUS_WRITE_ERROR ? std::string("CANNOT WRITE THE FILE")
+                                                         : std::string("CANNOT WRITE THE FILE (") +
+                                                               cairo_status_to_string(status) + ")";
+  }
+  return outcome;
+}
 
-  const bool complete = status == CAIRO_STATUS_SUCCESS && !interrupted;
+PdfOutcome draw_pdf_to_descriptor(int fd, const PdfFile& file,
+                                  const std::function<void(cairo_t*, int)>& draw_page) {
+  DescriptorSink sink{fd, 0};
+  const ByteSink to_fd = [&sink](const unsigned char* data, std::size_t length) {
+    return write_to_descriptor(&sink, data, static_cast<unsigned int>(length)) ==
+           CAIRO_STATUS_SUCCESS;
+  };
+  PdfOutcome outcome = draw_pdf(file, draw_page, to_fd);
+  if (sink.error != 0) outcome.failure = write_failure(sink.error);
+  return outcome;
+}
+
+WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
+                           const std::function<void(cairo_t*, int)>& draw_page) {
+  const std::string temp = temporary_path(path);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  PdfOutcome outcome;
+  if (fd < 0) {
+    outcome.failure = write_failure(errno);
+  } else {
+    outcome = draw_pdf_to_descriptor(fd, file, draw_page);
+    if (::close(fd) != 0 && outcome.failure.empty()) outcome.failure = write_failure(errno);
+  }
+  const bool complete = outcome.failure.empty() && !outcome.interrupted;
   const std::string reason =
-      interrupted ? std::string("THE RUN WAS INTERRUPTED")
-      : complete  ? std::string()
-                  : std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")";
+      outcome.interrupted ? std::string("THE RUN WAS INTERRUPTED") : outcome.failure;
   const std::string written = path + " (" + std::to_string(file.pages) + " PAGES)";
   return commit_file(path, complete, written, reason);
 }

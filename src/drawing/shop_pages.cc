@@ -14,7 +14,8 @@ using namespace pdf;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
-constexpr double kBandIn = kContentBottomIn - kContentTopIn;
+// The band a page's blocks fill below its header (and its stamp).
+double band_in(const BladeDrawing& drawing) { return kContentBottomIn - content_top_in(drawing); }
 constexpr int kScales[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 100};
 
 // The hub page: the blade axes reach this far beyond the hub; above the
@@ -189,15 +190,15 @@ std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const S
 int hub_scale(const BladeDrawing& drawing) {
   const double hub = drawing.shop.hub_diameter + 0.1;
   return std::max(reduced_scale(hub, kAreaWidthIn),
-                  reduced_scale(hub, kBandIn - kHubHeadIn - kHubTextIn));
+                  reduced_scale(hub, band_in(drawing) - kHubHeadIn - kHubTextIn));
 }
 
-double hub_block_height() { return kBandIn; }
+double hub_block_height(const BladeDrawing& drawing) { return band_in(drawing); }
 
-int blank_scale(const ShopKit& kit) {
+int blank_scale(const BladeDrawing& drawing, const ShopKit& kit) {
   const PropellerGeometry& g = kit.geometry;
   return std::max(reduced_scale(g.blank_length, kAreaWidthIn - 0.4),
-                  reduced_scale(g.blank_width + kit.glued_depth, kBandIn - 3.0));
+                  reduced_scale(g.blank_width + kit.glued_depth, band_in(drawing) - 3.0));
 }
 
 double blank_block_height(const ShopKit& kit, int scale) {
@@ -534,7 +535,7 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
            kSmallSize, kAreaWidthIn);
 
   cairo_save(cr);
-  const double clip_top = std::max(block.top + kTileLabelIn, kContentTopIn);
+  const double clip_top = std::max(block.top + kTileLabelIn, content_top_in(drawing));
   const double clip_bottom = std::min(block.top + block.height, kContentBottomIn);
   cairo_rectangle(cr, kAreaLeftIn, clip_top, kAreaWidthIn, clip_bottom - clip_top);
   cairo_clip(cr);

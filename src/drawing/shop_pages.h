@@ -35,8 +35,8 @@ std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const S
 
 // Layout of the workshop's blocks.
 int hub_scale(const BladeDrawing& drawing);
-int blank_scale(const ShopKit& kit);
-double hub_block_height();
+int blank_scale(const BladeDrawing& drawing, const ShopKit& kit);
+double hub_block_height(const BladeDrawing& drawing);
 double blank_block_height(const ShopKit& kit, int scale);
 double layer_table_height(const Board& board);
 // The tiles of every board's outline, in order, with their heights and the

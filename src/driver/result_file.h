@@ -65,7 +65,8 @@ struct RunRecord {
   std::optional<SqpResult> optimiser;
   std::optional<PerformanceReport> performance;  // the final design's full-throttle table
   int model_evaluations = 0;
-  std::vector<std::string> notes;  // notes and warnings after the final design
+  std::vector<std::string> notes;                   // notes and warnings after the final design
+  std::optional<ConstructionVerdict> construction;  // of the reported design
   std::vector<RecordedFile> files;
   std::optional<double> elapsed_seconds;
 };
