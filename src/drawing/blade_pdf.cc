@@ -537,6 +537,71 @@ void draw_legend(cairo_t* cr, double y) {
            kSmallSize * 0.85, kAreaWidthIn);
 }
 
+// ---- Balancing, tracking and the hub bolts ----
+
+constexpr int kBalanceLines = 30;
+
+double balance_height() { return kBalanceLines * kLineStep + kTemplateGapIn; }
+
+void draw_balance(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, double top) {
+  const std::string tip = format_fixed(0.5 * drawing.diameter, 3);
+  const std::string blade = format_fixed(blade_weight_each(drawing), 2);
+  const std::string whole = format_fixed(kit.weights.finished_weight, 2);
+  const struct {
+    bool head;
+    std::string text;
+  } lines[] = {
+      {true, "BALANCING AND TRACKING"},
+      {false, "FIGURES OF THIS DESIGN: TIP RADIUS " + tip + " IN FROM THE CENTRE; " +
+                  std::to_string(drawing.blades > 0 ? drawing.blades : 2) + " BLADES OF ABOUT " +
+                  blade + " LB EACH OUTBOARD OF THE HUB; FINISHED PROPELLER ABOUT " + whole +
+                  " LB."},
+      {false, ""},
+      {true, "STATIC BALANCE"},
+      {false, "1. FINISH AND SEAL EVERY BLADE ALIKE BEFORE BALANCING: VARNISH AND PAINT WEIGH."},
+      {false,
+       "2. MOUNT THE PROPELLER THROUGH ITS BORE ON A TRUE ARBOR RESTING ON LEVEL KNIFE EDGES"},
+      {false, "   (OR A MAGNETIC BALANCER), IN STILL AIR."},
+      {false,
+       "3. SET IT WITH THE BLADES LEVEL: IT MUST STAY WHERE IT IS SET. A BLADE THAT DROPS IS"},
+      {false,
+       "   HEAVY: ADD FINISH TO THE LIGHT BLADE NEAR ITS TIP, OR TAKE WOOD OR FINISH FROM THE"},
+      {false, "   HEAVY BLADE'S BACK, NEVER FROM ITS FACE OR ITS EDGES' PROFILE."},
+      {false, "4. SET IT WITH THE BLADES UPRIGHT AND BALANCE THE HUB'S SIDES THE SAME WAY."},
+      {false,
+       "5. REPEAT UNTIL IT STAYS IN EVERY POSITION; RE-BALANCE AFTER ANY REPAIR OR REFINISH."},
+      {false, ""},
+      {true, "TRACKING AT THE TIP"},
+      {false,
+       "1. WITH THE PROPELLER ON THE ENGINE AND ITS BOLTS TORQUED, IGNITION OFF AND MAGNETOS"},
+      {false,
+       "   GROUNDED, FIX A POINTER TO THE AIRFRAME JUST CLEAR OF A BLADE'S FACE AT THE TIP,"},
+      {false, "   " + tip + " IN FROM THE CENTRE."},
+      {false, "2. TURN THE PROPELLER BY HAND AND MARK WHERE EACH TIP PASSES THE POINTER."},
+      {false,
+       "3. THE TIPS MUST PASS WITHIN THE ENGINE OR PROPELLER MAKER'S TRACKING LIMIT OF EACH"},
+      {false,
+       "   OTHER. OUT OF TRACK: CHECK THE FLANGE'S RUN-OUT AND THE BOLTS' TORQUE BEFORE THE WOOD."},
+      {false, ""},
+      {true, "HUB BOLTS"},
+      {false,
+       "1. TORQUE THE HUB BOLTS IN A CROSS PATTERN TO THE FIGURE THE ENGINE OR PROPELLER MAKER"},
+      {false, "   GIVES. THIS DRAWING GIVES NO TORQUE VALUE OF ITS OWN."},
+      {false, "2. RE-CHECK THE TORQUE AFTER THE FIRST RUN, AFTER THE FIRST FEW HOURS AND AT EVERY"},
+      {false,
+       "   INSPECTION, AND WHEN THE SEASON OR CLIMATE CHANGES: WOOD SHRINKS AND SWELLS WITH"},
+      {false, "   ITS MOISTURE, AND LOOSE BOLTS LET THE HUB CRACK."},
+  };
+  double y = top + kLineStep;
+  for (const auto& line : lines) {
+    if (!line.text.empty()) {
+      text_fit(cr, kAreaLeftIn, y, line.text, line.head ? kTextSize : kSmallSize * 1.1,
+               kAreaWidthIn, line.head);
+    }
+    y += kLineStep;
+  }
+}
+
 void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
                const PdfLayout& layout, int index) {
   const PdfPage& page = layout.pages[static_cast<std::size_t>(index)];
@@ -566,6 +631,9 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
       case PdfBlock::Kind::kTemplate:
         draw_template(cr, drawing, block);
         legend = true;
+        break;
+      case PdfBlock::Kind::kBalance:
+        draw_balance(cr, drawing, kit, block.top);
         break;
     }
   }
@@ -633,10 +701,36 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
     place(layout, cursor, table);
   }
   for (const PdfBlock& tile : layer_tiles(kit)) place(layout, cursor, tile);
+
+  PdfBlock balance;
+  balance.kind = PdfBlock::Kind::kBalance;
+  balance.height = balance_height();
+  place(layout, cursor, balance);
   return layout;
 }
 
 }  // namespace
+
+double blade_weight_each(const BladeDrawing& drawing) {
+  const auto area = [](const StationFigures& st) {
+    const std::vector<SectionPoint> p = outline_points(st);
+    double twice = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const SectionPoint& a = p[i];
+      const SectionPoint& b = p[(i + 1) % p.size()];
+      twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5 * std::abs(twice);
+  };
+  const auto& sts = drawing.stations;
+  if (sts.empty()) return 0.0;
+  const double hub_edge = std::min(0.5 * drawing.shop.hub_diameter, sts.front().radius);
+  double volume = area(sts.front()) * (sts.front().radius - hub_edge);
+  for (std::size_t i = 1; i < sts.size(); ++i) {
+    volume += 0.5 * (area(sts[i - 1]) + area(sts[i])) * (sts[i].radius - sts[i - 1].radius);
+  }
+  return wood_weight(volume, drawing.shop.wood_density);
+}
 
 double content_top_in(const BladeDrawing& drawing) {
   const ConstructionVerdict& verdict = drawing.construction;

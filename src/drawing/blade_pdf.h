@@ -70,7 +70,16 @@ inline constexpr double kScaleBarHeightIn = 0.06;
 
 // One block of a page: what it shows and where.
 struct PdfBlock {
-  enum class Kind { kSummary, kHub, kBlank, kPlanform, kTemplate, kLayerTable, kLayerTile };
+  enum class Kind {
+    kSummary,
+    kHub,
+    kBlank,
+    kPlanform,
+    kTemplate,
+    kLayerTable,
+    kLayerTile,
+    kBalance
+  };
   Kind kind = Kind::kSummary;
   int station = -1;     // kTemplate: index into BladeDrawing::stations
   int part = 0;         // kTemplate: which part of a split template, from 0
@@ -106,6 +115,12 @@ struct PdfLayout {
   int hub_scale = 1;                   // the hub page: 1 (full size) unless the hub is too big
   double content_top = kContentTopIn;  // where each page's blocks begin
 };
+
+// The weight of one blade outboard of the hub, pounds: the area of each
+// station's section (its outline's points joined by straight lines)
+// integrated along the radius from the hub's edge (taking the root
+// station's area there) to the tip, in wood of the drawing's density.
+double blade_weight_each(const BladeDrawing& drawing);
 
 // The pages of the drawing for figures that check_figures and check_shop
 // accept.

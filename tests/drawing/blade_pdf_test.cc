@@ -524,6 +524,13 @@ TEST_F(BladePdfTest, PagesNameWhatTheBuilderNeeds) {
             EXPECT_NE(text.find("JOIN"), std::string::npos);
           }
           break;
+        case PdfBlock::Kind::kBalance:
+          for (const char* name :
+               {"BALANCING AND TRACKING", "STATIC BALANCE", "TRACKING AT THE TIP",
+                "TIP RADIUS 30.000 IN", "NO TORQUE VALUE OF ITS OWN", "RE-CHECK THE TORQUE"}) {
+            EXPECT_NE(text.find(name), std::string::npos) << name;
+          }
+          break;
         case PdfBlock::Kind::kSummary:
           break;
       }

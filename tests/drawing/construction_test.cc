@@ -141,5 +141,28 @@ TEST(ConstructionStamp, StlHeaderSaysNotForConstruction) {
   }
 }
 
+// One section all along the blade: the weight is its area times the
+// length from the hub's edge to the tip. The area by the trapezoidal rule
+// over the airfoil table (thickness between the surfaces at each point) is
+// the polygon's area, since the outline joins the same points.
+TEST(BladeWeight, UniformBladeIsItsSectionAreaTimesItsLength) {
+  using testing_fixture::kXC;
+  using testing_fixture::kYL;
+  using testing_fixture::kYU;
+  BladeDrawing d = sample_design();
+  const double chord = 4.0, toc = 0.2, thickness = chord * toc;
+  for (StationFigures& st : d.stations) {
+    st = station_figures(d.diameter, d.pitch, 1.0, st.fraction, chord, toc);
+  }
+  double unit_area = 0.0;
+  for (std::size_t k = 0; k + 1 < kXC.size(); ++k) {
+    unit_area += 0.5 * ((kYU[k] - kYL[k]) + (kYU[k + 1] - kYL[k + 1])) * (kXC[k + 1] - kXC[k]);
+  }
+  // The squared-off trailing edge closes the outline with a straight line.
+  const double area = unit_area * chord * thickness;
+  const double length = 30.0 - 0.5 * d.shop.hub_diameter;
+  EXPECT_NEAR(blade_weight_each(d), area * length / 1728.0 * d.shop.wood_density, 1e-9);
+}
+
 }  // namespace
 }  // namespace helixor
