@@ -131,6 +131,36 @@ int reduced_scale(double length, double room) {
   return static_cast<int>(std::ceil(length / room));
 }
 
+std::vector<CutPiece> cutting_list(const Layers& layers) {
+  std::vector<CutPiece> pieces;
+  for (const Board& board : layers.boards) {
+    for (const std::vector<LayerRow>& run : board.runs) {
+      if (run.empty()) continue;
+      double lead = 0.0, trail = 0.0;
+      for (const LayerRow& row : run) {
+        lead = std::max(lead, row.leading);
+        trail = std::max(trail, row.trailing);
+      }
+      CutPiece piece;
+      piece.board = board.index;
+      piece.thickness = layers.thickness;
+      piece.to = run.back().radius;
+      piece.through_centre = run.front().kind == RowKind::kHubCentre;
+      if (piece.through_centre) {
+        piece.length = 2.0 * run.back().radius;
+        piece.width = 2.0 * std::max(lead, trail);
+      } else {
+        piece.count = 2;
+        piece.from = run.front().radius;
+        piece.length = run.back().radius - run.front().radius;
+        piece.width = lead + trail;
+      }
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
+
 ShopKit make_shop_kit(const BladeDrawing& drawing) {
   ShopKit kit;
   kit.geometry = propeller_geometry(drawing);
@@ -139,7 +169,9 @@ ShopKit make_shop_kit(const BladeDrawing& drawing) {
   kit.glued_depth = static_cast<double>(kit.layers.boards.size()) * shop.lamination;
   const double solid = mesh_volume(propeller_mesh(drawing, kit.geometry));
   ShopWeights& w = kit.weights;
-  w.blank_volume = kit.geometry.blank_length * kit.geometry.blank_width * kit.glued_depth;
+  kit.pieces = cutting_list(kit.layers);
+  // The stepped blank: each board cut to its own length and width.
+  for (const CutPiece& piece : kit.pieces) w.blank_volume += piece.net_volume();
   for (const Board& board : kit.layers.boards) w.boards_volume += board.area * shop.lamination;
   const double hole = 0.25 * std::numbers::pi * shop.bolt_hole * shop.bolt_hole;
   w.finished_volume = solid - shop.bolts * hole * shop.hub_thickness;
@@ -177,7 +209,20 @@ std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const S
         std::to_string(blade_count(drawing)));
   }
   lines.push_back("WOOD          " + format_fixed(shop.wood_density, 1) + " LB PER CUBIC FOOT");
-  lines.push_back("VOLUME        BLANK " + format_fixed(w.blank_volume, 1) + " CU IN (" +
+  lines.push_back("CUTTING LIST  BOARD  PIECES   LENGTH x  WIDTH x THICKNESS, IN (NET)");
+  double rough = 0.0;
+  for (const CutPiece& piece : kit.pieces) {
+    lines.push_back("              " + pdf::field(std::to_string(piece.board), 5) +
+                    pdf::field(std::to_string(piece.count), 8) + pdf::field(in(piece.length), 9) +
+                    " x" + pdf::field(in(piece.width), 7) + " x " + in(piece.thickness) +
+                    (piece.through_centre ? "  THROUGH THE CENTRE" : "  ONE PER BLADE"));
+    rough += piece.rough_volume();
+  }
+  lines.push_back("WOOD TO BUY   " + format_fixed(rough, 1) + " CU IN (" +
+                  format_fixed(rough / 144.0, 2) + " BOARD FEET) OF " + in(shop.lamination) +
+                  " IN STOCK: EACH PIECE " + in(kCutLengthAllowanceIn) + " IN LONGER AND " +
+                  in(kCutWidthAllowanceIn) + " IN WIDER THAN NET");
+  lines.push_back("VOLUME        STEPPED BLANK " + format_fixed(w.blank_volume, 1) + " CU IN (" +
                   format_fixed(w.blank_weight, 2) + " LB), BOARDS CUT TO THEIR OUTLINES " +
                   format_fixed(w.boards_volume, 1) + " CU IN (" + format_fixed(w.boards_weight, 2) +
                   " LB)");
@@ -450,16 +495,21 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
   // boards.
   const double side_top = plan_bottom + 0.55;
   auto sy = [&](double z) { return side_top + (g.face_z + kit.glued_depth - z) / s; };
+  // The stepped blank: each board's pieces at their own lengths.
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kThinWidth);
-  cairo_rectangle(cr, plan.px(g.radius), sy(g.face_z + kit.glued_depth), g.blank_length / s,
-                  kit.glued_depth / s);
-  cairo_stroke(cr);
-  for (std::size_t b = 1; b < kit.layers.boards.size(); ++b) {
-    const double z = g.face_z + kit.layers.boards[b].bottom;
-    dashed_line(cr, plan.px(g.radius), sy(z), plan.px(-g.radius), sy(z), kThinWidth,
-                kConstructionGrey, 0.06, 0.04);
+  for (const CutPiece& piece : kit.pieces) {
+    const Board& board = kit.layers.boards[static_cast<std::size_t>(piece.board - 1)];
+    const double z_top = g.face_z + board.top;
+    const double height = (board.top - board.bottom) / s;
+    if (piece.through_centre) {
+      cairo_rectangle(cr, plan.px(piece.to), sy(z_top), 2.0 * piece.to / s, height);
+    } else {
+      cairo_rectangle(cr, plan.px(piece.to), sy(z_top), (piece.to - piece.from) / s, height);
+      cairo_rectangle(cr, plan.px(-piece.from), sy(z_top), (piece.to - piece.from) / s, height);
+    }
   }
+  cairo_stroke(cr);
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   for (double side : {1.0, -1.0}) {

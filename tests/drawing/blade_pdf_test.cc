@@ -463,7 +463,12 @@ TEST_F(BladePdfTest, FirstPageGivesTheShopFiguresAndTheStrengthWarning) {
     EXPECT_TRUE(
         has({"BLANK", "LENGTH", "60.000", "IN,", "WIDTH", "6.500", "IN,", "DEPTH", "4.500", "IN"}));
     EXPECT_TRUE(starts({"BOARDS", "6", "OF", "0.750", "IN,", "STACKED", "FROM", "THE", "FACE:"}));
-    EXPECT_TRUE(starts({"VOLUME", "BLANK", "1755.0", "CU", "IN", "(43.67", "LB),"}));
+    // The stepped blank, each board cut to its own size, as the kit gives it.
+    const ShopKit kit = make_shop_kit(design);
+    EXPECT_TRUE(starts({"VOLUME", "STEPPED", "BLANK", format_fixed(kit.weights.blank_volume, 1),
+                        "CU", "IN", "(" + format_fixed(kit.weights.blank_weight, 2), "LB),"}));
+    EXPECT_TRUE(starts({"CUTTING", "LIST", "BOARD", "PIECES"}));
+    EXPECT_TRUE(starts({"WOOD", "TO", "BUY"}));
     // The finished propeller: its volume and weight agree at the density.
     const auto finished = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
       return line.size() > 5 && line[0] == "FINISHED" && line[1] == "PROPELLER";

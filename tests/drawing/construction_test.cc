@@ -7,6 +7,7 @@
 #include "blade_fixture.h"
 #include "drawing/blade_pdf.h"
 #include "drawing/blade_solid.h"
+#include "drawing/shop_pages.h"
 #include "test_files.h"
 
 namespace helixor {
@@ -162,6 +163,32 @@ TEST(BladeWeight, UniformBladeIsItsSectionAreaTimesItsLength) {
   const double area = unit_area * chord * thickness;
   const double length = 30.0 - 0.5 * d.shop.hub_diameter;
   EXPECT_NEAR(blade_weight_each(d), area * length / 1728.0 * d.shop.wood_density, 1e-9);
+}
+
+// The stepped blank holds every board's outline and no more than the box
+// blank: each piece reaches as far along and across as its board's rows,
+// and the whole lies between the boards cut to their outlines and the box
+// (60 x 6.5 x 4.5 in, 1755 cu in, for the sample).
+TEST(SteppedBlank, PiecesHoldTheirBoardsAndTheBlankIsSmallerThanTheBox) {
+  const BladeDrawing d = sample_design();
+  const ShopKit kit = make_shop_kit(d);
+  ASSERT_FALSE(kit.pieces.empty());
+  for (const CutPiece& piece : kit.pieces) {
+    const Board& board = kit.layers.boards[static_cast<std::size_t>(piece.board - 1)];
+    EXPECT_DOUBLE_EQ(piece.thickness, d.shop.lamination);
+    for (const auto& run : board.runs) {
+      for (const LayerRow& row : run) {
+        if (row.radius < piece.from || row.radius > piece.to) continue;
+        EXPECT_LE(row.radius, 0.5 * piece.length + piece.from + 1e-12);
+        const double across = piece.through_centre ? 2.0 * std::max(row.leading, row.trailing)
+                                                   : row.leading + row.trailing;
+        EXPECT_LE(across, piece.width + 1e-12) << "board " << piece.board;
+      }
+    }
+    EXPECT_GT(piece.rough_volume(), piece.net_volume());
+  }
+  EXPECT_LT(kit.weights.blank_volume, 60.0 * 6.5 * 4.5);
+  EXPECT_GE(kit.weights.blank_volume, kit.weights.boards_volume);
 }
 
 }  // namespace
