@@ -4,6 +4,8 @@
 #include <cairo-pdf.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +18,114 @@
 namespace helixor::pdf {
 
 namespace {
-void set_face(cairo_t* cr, const char* family, double size, bool bold);
+
+// The faces the drawings use, loaded once per process and kept for its
+// whole life, so that drawing a string or setting a size never looks a
+// font up again and no file sets up the font machinery again. The
+// drawings are set in DejaVu (the program's one font, installed with it):
+// each face is read straight from its file through FreeType, with no font
+// configuration to load; a face whose file is missing is matched by name
+// through fontconfig instead, as cairo matches a family for a PDF page.
+// The faces are immutable and cairo's font objects are safe to share
+// between threads. At exit they are released with cairo's process-wide
+// caches (and fontconfig's, when it was used), so that a leak checker
+// finds nothing left.
+class Faces {
+ public:
+  Faces() {
+    FT_Init_FreeType(&library_);
+    for (int f = 0; f < 2; ++f) {
+      for (int b = 0; b < 2; ++b) {
+        faces_[f][b] = from_file(kFiles[f][b]);
+        if (faces_[f][b] == nullptr) faces_[f][b] = match(kFamilies[f], b != 0);
+      }
+    }
+  }
+  ~Faces() {
+    for (auto& pair : faces_) {
+      for (cairo_font_face_t* face : pair) cairo_font_face_destroy(face);
+    }
+    cairo_debug_reset_static_data();
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+    if (matched_) FcFini();
+  }
+  Faces(const Faces&) = delete;
+  Faces& operator=(const Faces&) = delete;
+
+  cairo_font_face_t* get(const char* family, bool bold) const {
+    const int f = std::string_view(family) == kSansSerif ? 1 : 0;
+    return faces_[f][bold ? 1 : 0];
+  }
+
+ private:
+  static constexpr const char* kFamilies[2] = {kMonospace, kSansSerif};
+  static constexpr const char* kFiles[2][2] = {
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}};
+
+  // The face of the font file, or nullptr when it cannot be read. The
+  // FreeType face lives as long as the cairo face that uses it.
+  cairo_font_face_t* from_file(const char* file) const {
+    static const cairo_user_data_key_t kFaceKey{};
+    FT_Face ft_face = nullptr;
+    if (library_ == nullptr || FT_New_Face(library_, file, 0, &ft_face) != 0) return nullptr;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft_face, 0);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS ||
+        cairo_font_face_set_user_data(face, &kFaceKey, ft_face, [](void* data) {
+          FT_Done_Face(static_cast<FT_Face>(data));
+        }) != CAIRO_STATUS_SUCCESS) {
+      cairo_font_face_destroy(face);
+      FT_Done_Face(ft_face);
+      return nullptr;
+    }
+    return face;
+  }
+
+  // The face of the font fontconfig gives for the family (with the PDF
+  // surface's font options); without a match, cairo's own face for the
+  // name.
+  cairo_font_face_t* match(const char* family, bool bold) {
+    matched_ = true;
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+    cairo_ft_font_options_substitute(options, pattern);
+    cairo_font_options_destroy(options);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* resolved = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    cairo_font_face_t* face = nullptr;
+    if (resolved != nullptr) {
+      face = cairo_ft_font_face_create_for_pattern(resolved);
+      FcPatternDestroy(resolved);
+    }
+    if (face == nullptr || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+      cairo_font_face_destroy(face);
+      face = cairo_toy_font_face_create(family, CAIRO_FONT_SLANT_NORMAL,
+                                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    }
+    return face;
+  }
+
+  FT_Library library_ = nullptr;
+  bool matched_ = false;
+  cairo_font_face_t* faces_[2][2] = {};
+};
+
+const Faces& faces() {
+  static const Faces kFaces;
+  return kFaces;
+}
+
 }  // namespace
 
 std::string printable(std::string_view text) {
@@ -31,9 +140,14 @@ std::string printable(std::string_view text) {
 
 void set_colour(cairo_t* cr, Rgb colour) { cairo_set_source_rgb(cr, colour.r, colour.g, colour.b); }
 
+void set_font(cairo_t* cr, const char* face, double size, bool bold) {
+  cairo_set_font_face(cr, faces().get(face, bold));
+  cairo_set_font_size(cr, size);
+}
+
 void text_in(cairo_t* cr, const char* face, double x, double baseline, std::string_view text,
              double size, Rgb colour, bool bold) {
-  set_face(cr, face, size, bold);
+  set_font(cr, face, size, bold);
   set_colour(cr, colour);
   cairo_move_to(cr, x, baseline);
   const std::string safe = printable(text);
@@ -41,7 +155,7 @@ void text_in(cairo_t* cr, const char* face, double x, double baseline, std::stri
 }
 
 double text_width_in(cairo_t* cr, const char* face, std::string_view text, double size, bool bold) {
-  set_face(cr, face, size, bold);
+  set_font(cr, face, size, bold);
   cairo_text_extents_t extents;
   const std::string safe = printable(text);
   cairo_text_extents(cr, safe.c_str(), &extents);
@@ -102,85 +216,6 @@ void arrow_head(cairo_t* cr, double x, double y, double dx, double dy, double si
 }
 
 namespace {
-
-// The faces the drawings use, matched once per process and kept for its
-// whole life. Each is matched as cairo matches a family name for a PDF
-// page (the PDF surface's font options, then fontconfig's substitutions)
-// and made from the matched font file, so that drawing a string or
-// setting a size never matches a font again and no file sets up the font
-// machinery again. The faces are immutable and cairo's font objects are
-// safe to share between threads. At exit they are released with cairo's
-// and fontconfig's process-wide caches, so that a leak checker finds
-// nothing left (fontconfig keeps offsets, not pointers, into its
-// patterns).
-class Faces {
- public:
-  Faces() {
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    const char* families[] = {kMonospace, kSansSerif};
-    for (int f = 0; f < 2; ++f) {
-      for (int b = 0; b < 2; ++b) faces_[f][b] = match(families[f], b != 0, options);
-    }
-    cairo_font_options_destroy(options);
-  }
-  ~Faces() {
-    for (auto& pair : faces_) {
-      for (cairo_font_face_t* face : pair) cairo_font_face_destroy(face);
-    }
-    cairo_debug_reset_static_data();
-    FcFini();
-  }
-  Faces(const Faces&) = delete;
-  Faces& operator=(const Faces&) = delete;
-
-  cairo_font_face_t* get(const char* family, bool bold) const {
-    const int f = std::string_view(family) == kSansSerif ? 1 : 0;
-    return faces_[f][bold ? 1 : 0];
-  }
-
- private:
-  // The face of the font fontconfig gives for the family; without a match,
-  // cairo's own face for the name (which then matches when it is used).
-  static cairo_font_face_t* match(const char* family, bool bold,
-                                  const cairo_font_options_t* options) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
-    cairo_ft_font_options_substitute(options, pattern);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* resolved = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    cairo_font_face_t* face = nullptr;
-    if (resolved != nullptr) {
-      face = cairo_ft_font_face_create_for_pattern(resolved);
-      FcPatternDestroy(resolved);
-    }
-    if (face == nullptr || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-      cairo_font_face_destroy(face);
-      face = cairo_toy_font_face_create(family, CAIRO_FONT_SLANT_NORMAL,
-                                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    }
-    return face;
-  }
-
-  cairo_font_face_t* faces_[2][2] = {};
-};
-
-const Faces& faces() {
-  static const Faces kFaces;
-  return kFaces;
-}
-
-void set_face(cairo_t* cr, const char* family, double size, bool bold) {
-  cairo_set_font_face(cr, faces().get(family, bold));
-  cairo_set_font_size(cr, size);
-}
 
 // The file's bytes go to a descriptor: every write is checked, a short
 // write continued, and the first failure kept and reported to cairo,

@@ -53,6 +53,10 @@ void set_colour(cairo_t* cr, Rgb colour);
 inline constexpr const char* kMonospace = "monospace";
 inline constexpr const char* kSansSerif = "sans-serif";
 
+// Sets the face (one of the two above, kept for the whole process) and
+// the size for the text cairo shows next.
+void set_font(cairo_t* cr, const char* face, double size, bool bold);
+
 // Text in face and colour with its baseline starting at (x, baseline), and
 // its width.
 void text_in(cairo_t* cr, const char* face, double x, double baseline, std::string_view text,

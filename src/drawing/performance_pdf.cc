@@ -110,8 +110,7 @@ void draw_axes(cairo_t* cr, const Frame& f, std::string_view x_title, std::strin
   cairo_move_to(cr, kPlotLeftIn - 0.75, 0.5 * (kPlotTopIn + kPlotBottomIn) + 0.5 * yw);
   cairo_rotate(cr, -M_PI / 2.0);
   set_colour(cr, kBlack);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, kTextSize);
+  pdf::set_font(cr, pdf::kSansSerif, kTextSize, false);
   const std::string safe = printable(y_title);
   cairo_show_text(cr, safe.c_str());
   cairo_restore(cr);
