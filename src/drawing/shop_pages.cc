@@ -27,6 +27,7 @@ constexpr double kHubTextIn = 1.15;
 constexpr double kTileLabelIn = 0.40;
 constexpr double kTileMarginIn = 0.15;
 constexpr double kTileEndIn = 0.2;
+constexpr double kTileNamesIn = 0.2;
 
 std::string in(double value) { return format_fixed(value, 3); }
 
@@ -258,6 +259,36 @@ double layer_table_height(const Board& board) {
   return (3.5 + static_cast<double>(rows)) * kLineStep;
 }
 
+namespace {
+
+// How far the closed outline reaches towards the leading edge (t > 0) and
+// the trailing edge (t < 0) between x0 and x1 along the blade: its edges
+// clipped to that strip. Both are at least 0, so the axis stays on the tile.
+void strip_reach(const std::vector<PlanPoint>& outline, double x0, double x1, double& lead,
+                 double& trail) {
+  lead = 0.0;
+  trail = 0.0;
+  auto take = [&](double t) {
+    lead = std::max(lead, t);
+    trail = std::max(trail, -t);
+  };
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const PlanPoint& a = outline[i];
+    const PlanPoint& b = outline[(i + 1) % outline.size()];
+    const double lo = std::max(x0, std::min(a.x, b.x));
+    const double hi = std::min(x1, std::max(a.x, b.x));
+    if (lo > hi) continue;
+    if (a.x == b.x) {
+      take(a.t);
+      take(b.t);
+      continue;
+    }
+    for (double x : {lo, hi}) take(a.t + (b.t - a.t) * (x - a.x) / (b.x - a.x));
+  }
+}
+
+}  // namespace
+
 std::vector<PdfBlock> layer_tiles(const ShopKit& kit) {
   std::vector<PdfBlock> tiles;
   const double step = kAreaWidthIn - kTileOverlapIn;
@@ -265,11 +296,7 @@ std::vector<PdfBlock> layer_tiles(const ShopKit& kit) {
     const Board& board = kit.layers.boards[b];
     for (std::size_t r = 0; r < board.runs.size(); ++r) {
       const std::vector<LayerRow>& run = board.runs[r];
-      double lead = 0.0, trail = 0.0;
-      for (const LayerRow& row : run) {
-        lead = std::max(lead, row.leading);
-        trail = std::max(trail, row.trailing);
-      }
+      const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
       const double start = run.front().radius - kTileEndIn;
       const double length = run.back().radius + kTileEndIn - start;
       const int parts = length <= kAreaWidthIn
@@ -283,6 +310,12 @@ std::vector<PdfBlock> layer_tiles(const ShopKit& kit) {
         tile.part = p;
         tile.parts = parts;
         tile.window_x = start + p * step;
+        // Each tile as deep as the outline within its own strip.
+        // and never so shallow that the names beside the axis leave it.
+        double lead = 0.0, trail = 0.0;
+        strip_reach(outline, tile.window_x, tile.window_x + kAreaWidthIn, lead, trail);
+        lead = std::max(lead, kTileNamesIn);
+        trail = std::max(trail, kTileNamesIn);
         tile.height = kTileLabelIn + lead + trail + 2.0 * kTileMarginIn;
         tile.leading = lead;
         tile.trailing = trail;
