@@ -174,8 +174,9 @@ void draw_header(cairo_t* cr, const BladeDrawing& drawing, int page, int pages) 
 void draw_stamp(cairo_t* cr, const BladeDrawing& drawing) {
   const ConstructionVerdict& verdict = drawing.construction;
   if (verdict.fit()) return;
-  double y = kContentTopIn + kStampTitleIn - 0.08;
-  text_in(cr, kMonospace, kAreaLeftIn, y, kNotForConstruction, kStampSize, kStampRed, true);
+  text_in(cr, kMonospace, kAreaLeftIn, kContentTopIn + 0.30, kNotForConstruction, kStampSize,
+          kStampRed, true);
+  double y = kContentTopIn + kStampTitleIn + 0.16 - kStampReasonIn;
   for (const std::string& reason : verdict.reasons) {
     y += kStampReasonIn;
     const std::string text = printable(reason);
@@ -495,8 +496,8 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   const std::string face = "FACE (THRUST SIDE)";
   const double face_width = text_width(cr, face, kSmallSize);
   const double face_left = block.chord_left + st.x[kSectionPoints - 1] - face_width;
-  name_at(st.x[kSectionPoints - 1],
-          face_left > lead_span.second + 0.1 ? row1 : row1 + kTemplateRowIn, face, 1.0);
+  const double face_row = face_left > lead_span.second + 0.1 ? row1 : row1 + kTemplateRowIn;
+  const auto face_span = name_at(st.x[kSectionPoints - 1], face_row, face, 1.0);
   int top_point = 0;
   for (int k = 0; k < kSectionPoints; ++k) {
     if (st.yu[k] > st.yu[static_cast<std::size_t>(top_point)]) top_point = k;
@@ -514,8 +515,16 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
     if (ex - 0.2 >= block.clip_left && ex <= block.clip_right) {
       arrow_head(cr, ex, ey, ex - bx, ey - by, 0.12, kPlaneGreen);
       const double width = text_width(cr, "ROTATION", kSmallSize);
+      // Above the names of the first rows where it would meet one of them.
+      double baseline = ey + 0.03;
+      for (const auto& [span, row] : {std::pair{lead_span, row1}, std::pair{face_span, face_row}}) {
+        const bool across = ex - 0.16 - width < span.second && span.first < ex - 0.16;
+        // A line of text takes about 1.2 of its size, ascent and descent.
+        const double clear = row - 1.25 * kSmallSize;
+        if (across) baseline = std::min(baseline, clear);
+      }
       if (visible(ex - 0.16 - width, width)) {
-        text_at(cr, ex - 0.16 - width, ey + 0.03, "ROTATION", kSmallSize);
+        text_at(cr, ex - 0.16 - width, baseline, "ROTATION", kSmallSize);
       }
     }
   }

@@ -49,7 +49,7 @@ inline constexpr double kContentBottomIn = 9.55;
 // its own in kStampReasonSize, and the blocks begin below it.
 inline constexpr double kStampSize = 22.0 / 72.0;
 inline constexpr double kStampReasonSize = 12.0 / 72.0;
-inline constexpr double kStampTitleIn = 0.36;
+inline constexpr double kStampTitleIn = 0.42;
 inline constexpr double kStampReasonIn = 0.22;
 inline constexpr const char* kNotForConstruction = "NOT FOR CONSTRUCTION";
 

@@ -661,10 +661,25 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
   }
   cairo_restore(cr);
   // Which side is which, where the axis is visible.
-  const double label_x = std::max(kAreaLeftIn, px(run.front().radius)) + 0.1;
-  if (label_x + 1.5 < kAreaRightIn) {
-    text_at(cr, label_x + 0.6, axis_y + m * 0.16 + 0.03, "LEADING EDGE SIDE", kSmallSize * 0.85);
-    text_at(cr, label_x + 0.6, axis_y - m * 0.10 + 0.03, "STACKING AXIS", kSmallSize * 0.85);
+  // The names go between the station numbers on the axis, never over one.
+  const double name_size = kSmallSize * 0.85;
+  const double names_width = std::max(text_width(cr, "LEADING EDGE SIDE", name_size),
+                                      text_width(cr, "STACKING AXIS", name_size));
+  auto clear_of_numbers = [&](double x) {
+    for (const LayerRow& row : run) {
+      if (row.kind != RowKind::kStation) continue;
+      const double left = px(row.radius) - 0.04;
+      const double right =
+          px(row.radius) + 0.06 + text_width(cr, std::to_string(row.station + 1), kSmallSize * 0.8);
+      if (x < right && left < x + names_width) return false;
+    }
+    return true;
+  };
+  double label_x = std::max(kAreaLeftIn, px(run.front().radius)) + 0.7;
+  while (label_x + names_width < kAreaRightIn && !clear_of_numbers(label_x)) label_x += 0.05;
+  if (label_x + names_width < kAreaRightIn) {
+    text_at(cr, label_x, axis_y + m * 0.16 + 0.03, "LEADING EDGE SIDE", name_size);
+    text_at(cr, label_x, axis_y - m * 0.10 + 0.03, "STACKING AXIS", name_size);
   }
 }
 

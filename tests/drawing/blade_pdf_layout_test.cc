@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "blade_fixture.h"
 #include "drawing/blade_pdf.h"
 #include "drawing/shop_pages.h"
+#include "text_boxes.h"
 
 namespace helixor {
 namespace {
@@ -60,6 +62,27 @@ TEST(BladePdfPacking, EachTileIsAsDeepAsItsOwnStrip) {
     }
   }
   EXPECT_TRUE(shallower);
+}
+
+// No two text lines of any page overlap, whatever the design: the sample,
+// wide chords (split templates), a left-hand pusher, and a stamped design.
+TEST(BladePdfLegibility, NoTextLineOverlapsAnother) {
+  if (!testing_fixture::have_tool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  BladeDrawing left = sample_design();
+  left.shop.left_hand = true;
+  left.shop.pusher = true;
+  BladeDrawing stamped = sample_design();
+  stamped.construction.reasons = {"THE OPTIMISER DID NOT CONVERGE",
+                                  "THE AIRCRAFT CANNOT FLY LEVEL AT THE DESIGN POINT"};
+  stamped.construction.notes = {"WARNING: THE AIRCRAFT CANNOT FLY LEVEL."};
+  for (const BladeDrawing& design : {sample_design(), sample_design(1.8), left, stamped}) {
+    const std::filesystem::path dir = testing_fixture::fresh_directory();
+    const std::filesystem::path path = dir / "BLADE.PDF";
+    ASSERT_EQ(write_blade_pdf(design, path.string()).status, WriteStatus::kWritten);
+    const std::vector<std::string> overlaps = testing_fixture::overlapping_lines(path);
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first " << overlaps.front();
+  }
 }
 
 }  // namespace
