@@ -22,7 +22,20 @@ ConstructionVerdict construction_verdict(const Model& model, const SqpResult* op
   if (optimiser != nullptr && !optimiser->converged()) {
     verdict.reasons.push_back("THE OPTIMISER DID NOT CONVERGE");
   }
-  if (model.memory.level_flight_missed) {
+  // Level flight fails where the search found no level-flight point, or
+  // where the power required exceeds the power available at the design
+  // point: in an analysis at all (the point shown cannot be flown), after
+  // an optimisation by more than the notes' tolerance of a violated
+  // constraint (an active limit meets its bound only to rounding).
+  bool short_of_power = false;
+  if (optimiser == nullptr) {
+    short_of_power = s.atmos.HPREQ > s.atmos.HPAV;
+  } else {
+    for (const ConstraintRow& row : constraint_rows(s)) {
+      if (row.name == "HPREQ" && row.g() < -kViolatedBy) short_of_power = true;
+    }
+  }
+  if (model.memory.level_flight_missed || short_of_power) {
     verdict.reasons.push_back("THE AIRCRAFT CANNOT FLY LEVEL AT THE DESIGN POINT");
   }
   if (s.prop.TIPM >= kConstructionTipMach) {

@@ -24,7 +24,9 @@ inline constexpr double kConstructionTipMach = 0.9;
 // Whether the design the model holds may be built: not when the optimiser
 // (optimiser, nullptr for an analysis) did not converge, the aircraft
 // cannot fly level at the design point, the helical tip Mach number at the
-// design point or at the static condition is kConstructionTipMach or more,
+// design point or at the static condition is kConstructionTipMach or more
+// (level flight fails too where the power required exceeds the power
+// available at the design point),
 // or a blade station fails the strength check (strength_failures, one text
 // per failing station). The notes are the design's notes and warnings,
 // each as one text.
