@@ -709,24 +709,9 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
     table.height = layer_table_height(kit.layers.boards[b]);
     place(layout, cursor, table);
   }
-  // The boards' tiles, each on the first of their pages with room left
-  // (the page after the tables included), so that short strips fill the
-  // room beside the tall ones through the hub.
-  const std::size_t first_tile_page = layout.pages.size() - 1;
-  std::vector<double> cursors = {cursor};
-  for (const PdfBlock& tile : layer_tiles(kit)) {
-    std::size_t k = 0;
-    while (k < cursors.size() && cursors[k] + tile.height > kContentBottomIn) ++k;
-    if (k == cursors.size()) {
-      layout.pages.emplace_back();
-      cursors.push_back(layout.content_top);
-    }
-    PdfBlock placed = tile;
-    placed.top = cursors[k];
-    cursors[k] += tile.height;
-    layout.pages[first_tile_page + k].blocks.push_back(placed);
+  for (const PdfBlock& tile : layer_tiles(kit, layout.hub_scale == 1)) {
+    place(layout, cursor, tile);
   }
-  cursor = cursors.back();
 
   PdfBlock balance;
   balance.kind = PdfBlock::Kind::kBalance;

@@ -289,7 +289,7 @@ void strip_reach(const std::vector<PlanPoint>& outline, double x0, double x1, do
 
 }  // namespace
 
-std::vector<PdfBlock> layer_tiles(const ShopKit& kit) {
+std::vector<PdfBlock> layer_tiles(const ShopKit& kit, bool from_hub_edge) {
   std::vector<PdfBlock> tiles;
   const double step = kAreaWidthIn - kTileOverlapIn;
   for (std::size_t b = 0; b < kit.layers.boards.size(); ++b) {
@@ -297,7 +297,12 @@ std::vector<PdfBlock> layer_tiles(const ShopKit& kit) {
     for (std::size_t r = 0; r < board.runs.size(); ++r) {
       const std::vector<LayerRow>& run = board.runs[r];
       const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
-      const double start = run.front().radius - kTileEndIn;
+      // Inside the hub's radius every board through the centre is the hub's
+      // own outline, which the hub page gives at full size: such a board's
+      // tiles then begin an overlap inside the hub's edge.
+      const bool through_hub = run.front().kind == RowKind::kHubCentre;
+      const double start = from_hub_edge && through_hub ? kit.geometry.hub_radius - kTileOverlapIn
+                                                        : run.front().radius - kTileEndIn;
       const double length = run.back().radius + kTileEndIn - start;
       const int parts = length <= kAreaWidthIn
                             ? 1
@@ -611,6 +616,10 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
     head += " (PART " + std::to_string(block.part + 1) + " OF " + std::to_string(block.parts) + ")";
   }
   head += ", " + in(board.bottom) + " TO " + in(board.top) + " IN ABOVE THE FACE";
+  if (block.part == 0 && run.front().kind == RowKind::kHubCentre &&
+      block.window_x > run.front().radius) {
+    head += "; INSIDE " + in(kit.geometry.hub_radius) + " IN: THE HUB PAGE'S OUTLINE";
+  }
   text_fit(cr, kAreaLeftIn, block.top + kLineStep, head, kTextSize, kAreaWidthIn, true);
   text_fit(cr, kAreaLeftIn, block.top + 2.0 * kLineStep,
            "SEEN FROM BEHIND, BLADE 1 TO THE RIGHT. BLADE 2: THE SAME OUTLINE TURNED HALF A TURN "
@@ -651,7 +660,7 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
   const double step = kAreaWidthIn - kTileOverlapIn;
   for (int j : {block.part - 1, block.part}) {
     if (j < 0 || j + 1 >= block.parts) continue;
-    const double x = run.front().radius - kTileEndIn + (j + 1) * step + 0.5 * kTileOverlapIn;
+    const double x = block.window_x - block.part * step + (j + 1) * step + 0.5 * kTileOverlapIn;
     dashed_line(cr, px(x), block.top + kTileLabelIn, px(x), block.top + block.height, kThinWidth,
                 kBlack, 0.06, 0.04);
     const std::string label = std::string("JOIN ") + static_cast<char>('A' + j % 26);

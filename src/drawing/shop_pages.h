@@ -70,7 +70,10 @@ double blank_block_height(const ShopKit& kit, int scale);
 double layer_table_height(const Board& board);
 // The tiles of every board's outline, in order, with their heights and the
 // strip of the blade each shows (kind, board, run, window_x, height set).
-std::vector<PdfBlock> layer_tiles(const ShopKit& kit);
+// With from_hub_edge (the hub page at full size) a board through the
+// centre is tiled from an overlap inside the hub's edge: within the hub's
+// radius it is the hub page's outline.
+std::vector<PdfBlock> layer_tiles(const ShopKit& kit, bool from_hub_edge);
 
 void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int scale, double top);
 void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int scale,

@@ -50,7 +50,7 @@ TEST(BladePdfPacking, EachTileIsAsDeepAsItsOwnStrip) {
   const ShopKit kit = make_shop_kit(design);
   const double width = kAreaRightIn - kAreaLeftIn;
   bool shallower = false;
-  for (const PdfBlock& tile : layer_tiles(kit)) {
+  for (const PdfBlock& tile : layer_tiles(kit, true)) {
     const Board& board = kit.layers.boards[static_cast<std::size_t>(tile.board)];
     for (const LayerRow& row : board.runs[static_cast<std::size_t>(tile.run)]) {
       if (row.radius < tile.window_x || row.radius > tile.window_x + width) continue;

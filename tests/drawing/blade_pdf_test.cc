@@ -408,15 +408,21 @@ TEST(BladePdfLayout, ShopPagesFollowInTheirOrder) {
     }
   }
   EXPECT_EQ(tables, kit.layers.boards.size());
-  EXPECT_EQ(tiles, layer_tiles(kit).size());
+  EXPECT_EQ(tiles, layer_tiles(kit, true).size());
   // A board's outline from the centre to the tip (30 in, and 0.2 in beyond
   // either end) is tiled at full size in parts of the area's width that
-  // overlap by half an inch: 5 parts.
-  int most = 0;
-  for (const PdfBlock& tile : layer_tiles(kit)) most = std::max(most, tile.parts);
-  EXPECT_EQ(most,
-            static_cast<int>(std::ceil((30.0 + 0.4 - kTileOverlapIn) / (7.0 - kTileOverlapIn))));
-  EXPECT_EQ(most, 5);
+  // overlap by half an inch: 5 parts. With the hub page at full size it
+  // starts half an inch inside the hub's edge (3.25 in): 5 parts again.
+  for (bool from_hub_edge : {false, true}) {
+    int most = 0;
+    for (const PdfBlock& tile : layer_tiles(kit, from_hub_edge)) {
+      most = std::max(most, tile.parts);
+    }
+    const double length = from_hub_edge ? 30.2 - (3.25 - kTileOverlapIn) : 30.4;
+    EXPECT_EQ(most,
+              static_cast<int>(std::ceil((length - kTileOverlapIn) / (7.0 - kTileOverlapIn))));
+    EXPECT_EQ(most, 5);
+  }
 }
 
 // Page 1 says that blade strength is not checked and gives the workshop's
