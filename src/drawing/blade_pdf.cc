@@ -120,9 +120,13 @@ std::vector<std::string> note_list_lines(const BladeDrawing& drawing) {
 }
 
 double summary_height(const BladeDrawing& drawing, std::size_t shop_lines) {
-  const int lines = 1 + 4 + 2 + static_cast<int>(note_list_lines(drawing).size()) +
-                    static_cast<int>(shop_lines) + 1 + 3 +
-                    static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
+  const int lines =
+      1 + 4 + 2 + static_cast<int>(note_list_lines(drawing).size()) + static_cast<int>(shop_lines);
+  return lines * kLineStep;
+}
+
+double carver_table_height(const BladeDrawing& drawing) {
+  const int lines = 3 + static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
   return lines * kLineStep + kTemplateGapIn;
 }
 
@@ -252,8 +256,14 @@ void draw_summary(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, 
     text_fit(cr, x, y, shop_line, kSmallSize, kAreaWidthIn);
     y += kLineStep;
   }
-  y += kLineStep;
+}
 
+// ---- The carver's table, after page 1's figures (on a page of its own
+// when they fill page 1) ----
+
+void draw_carver_table(cairo_t* cr, const BladeDrawing& drawing, double top) {
+  const double x = kAreaLeftIn;
+  double y = top + kLineStep;
   text_at(cr, x, y, "CARVER'S TABLE", kTextSize, true);
   y += kLineStep;
   // clang-format off
@@ -622,6 +632,9 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
       case PdfBlock::Kind::kSummary:
         draw_summary(cr, drawing, kit, block.top);
         break;
+      case PdfBlock::Kind::kCarverTable:
+        draw_carver_table(cr, drawing, block.top);
+        break;
       case PdfBlock::Kind::kHub:
         draw_hub(cr, drawing, kit, layout.hub_scale, block.top);
         break;
@@ -662,6 +675,11 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
   summary.kind = PdfBlock::Kind::kSummary;
   summary.height = summary_height(drawing, shop_summary_lines(drawing, kit).size());
   place(layout, cursor, summary);
+
+  PdfBlock carver;
+  carver.kind = PdfBlock::Kind::kCarverTable;
+  carver.height = carver_table_height(drawing);
+  place(layout, cursor, carver);
 
   PdfBlock hub;
   hub.kind = PdfBlock::Kind::kHub;

@@ -72,6 +72,7 @@ inline constexpr double kScaleBarHeightIn = 0.06;
 struct PdfBlock {
   enum class Kind {
     kSummary,
+    kCarverTable,
     kHub,
     kBlank,
     kPlanform,

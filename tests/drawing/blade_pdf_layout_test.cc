@@ -75,7 +75,18 @@ TEST(BladePdfLegibility, NoTextLineOverlapsAnother) {
   stamped.construction.reasons = {"THE OPTIMISER DID NOT CONVERGE",
                                   "THE AIRCRAFT CANNOT FLY LEVEL AT THE DESIGN POINT"};
   stamped.construction.notes = {"WARNING: THE AIRCRAFT CANNOT FLY LEVEL."};
-  for (const BladeDrawing& design : {sample_design(), sample_design(1.8), left, stamped}) {
+  // Notes enough to fill page 1: the carver's table moves to the next page.
+  BladeDrawing crowded = stamped;
+  for (int i = 0; i < 4; ++i) {
+    crowded.construction.notes.push_back(
+        "WARNING: A LONG NOTE THAT RUNS OVER SEVERAL LINES OF PAGE 1, AS THE DESIGN'S NOTES DO, "
+        "NAMING THE FIGURES, THE LIMITS AND WHAT TO CHANGE IN THE INPUT TO MEND IT BEFORE A "
+        "BUILDER CUTS ANY WOOD.");
+  }
+  const PdfLayout crowded_layout = plan_blade_pdf(crowded);
+  ASSERT_EQ(crowded_layout.pages[0].blocks.size(), 1u);
+  EXPECT_EQ(crowded_layout.pages[1].blocks.front().kind, PdfBlock::Kind::kCarverTable);
+  for (const BladeDrawing& design : {sample_design(), sample_design(1.8), left, stamped, crowded}) {
     const std::filesystem::path dir = testing_fixture::fresh_directory();
     const std::filesystem::path path = dir / "BLADE.PDF";
     ASSERT_EQ(write_blade_pdf(design, path.string()).status, WriteStatus::kWritten);

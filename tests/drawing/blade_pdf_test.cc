@@ -386,11 +386,13 @@ TEST(BladePdfLayout, ShopPagesFollowInTheirOrder) {
   for (const PdfPage& page : layout.pages) {
     for (const PdfBlock& block : page.blocks) blocks.push_back(block);
   }
-  ASSERT_GE(blocks.size(), 4u);
-  EXPECT_EQ(blocks[1].kind, PdfBlock::Kind::kHub);
+  ASSERT_GE(blocks.size(), 5u);
+  EXPECT_EQ(blocks[1].kind, PdfBlock::Kind::kCarverTable);
+  EXPECT_EQ(layout.pages[0].blocks.size(), 2u);  // with page 1's figures
+  EXPECT_EQ(blocks[2].kind, PdfBlock::Kind::kHub);
   EXPECT_EQ(layout.pages[1].blocks.size(), 1u);  // the hub has its page
-  EXPECT_EQ(blocks[2].kind, PdfBlock::Kind::kBlank);
-  EXPECT_EQ(blocks[3].kind, PdfBlock::Kind::kPlanform);
+  EXPECT_EQ(blocks[3].kind, PdfBlock::Kind::kBlank);
+  EXPECT_EQ(blocks[4].kind, PdfBlock::Kind::kPlanform);
   EXPECT_EQ(layout.hub_scale, 1);     // a 6.5 in hub at full size
   EXPECT_EQ(layout.blank_scale, 10);  // a 60 in blank at 1:10 fits the 7 in area
   std::size_t tables = 0, tiles = 0;
@@ -543,6 +545,9 @@ TEST_F(BladePdfTest, PagesNameWhatTheBuilderNeeds) {
           }
           break;
         case PdfBlock::Kind::kSummary:
+          break;
+        case PdfBlock::Kind::kCarverTable:
+          EXPECT_NE(text.find("CARVER'S TABLE"), std::string::npos);
           break;
       }
     }
