@@ -175,9 +175,20 @@ void draw_header(cairo_t* cr, const BladeDrawing& drawing, int page, int pages) 
 }
 
 // The stamp of a design that is not for construction, under the header.
-void draw_stamp(cairo_t* cr, const BladeDrawing& drawing) {
+void draw_stamp(cairo_t* cr, const BladeDrawing& drawing, bool one_line) {
   const ConstructionVerdict& verdict = drawing.construction;
   if (verdict.fit()) return;
+  if (one_line) {
+    std::string text = std::string(kNotForConstruction) + ":";
+    for (std::size_t i = 0; i < verdict.reasons.size(); ++i) {
+      text += (i == 0 ? " " : "; ") + printable(verdict.reasons[i]);
+    }
+    double size = kStampReasonSize;
+    const double width = text_width_in(cr, kMonospace, text, size, true);
+    if (width > kAreaWidthIn) size *= kAreaWidthIn / width;
+    text_in(cr, kMonospace, kAreaLeftIn, kContentTopIn + 0.20, text, size, kStampRed, true);
+    return;
+  }
   text_in(cr, kMonospace, kAreaLeftIn, kContentTopIn + 0.30, kNotForConstruction, kStampSize,
           kStampRed, true);
   double y = kContentTopIn + kStampTitleIn + 0.16 - kStampReasonIn;
@@ -625,7 +636,10 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
                const PdfLayout& layout, int index) {
   const PdfPage& page = layout.pages[static_cast<std::size_t>(index)];
   draw_header(cr, drawing, index + 1, static_cast<int>(layout.pages.size()));
-  draw_stamp(cr, drawing);
+  const bool hub_page = std::any_of(page.blocks.begin(), page.blocks.end(), [](const PdfBlock& b) {
+    return b.kind == PdfBlock::Kind::kHub;
+  });
+  draw_stamp(cr, drawing, hub_page);
   bool legend = false;
   for (const PdfBlock& block : page.blocks) {
     switch (block.kind) {
@@ -684,7 +698,11 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
   PdfBlock hub;
   hub.kind = PdfBlock::Kind::kHub;
   hub.height = hub_block_height(drawing);
-  place(layout, cursor, hub);
+  // The hub has a page of its own, under the one-line stamp.
+  layout.pages.emplace_back();
+  hub.top = hub_content_top_in(drawing);
+  layout.pages.back().blocks.push_back(hub);
+  cursor = kContentBottomIn;
 
   PdfBlock blank;
   blank.kind = PdfBlock::Kind::kBlank;
@@ -766,6 +784,10 @@ double content_top_in(const BladeDrawing& drawing) {
   if (verdict.fit()) return kContentTopIn;
   return kContentTopIn + kStampTitleIn +
          static_cast<double>(verdict.reasons.size()) * kStampReasonIn + 0.08;
+}
+
+double hub_content_top_in(const BladeDrawing& drawing) {
+  return kContentTopIn + (drawing.construction.fit() ? 0.0 : kHubStampIn);
 }
 
 PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {

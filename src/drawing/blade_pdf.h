@@ -57,6 +57,12 @@ inline constexpr const char* kNotForConstruction = "NOT FOR CONSTRUCTION";
 // stamp when the design is not for construction.
 double content_top_in(const BladeDrawing& drawing);
 
+// The hub page carries the stamp as one line of kStampReasonSize type (the
+// words and the reasons), kHubStampIn deep, so that a hub that fits the
+// page at full size still does: its block begins at hub_content_top_in.
+inline constexpr double kHubStampIn = 0.24;
+double hub_content_top_in(const BladeDrawing& drawing);
+
 // The most pages BLADE.PDF may have: a design that needs more is not drawn.
 inline constexpr int kMaxBladePages = 200;
 

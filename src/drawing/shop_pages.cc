@@ -235,11 +235,14 @@ std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const S
 
 int hub_scale(const BladeDrawing& drawing) {
   const double hub = drawing.shop.hub_diameter + 0.1;
-  return std::max(reduced_scale(hub, kAreaWidthIn),
-                  reduced_scale(hub, band_in(drawing) - kHubHeadIn - kHubTextIn));
+  return std::max(
+      reduced_scale(hub, kAreaWidthIn),
+      reduced_scale(hub, kContentBottomIn - hub_content_top_in(drawing) - kHubHeadIn - kHubTextIn));
 }
 
-double hub_block_height(const BladeDrawing& drawing) { return band_in(drawing); }
+double hub_block_height(const BladeDrawing& drawing) {
+  return kContentBottomIn - hub_content_top_in(drawing);
+}
 
 int blank_scale(const BladeDrawing& drawing, const ShopKit& kit) {
   const PropellerGeometry& g = kit.geometry;

@@ -28,7 +28,8 @@ TEST(BladePdfPacking, BlocksStayInTheBandAndNeverOverlap) {
     for (std::size_t p = 0; p < layout.pages.size(); ++p) {
       std::vector<std::pair<double, double>> spans;
       for (const PdfBlock& block : layout.pages[p].blocks) {
-        EXPECT_GE(block.top, top - 1e-9) << "page " << p + 1;
+        const bool hub = block.kind == PdfBlock::Kind::kHub;
+        EXPECT_GE(block.top, (hub ? hub_content_top_in(design) : top) - 1e-9) << "page " << p + 1;
         if (layout.pages[p].blocks.size() > 1) {
           EXPECT_LE(block.top + block.height, kContentBottomIn + 1e-9) << "page " << p + 1;
         }
