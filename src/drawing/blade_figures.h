@@ -38,6 +38,15 @@ struct StationFigures {
   double te_thickness = 0.0;  // height of the squared-off trailing edge
 };
 
+// Whether the design may be built as drawn, as the caller judges it, with
+// what the builder must read first. A design that is not fit is still
+// drawn, every page marked with its reasons.
+struct ConstructionVerdict {
+  std::vector<std::string> reasons;  // why it is not for construction; none when fit
+  std::vector<std::string> notes;    // every note and warning of the design, one text each
+  bool fit() const { return reasons.empty(); }
+};
+
 // The final design in brief and its stations, hub to tip.
 struct BladeDrawing {
   std::string title;      // the run's title line
@@ -50,6 +59,7 @@ struct BladeDrawing {
   double merit_value = 0.0;
   std::vector<StationFigures> stations;
   ShopSettings shop;
+  ConstructionVerdict construction;
 };
 
 // Where a station's section stands in the blank, in inches.

@@ -88,9 +88,45 @@ double template_height(const TemplateGeometry& g) {
   return kTemplateLabelIn + (g.y_max - g.y_min) + kTemplateGapIn;
 }
 
+// Page 1's list of the design's notes and warnings, each note broken into
+// lines of at most kNoteColumns characters, the later ones indented.
+constexpr std::size_t kNoteColumns = 110;
+
+std::vector<std::string> note_list_lines(const BladeDrawing& drawing) {
+  std::vector<std::string> lines;
+  const std::vector<std::string>& notes = drawing.construction.notes;
+  if (notes.empty()) {
+    lines.push_back("NOTES AND WARNINGS: NO WARNINGS");
+    return lines;
+  }
+  lines.push_back("NOTES AND WARNINGS OF THIS DESIGN:");
+  for (const std::string& note : notes) {
+    std::string rest = printable(note);
+    std::string indent = "- ";
+    while (!rest.empty()) {
+      std::size_t cut = rest.size();
+      if (indent.size() + cut > kNoteColumns) {
+        cut = rest.rfind(' ', kNoteColumns - indent.size());
+        if (cut == std::string::npos || cut == 0) cut = kNoteColumns - indent.size();
+      }
+      lines.push_back(indent + rest.substr(0, cut));
+      rest.erase(0, cut);
+      rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size()
+                                                                     : rest.find_first_not_of(' '));
+      indent = "  ";
+    }
+  }
+  return lines;
+}
+
 double summary_height(const BladeDrawing& drawing, std::size_t shop_lines) {
-  const int lines = 1 + 4 + 2 + static_cast<int>(shop_lines) + 1 + 3 +
-                    static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
+  const int lines =
+      1 + 4 + 2 + static_cast<int>(note_list_lines(drawing).size()) + static_cast<int>(shop_lines);
+  return lines * kLineStep;
+}
+
+double carver_table_height(const BladeDrawing& drawing) {
+  const int lines = 3 + static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
   return lines * kLineStep + kTemplateGapIn;
 }
 
@@ -119,7 +155,7 @@ void place(PdfLayout& layout, double& cursor, PdfBlock block) {
   if (layout.pages.empty() ||
       (!layout.pages.back().blocks.empty() && cursor + block.height > kContentBottomIn)) {
     layout.pages.emplace_back();
-    cursor = kContentTopIn;
+    cursor = layout.content_top;
   }
   block.top = cursor;
   cursor += block.height;
@@ -136,6 +172,34 @@ void draw_header(cairo_t* cr, const BladeDrawing& drawing, int page, int pages) 
   text_at(cr, kAreaRightIn - number_width, kHeaderBaselineIn, number, kSmallSize);
   line(cr, kAreaLeftIn, kHeaderBaselineIn + 0.06, kAreaRightIn, kHeaderBaselineIn + 0.06,
        kThinWidth, kBlack);
+}
+
+// The stamp of a design that is not for construction, under the header.
+void draw_stamp(cairo_t* cr, const BladeDrawing& drawing, bool one_line) {
+  const ConstructionVerdict& verdict = drawing.construction;
+  if (verdict.fit()) return;
+  if (one_line) {
+    std::string text = std::string(kNotForConstruction) + ":";
+    for (std::size_t i = 0; i < verdict.reasons.size(); ++i) {
+      text += (i == 0 ? " " : "; ") + printable(verdict.reasons[i]);
+    }
+    double size = kStampReasonSize;
+    const double width = text_width_in(cr, kMonospace, text, size, true);
+    if (width > kAreaWidthIn) size *= kAreaWidthIn / width;
+    text_in(cr, kMonospace, kAreaLeftIn, kContentTopIn + 0.20, text, size, kStampRed, true);
+    return;
+  }
+  text_in(cr, kMonospace, kAreaLeftIn, kContentTopIn + 0.30, kNotForConstruction, kStampSize,
+          kStampRed, true);
+  double y = kContentTopIn + kStampTitleIn + 0.16 - kStampReasonIn;
+  for (const std::string& reason : verdict.reasons) {
+    y += kStampReasonIn;
+    const std::string text = printable(reason);
+    double size = kStampReasonSize;
+    const double width = text_width_in(cr, kMonospace, text, size, true);
+    if (width > kAreaWidthIn) size *= kAreaWidthIn / width;
+    text_in(cr, kMonospace, kAreaLeftIn, y, text, size, kStampRed, true);
+  }
 }
 
 // A bar of length inches from the area's left edge, with ticks every
@@ -195,12 +259,22 @@ void draw_summary(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, 
            "CHECKED BEFORE FLIGHT.",
            kTextSize, kAreaWidthIn, true);
   y += kLineStep;
+  for (const std::string& note_line : note_list_lines(drawing)) {
+    text_fit(cr, x, y, note_line, kSmallSize, kAreaWidthIn, note_line.rfind("NOTES", 0) == 0);
+    y += kLineStep;
+  }
   for (const std::string& shop_line : shop_summary_lines(drawing, kit)) {
     text_fit(cr, x, y, shop_line, kSmallSize, kAreaWidthIn);
     y += kLineStep;
   }
-  y += kLineStep;
+}
 
+// ---- The carver's table, after page 1's figures (on a page of its own
+// when they fill page 1) ----
+
+void draw_carver_table(cairo_t* cr, const BladeDrawing& drawing, double top) {
+  const double x = kAreaLeftIn;
+  double y = top + kLineStep;
   text_at(cr, x, y, "CARVER'S TABLE", kTextSize, true);
   y += kLineStep;
   // clang-format off
@@ -374,7 +448,7 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
 
   cairo_save(cr);
   // The part's strip, never past the content band: the scale bars stay clear.
-  const double clip_top = std::max(block.top, kContentTopIn);
+  const double clip_top = std::max(block.top, content_top_in(drawing));
   const double clip_bottom = std::min(block.top + block.height, kContentBottomIn);
   cairo_rectangle(cr, block.clip_left, clip_top, block.clip_right - block.clip_left,
                   clip_bottom - clip_top);
@@ -443,8 +517,8 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   const std::string face = "FACE (THRUST SIDE)";
   const double face_width = text_width(cr, face, kSmallSize);
   const double face_left = block.chord_left + st.x[kSectionPoints - 1] - face_width;
-  name_at(st.x[kSectionPoints - 1],
-          face_left > lead_span.second + 0.1 ? row1 : row1 + kTemplateRowIn, face, 1.0);
+  const double face_row = face_left > lead_span.second + 0.1 ? row1 : row1 + kTemplateRowIn;
+  const auto face_span = name_at(st.x[kSectionPoints - 1], face_row, face, 1.0);
   int top_point = 0;
   for (int k = 0; k < kSectionPoints; ++k) {
     if (st.yu[k] > st.yu[static_cast<std::size_t>(top_point)]) top_point = k;
@@ -462,8 +536,16 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
     if (ex - 0.2 >= block.clip_left && ex <= block.clip_right) {
       arrow_head(cr, ex, ey, ex - bx, ey - by, 0.12, kPlaneGreen);
       const double width = text_width(cr, "ROTATION", kSmallSize);
+      // Above the names of the first rows where it would meet one of them.
+      double baseline = ey + 0.03;
+      for (const auto& [span, row] : {std::pair{lead_span, row1}, std::pair{face_span, face_row}}) {
+        const bool across = ex - 0.16 - width < span.second && span.first < ex - 0.16;
+        // A line of text takes about 1.2 of its size, ascent and descent.
+        const double clear = row - 1.25 * kSmallSize;
+        if (across) baseline = std::min(baseline, clear);
+      }
       if (visible(ex - 0.16 - width, width)) {
-        text_at(cr, ex - 0.16 - width, ey + 0.03, "ROTATION", kSmallSize);
+        text_at(cr, ex - 0.16 - width, baseline, "ROTATION", kSmallSize);
       }
     }
   }
@@ -485,15 +567,87 @@ void draw_legend(cairo_t* cr, double y) {
            kSmallSize * 0.85, kAreaWidthIn);
 }
 
+// ---- Balancing, tracking and the hub bolts ----
+
+constexpr int kBalanceLines = 30;
+
+double balance_height() { return kBalanceLines * kLineStep + kTemplateGapIn; }
+
+void draw_balance(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, double top) {
+  const std::string tip = format_fixed(0.5 * drawing.diameter, 3);
+  const std::string blade = format_fixed(blade_weight_each(drawing), 2);
+  const std::string whole = format_fixed(kit.weights.finished_weight, 2);
+  const struct {
+    bool head;
+    std::string text;
+  } lines[] = {
+      {true, "BALANCING AND TRACKING"},
+      {false, "FIGURES OF THIS DESIGN: TIP RADIUS " + tip + " IN FROM THE CENTRE; " +
+                  std::to_string(drawing.blades > 0 ? drawing.blades : 2) + " BLADES OF ABOUT " +
+                  blade + " LB EACH OUTBOARD OF THE HUB; FINISHED PROPELLER ABOUT " + whole +
+                  " LB."},
+      {false, ""},
+      {true, "STATIC BALANCE"},
+      {false, "1. FINISH AND SEAL EVERY BLADE ALIKE BEFORE BALANCING: VARNISH AND PAINT WEIGH."},
+      {false,
+       "2. MOUNT THE PROPELLER THROUGH ITS BORE ON A TRUE ARBOR RESTING ON LEVEL KNIFE EDGES"},
+      {false, "   (OR A MAGNETIC BALANCER), IN STILL AIR."},
+      {false,
+       "3. SET IT WITH THE BLADES LEVEL: IT MUST STAY WHERE IT IS SET. A BLADE THAT DROPS IS"},
+      {false,
+       "   HEAVY: ADD FINISH TO THE LIGHT BLADE NEAR ITS TIP, OR TAKE WOOD OR FINISH FROM THE"},
+      {false, "   HEAVY BLADE'S BACK, NEVER FROM ITS FACE OR ITS EDGES' PROFILE."},
+      {false, "4. SET IT WITH THE BLADES UPRIGHT AND BALANCE THE HUB'S SIDES THE SAME WAY."},
+      {false,
+       "5. REPEAT UNTIL IT STAYS IN EVERY POSITION; RE-BALANCE AFTER ANY REPAIR OR REFINISH."},
+      {false, ""},
+      {true, "TRACKING AT THE TIP"},
+      {false,
+       "1. WITH THE PROPELLER ON THE ENGINE AND ITS BOLTS TORQUED, IGNITION OFF AND MAGNETOS"},
+      {false,
+       "   GROUNDED, FIX A POINTER TO THE AIRFRAME JUST CLEAR OF A BLADE'S FACE AT THE TIP,"},
+      {false, "   " + tip + " IN FROM THE CENTRE."},
+      {false, "2. TURN THE PROPELLER BY HAND AND MARK WHERE EACH TIP PASSES THE POINTER."},
+      {false,
+       "3. THE TIPS MUST PASS WITHIN THE ENGINE OR PROPELLER MAKER'S TRACKING LIMIT OF EACH"},
+      {false,
+       "   OTHER. OUT OF TRACK: CHECK THE FLANGE'S RUN-OUT AND THE BOLTS' TORQUE BEFORE THE WOOD."},
+      {false, ""},
+      {true, "HUB BOLTS"},
+      {false,
+       "1. TORQUE THE HUB BOLTS IN A CROSS PATTERN TO THE FIGURE THE ENGINE OR PROPELLER MAKER"},
+      {false, "   GIVES. THIS DRAWING GIVES NO TORQUE VALUE OF ITS OWN."},
+      {false, "2. RE-CHECK THE TORQUE AFTER THE FIRST RUN, AFTER THE FIRST FEW HOURS AND AT EVERY"},
+      {false,
+       "   INSPECTION, AND WHEN THE SEASON OR CLIMATE CHANGES: WOOD SHRINKS AND SWELLS WITH"},
+      {false, "   ITS MOISTURE, AND LOOSE BOLTS LET THE HUB CRACK."},
+  };
+  double y = top + kLineStep;
+  for (const auto& line : lines) {
+    if (!line.text.empty()) {
+      text_fit(cr, kAreaLeftIn, y, line.text, line.head ? kTextSize : kSmallSize * 1.1,
+               kAreaWidthIn, line.head);
+    }
+    y += kLineStep;
+  }
+}
+
 void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
                const PdfLayout& layout, int index) {
   const PdfPage& page = layout.pages[static_cast<std::size_t>(index)];
   draw_header(cr, drawing, index + 1, static_cast<int>(layout.pages.size()));
+  const bool hub_page = std::any_of(page.blocks.begin(), page.blocks.end(), [](const PdfBlock& b) {
+    return b.kind == PdfBlock::Kind::kHub;
+  });
+  draw_stamp(cr, drawing, hub_page);
   bool legend = false;
   for (const PdfBlock& block : page.blocks) {
     switch (block.kind) {
       case PdfBlock::Kind::kSummary:
         draw_summary(cr, drawing, kit, block.top);
+        break;
+      case PdfBlock::Kind::kCarverTable:
+        draw_carver_table(cr, drawing, block.top);
         break;
       case PdfBlock::Kind::kHub:
         draw_hub(cr, drawing, kit, layout.hub_scale, block.top);
@@ -514,6 +668,9 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
         draw_template(cr, drawing, block);
         legend = true;
         break;
+      case PdfBlock::Kind::kBalance:
+        draw_balance(cr, drawing, kit, block.top);
+        break;
     }
   }
   if (legend) draw_legend(cr, kContentBottomIn + 0.05);
@@ -523,19 +680,29 @@ void draw_page(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
 PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
   PdfLayout layout;
   layout.planform_scale = planform_scale(drawing);
-  layout.blank_scale = blank_scale(kit);
+  layout.blank_scale = blank_scale(drawing, kit);
   layout.hub_scale = hub_scale(drawing);
-  double cursor = kContentTopIn;
+  layout.content_top = content_top_in(drawing);
+  double cursor = layout.content_top;
 
   PdfBlock summary;
   summary.kind = PdfBlock::Kind::kSummary;
   summary.height = summary_height(drawing, shop_summary_lines(drawing, kit).size());
   place(layout, cursor, summary);
 
+  PdfBlock carver;
+  carver.kind = PdfBlock::Kind::kCarverTable;
+  carver.height = carver_table_height(drawing);
+  place(layout, cursor, carver);
+
   PdfBlock hub;
   hub.kind = PdfBlock::Kind::kHub;
-  hub.height = hub_block_height();
-  place(layout, cursor, hub);
+  hub.height = hub_block_height(drawing);
+  // The hub has a page of its own, under the one-line stamp.
+  layout.pages.emplace_back();
+  hub.top = hub_content_top_in(drawing);
+  layout.pages.back().blocks.push_back(hub);
+  cursor = kContentBottomIn;
 
   PdfBlock blank;
   blank.kind = PdfBlock::Kind::kBlank;
@@ -578,11 +745,50 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
     table.height = layer_table_height(kit.layers.boards[b]);
     place(layout, cursor, table);
   }
-  for (const PdfBlock& tile : layer_tiles(kit)) place(layout, cursor, tile);
+  for (const PdfBlock& tile : layer_tiles(kit, layout.hub_scale == 1)) {
+    place(layout, cursor, tile);
+  }
+
+  PdfBlock balance;
+  balance.kind = PdfBlock::Kind::kBalance;
+  balance.height = balance_height();
+  place(layout, cursor, balance);
   return layout;
 }
 
 }  // namespace
+
+double blade_weight_each(const BladeDrawing& drawing) {
+  const auto area = [](const StationFigures& st) {
+    const std::vector<SectionPoint> p = outline_points(st);
+    double twice = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const SectionPoint& a = p[i];
+      const SectionPoint& b = p[(i + 1) % p.size()];
+      twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5 * std::abs(twice);
+  };
+  const auto& sts = drawing.stations;
+  if (sts.empty()) return 0.0;
+  const double hub_edge = std::min(0.5 * drawing.shop.hub_diameter, sts.front().radius);
+  double volume = area(sts.front()) * (sts.front().radius - hub_edge);
+  for (std::size_t i = 1; i < sts.size(); ++i) {
+    volume += 0.5 * (area(sts[i - 1]) + area(sts[i])) * (sts[i].radius - sts[i - 1].radius);
+  }
+  return wood_weight(volume, drawing.shop.wood_density);
+}
+
+double content_top_in(const BladeDrawing& drawing) {
+  const ConstructionVerdict& verdict = drawing.construction;
+  if (verdict.fit()) return kContentTopIn;
+  return kContentTopIn + kStampTitleIn +
+         static_cast<double>(verdict.reasons.size()) * kStampReasonIn + 0.08;
+}
+
+double hub_content_top_in(const BladeDrawing& drawing) {
+  return kContentTopIn + (drawing.construction.fit() ? 0.0 : kHubStampIn);
+}
 
 PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
   return plan_pages(drawing, make_shop_kit(drawing));
@@ -594,6 +800,11 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   }
   const ShopKit kit = make_shop_kit(drawing);
   const PdfLayout layout = plan_pages(drawing, kit);
+  if (layout.pages.size() > static_cast<std::size_t>(kMaxBladePages)) {
+    return reject_figures(path, "THE DRAWING WOULD NEED " + std::to_string(layout.pages.size()) +
+                                    " PAGES, MORE THAN " + std::to_string(kMaxBladePages) +
+                                    "; CHECK DIAM, LAMTHK AND HUBTHK");
+  }
   PdfFile file;
   file.width_in = kPageWidthIn;
   file.height_in = kPageHeightIn;

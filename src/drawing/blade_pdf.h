@@ -44,6 +44,28 @@ inline constexpr double kTileOverlapIn = 0.5;
 inline constexpr double kContentTopIn = kAreaTopIn + 0.35;
 inline constexpr double kContentBottomIn = 9.55;
 
+// A design that is not for construction: every page carries the stamp
+// under its header, the words in kStampSize and each reason on a line of
+// its own in kStampReasonSize, and the blocks begin below it.
+inline constexpr double kStampSize = 22.0 / 72.0;
+inline constexpr double kStampReasonSize = 12.0 / 72.0;
+inline constexpr double kStampTitleIn = 0.42;
+inline constexpr double kStampReasonIn = 0.22;
+inline constexpr const char* kNotForConstruction = "NOT FOR CONSTRUCTION";
+
+// Where the blocks of the drawing's pages begin: kContentTopIn, below the
+// stamp when the design is not for construction.
+double content_top_in(const BladeDrawing& drawing);
+
+// The hub page carries the stamp as one line of kStampReasonSize type (the
+// words and the reasons), kHubStampIn deep, so that a hub that fits the
+// page at full size still does: its block begins at hub_content_top_in.
+inline constexpr double kHubStampIn = 0.24;
+double hub_content_top_in(const BladeDrawing& drawing);
+
+// The most pages BLADE.PDF may have: a design that needs more is not drawn.
+inline constexpr int kMaxBladePages = 200;
+
 // The scale bars: both start at kAreaLeftIn; the inch bar is kScaleBarInches
 // long, the metric one kScaleBarMillimetres.
 inline constexpr double kScaleBarInches = 4.0;
@@ -54,7 +76,17 @@ inline constexpr double kScaleBarHeightIn = 0.06;
 
 // One block of a page: what it shows and where.
 struct PdfBlock {
-  enum class Kind { kSummary, kHub, kBlank, kPlanform, kTemplate, kLayerTable, kLayerTile };
+  enum class Kind {
+    kSummary,
+    kCarverTable,
+    kHub,
+    kBlank,
+    kPlanform,
+    kTemplate,
+    kLayerTable,
+    kLayerTile,
+    kBalance
+  };
   Kind kind = Kind::kSummary;
   int station = -1;     // kTemplate: index into BladeDrawing::stations
   int part = 0;         // kTemplate: which part of a split template, from 0
@@ -85,10 +117,17 @@ struct PdfPage {
 
 struct PdfLayout {
   std::vector<PdfPage> pages;
-  int planform_scale = 1;  // the planform is drawn at 1 : planform_scale
-  int blank_scale = 1;     // the blank's views, at 1 : blank_scale
-  int hub_scale = 1;       // the hub page: 1 (full size) unless the hub is too big
+  int planform_scale = 1;              // the planform is drawn at 1 : planform_scale
+  int blank_scale = 1;                 // the blank's views, at 1 : blank_scale
+  int hub_scale = 1;                   // the hub page: 1 (full size) unless the hub is too big
+  double content_top = kContentTopIn;  // where each page's blocks begin
 };
+
+// The weight of one blade outboard of the hub, pounds: the area of each
+// station's section (its outline's points joined by straight lines)
+// integrated along the radius from the hub's edge (taking the root
+// station's area there) to the tip, in wood of the drawing's density.
+double blade_weight_each(const BladeDrawing& drawing);
 
 // The pages of the drawing for figures that check_figures and check_shop
 // accept.

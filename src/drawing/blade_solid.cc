@@ -226,6 +226,44 @@ double mesh_volume(const Mesh& mesh) {
   return six / 6.0;
 }
 
+std::string check_mesh(const Mesh& mesh) {
+  if (mesh.triangles.empty()) return "THE SOLID HAS NO FACETS";
+  // The vertices as the file stores them.
+  std::vector<std::array<float, 3>> stored;
+  stored.reserve(mesh.vertices.size());
+  double extent = 0.0;
+  for (const auto& v : mesh.vertices) {
+    std::array<float, 3> f{};
+    for (int k = 0; k < 3; ++k) {
+      if (!std::isfinite(v[static_cast<std::size_t>(k)]))
+        return "THE SOLID HAS A POINT THAT IS NOT A NUMBER";
+      f[static_cast<std::size_t>(k)] = static_cast<float>(v[static_cast<std::size_t>(k)]);
+      extent = std::max(extent, std::abs(v[static_cast<std::size_t>(k)]));
+    }
+    stored.push_back(f);
+  }
+  // A facet is degenerate when its area, computed from the stored points,
+  // is negligible against the solid's size: it has no normal a slicer can
+  // trust.
+  const double least_twice_area = 1e-10 * extent * extent;
+  std::size_t degenerate = 0;
+  for (const auto& t : mesh.triangles) {
+    const auto& a = stored[static_cast<std::size_t>(t[0])];
+    const auto& b = stored[static_cast<std::size_t>(t[1])];
+    const auto& c = stored[static_cast<std::size_t>(t[2])];
+    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                         u[0] * v[1] - u[1] * v[0]};
+    if (!(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) > least_twice_area)) ++degenerate;
+  }
+  if (degenerate > 0) {
+    return "THE SOLID HAS " + std::to_string(degenerate) +
+           " DEGENERATE FACETS (SECTIONS TOO THIN TO MODEL; CHECK TOC AND TDMAX)";
+  }
+  return "";
+}
+
 double wood_weight(double volume, double density) { return volume / 1728.0 * density; }
 
 std::string stl_bytes(const Mesh& mesh, const std::string& header) {
@@ -266,8 +304,13 @@ WriteResult write_blade_stl(const BladeDrawing& drawing, const std::string& path
   }
   const PropellerGeometry geometry = propeller_geometry(drawing);
   const Mesh mesh = propeller_mesh(drawing, geometry);
+  if (const std::string fault = check_mesh(mesh); !fault.empty()) {
+    return reject_figures(path, fault);
+  }
   const std::string bytes = stl_bytes(
-      mesh, "HELIXOR PROPELLER SOLID, UNITS INCHES, Z FORWARD ALONG THE SHAFT, X ON BLADE 1");
+      mesh, drawing.construction.fit()
+                ? "HELIXOR PROPELLER SOLID, UNITS INCHES, Z FORWARD ALONG THE SHAFT, X ON BLADE 1"
+                : "HELIXOR PROPELLER SOLID, NOT FOR CONSTRUCTION, INCHES, Z FORWARD, X ON BLADE 1");
   return write_whole_file(path, bytes);
 }
 

@@ -43,6 +43,12 @@ struct ShopWeights {
   double finished_weight = 0.0;
 };
 
+// Checks the mesh before it is written: finite points and no degenerate
+// facet (one whose area, from the points as the file stores them, is
+// negligible against the solid's size). Returns an empty text when it is
+// sound, else what is wrong.
+std::string check_mesh(const Mesh& mesh);
+
 // Pounds of wood of the density (lb per cubic foot) in volume cubic inches.
 double wood_weight(double volume, double density);
 

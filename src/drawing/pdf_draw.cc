@@ -1,14 +1,131 @@
 #include "drawing/pdf_draw.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
-#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "support/file_commit.h"
 #include "support/interrupt.h"
 
 namespace helixor::pdf {
+
+namespace {
+
+// The faces the drawings use, loaded once per process and kept for its
+// whole life, so that drawing a string or setting a size never looks a
+// font up again and no file sets up the font machinery again. The
+// drawings are set in DejaVu (the program's one font, installed with it):
+// each face is read straight from its file through FreeType, with no font
+// configuration to load; a face whose file is missing is matched by name
+// through fontconfig instead, as cairo matches a family for a PDF page.
+// The faces are immutable and cairo's font objects are safe to share
+// between threads. At exit they are released with cairo's process-wide
+// caches (and fontconfig's, when it was used), so that a leak checker
+// finds nothing left.
+class Faces {
+ public:
+  Faces() {
+    FT_Init_FreeType(&library_);
+    for (int f = 0; f < 2; ++f) {
+      for (int b = 0; b < 2; ++b) {
+        faces_[f][b] = from_file(kFiles[f][b]);
+        if (faces_[f][b] == nullptr) faces_[f][b] = match(kFamilies[f], b != 0);
+      }
+    }
+  }
+  ~Faces() {
+    for (auto& pair : faces_) {
+      for (cairo_font_face_t* face : pair) cairo_font_face_destroy(face);
+    }
+    cairo_debug_reset_static_data();
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+    if (matched_) FcFini();
+  }
+  Faces(const Faces&) = delete;
+  Faces& operator=(const Faces&) = delete;
+
+  cairo_font_face_t* get(const char* family, bool bold) const {
+    const int f = std::string_view(family) == kSansSerif ? 1 : 0;
+    return faces_[f][bold ? 1 : 0];
+  }
+
+ private:
+  static constexpr const char* kFamilies[2] = {kMonospace, kSansSerif};
+  static constexpr const char* kFiles[2][2] = {
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}};
+
+  // The face of the font file, or nullptr when it cannot be read. The
+  // FreeType face lives as long as the cairo face that uses it.
+  cairo_font_face_t* from_file(const char* file) const {
+    static const cairo_user_data_key_t kFaceKey{};
+    FT_Face ft_face = nullptr;
+    if (library_ == nullptr || FT_New_Face(library_, file, 0, &ft_face) != 0) return nullptr;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft_face, 0);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS ||
+        cairo_font_face_set_user_data(face, &kFaceKey, ft_face, [](void* data) {
+          FT_Done_Face(static_cast<FT_Face>(data));
+        }) != CAIRO_STATUS_SUCCESS) {
+      cairo_font_face_destroy(face);
+      FT_Done_Face(ft_face);
+      return nullptr;
+    }
+    return face;
+  }
+
+  // The face of the font fontconfig gives for the family (with the PDF
+  // surface's font options); without a match, cairo's own face for the
+  // name.
+  cairo_font_face_t* match(const char* family, bool bold) {
+    matched_ = true;
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+    cairo_ft_font_options_substitute(options, pattern);
+    cairo_font_options_destroy(options);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* resolved = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    cairo_font_face_t* face = nullptr;
+    if (resolved != nullptr) {
+      face = cairo_ft_font_face_create_for_pattern(resolved);
+      FcPatternDestroy(resolved);
+    }
+    if (face == nullptr || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+      cairo_font_face_destroy(face);
+      face = cairo_toy_font_face_create(family, CAIRO_FONT_SLANT_NORMAL,
+                                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    }
+    return face;
+  }
+
+  FT_Library library_ = nullptr;
+  bool matched_ = false;
+  cairo_font_face_t* faces_[2][2] = {};
+};
+
+const Faces& faces() {
+  static const Faces kFaces;
+  return kFaces;
+}
+
+}  // namespace
 
 std::string printable(std::string_view text) {
   std::string out;
@@ -22,11 +139,14 @@ std::string printable(std::string_view text) {
 
 void set_colour(cairo_t* cr, Rgb colour) { cairo_set_source_rgb(cr, colour.r, colour.g, colour.b); }
 
+void set_font(cairo_t* cr, const char* face, double size, bool bold) {
+  cairo_set_font_face(cr, faces().get(face, bold));
+  cairo_set_font_size(cr, size);
+}
+
 void text_in(cairo_t* cr, const char* face, double x, double baseline, std::string_view text,
              double size, Rgb colour, bool bold) {
-  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+  set_font(cr, face, size, bold);
   set_colour(cr, colour);
   cairo_move_to(cr, x, baseline);
   const std::string safe = printable(text);
@@ -34,9 +154,7 @@ void text_in(cairo_t* cr, const char* face, double x, double baseline, std::stri
 }
 
 double text_width_in(cairo_t* cr, const char* face, std::string_view text, double size, bool bold) {
-  cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+  set_font(cr, face, size, bold);
   cairo_text_extents_t extents;
   const std::string safe = printable(text);
   cairo_text_extents(cr, safe.c_str(), &extents);
@@ -98,43 +216,71 @@ void arrow_head(cairo_t* cr, double x, double y, double dx, double dy, double si
 
 namespace {
 
-// Returns cairo's and fontconfig's process-wide font caches to their state
-// at start-up. The drawings are the program's only user of either library
-// and hold no cairo object here, which is the condition for doing so;
-// without it every run that wrote a drawing would end with the caches'
-// memory reported as leaked by a leak checker (fontconfig keeps offsets,
-// not pointers, into its patterns). fontconfig is reached through the
-// symbol table because the program links only cairo, which loads it.
-void release_font_caches() {
-  cairo_debug_reset_static_data();
-  using Fini = void (*)();
-  if (void* symbol = dlsym(RTLD_DEFAULT, "FcFini")) reinterpret_cast<Fini>(symbol)();
+// The file's bytes go to a descriptor: every write is checked, a short
+// write continued, and the first failure kept and reported to cairo,
+// which then stops writing.
+struct DescriptorSink {
+  int fd = -1;
+  int error = 0;
+};
+
+cairo_status_t write_to_descriptor(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<DescriptorSink*>(closure);
+  if (sink->error != 0) return CAIRO_STATUS_WRITE_ERROR;
+  while (length > 0) {
+    const ssize_t n = ::write(sink->fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      sink->error = errno;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    if (n == 0) {
+      sink->error = EIO;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += n;
+    length -= static_cast<unsigned int>(n);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The sink as cairo's stream sees it. cairo does not pass every failed
+// write on to the surface's status (a failure while the file is finished
+// is lost), so the stream keeps the first refusal itself and refuses
+// everything after it.
+struct CheckedStream {
+  const ByteSink& sink;
+  bool refused = false;
+};
+
+cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* stream = static_cast<CheckedStream*>(closure);
+  if (!stream->refused && !stream->sink(data, length)) stream->refused = true;
+  return stream->refused ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+std::string write_failure(int error) {
+  return std::string("CANNOT WRITE THE FILE (") + std::strerror(error) + ")";
 }
 
 }  // namespace
 
-WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
-                           const std::function<void(cairo_t*, int)>& draw_page) {
-  TemporaryFile out(path);
-  // cairo hands every byte to this callback, so that every write is
-  // checked by the file (cairo's own file stream loses a failed last write).
-  auto write_bytes = [](void* closure, const unsigned char* data,
-                        unsigned int length) -> cairo_status_t {
-    auto* target = static_cast<TemporaryFile*>(closure);
-    target->write(data, length);
-    return target->good() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-  };
+PdfOutcome draw_pdf(const PdfFile& file, const std::function<void(cairo_t*, int)>& draw_page,
+                    const ByteSink& sink) {
+  // The faces before the surface: they outlive every cairo object.
+  (void)faces();
+  CheckedStream stream{sink};
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      write_bytes, &out, file.width_in * kPointsPerInch, file.height_in * kPointsPerInch);
+      write_to_sink, &stream, file.width_in * kPointsPerInch, file.height_in * kPointsPerInch);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "HELIXOR");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, file.title.c_str());
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, kPointsPerInch, kPointsPerInch);
-  bool interrupted = false;
+  PdfOutcome outcome;
   for (int i = 0; i < file.pages; ++i) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
     if (file.stop_on_interrupt && pending_interrupt() != 0) {
-      interrupted = true;
+      outcome.interrupted = true;
       break;
     }
     cairo_save(cr);
@@ -147,17 +293,41 @@ WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  release_font_caches();
+  if (stream.refused) {
+    outcome.failure = "CANNOT WRITE THE FILE";
+  } else if (status != CAIRO_STATUS_SUCCESS) {
+    outcome.failure = status == CAIRO_STATUS_WRITE_ERROR ? std::string("CANNOT WRITE THE FILE")
+                                                         : std::string("CANNOT WRITE THE FILE (") +
+                                                               cairo_status_to_string(status) + ")";
+  }
+  return outcome;
+}
 
+PdfOutcome draw_pdf_to_descriptor(int fd, const PdfFile& file,
+                                  const std::function<void(cairo_t*, int)>& draw_page) {
+  DescriptorSink sink{fd, 0};
+  const ByteSink to_fd = [&sink](const unsigned char* data, std::size_t length) {
+    return write_to_descriptor(&sink, data, static_cast<unsigned int>(length)) ==
+           CAIRO_STATUS_SUCCESS;
+  };
+  PdfOutcome outcome = draw_pdf(file, draw_page, to_fd);
+  if (sink.error != 0) outcome.failure = write_failure(sink.error);
+  return outcome;
+}
+
+WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
+                           const std::function<void(cairo_t*, int)>& draw_page) {
+  TemporaryFile out(path);
+  const ByteSink to_file = [&out](const unsigned char* data, std::size_t length) {
+    out.write(data, length);
+    return out.good();
+  };
+  const PdfOutcome outcome = out.is_open() ? draw_pdf(file, draw_page, to_file) : PdfOutcome{};
   const std::string written = path + " (" + std::to_string(file.pages) + " PAGES)";
-  if (interrupted) return out.commit(false, written, "THE RUN WAS INTERRUPTED");
+  if (outcome.interrupted) return out.commit(false, written, "THE RUN WAS INTERRUPTED");
   // A failed write is reported by the file with its cause; any other
   // failure of cairo's with cairo's.
-  if (status != CAIRO_STATUS_SUCCESS && out.good()) {
-    return out.commit(
-        false, written,
-        std::string("CANNOT WRITE THE FILE (") + cairo_status_to_string(status) + ")");
-  }
+  if (!outcome.failure.empty() && out.good()) return out.commit(false, written, outcome.failure);
   return out.commit(true, written, "CANNOT WRITE THE FILE");
 }
 

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ inline constexpr Rgb kBoltMagenta{1.0, 0.0, 1.0};
 inline constexpr Rgb kPlaneGreen{0.0, 0.55, 0.0};
 inline constexpr Rgb kConstructionGrey{0.5, 0.5, 0.5};
 inline constexpr Rgb kAxisBrown{0.6, 0.3, 0.0};
+inline constexpr Rgb kStampRed{0.7, 0.0, 0.0};
 
 // Text as the PDF can hold it: printable ASCII, trailing blanks dropped.
 std::string printable(std::string_view text);
@@ -50,6 +52,10 @@ void set_colour(cairo_t* cr, Rgb colour);
 // monospace; the performance plots use sans-serif.
 inline constexpr const char* kMonospace = "monospace";
 inline constexpr const char* kSansSerif = "sans-serif";
+
+// Sets the face (one of the two above, kept for the whole process) and
+// the size for the text cairo shows next.
+void set_font(cairo_t* cr, const char* face, double size, bool bold);
 
 // Text in face and colour with its baseline starting at (x, baseline), and
 // its width.
@@ -90,11 +96,30 @@ struct PdfFile {
   bool stop_on_interrupt = false;
 };
 
-// Writes the file to path through a temporary file: page i (from 0) is
-// drawn by draw_page(cr, i) in inch user space, between a save and a
-// restore. A complete file takes path's name and is reported as written
-// with its page count; otherwise path is left as it was, with the reason.
-// Afterwards the process-wide font caches go back to their start-up state.
+// Where a drawing's bytes go, in order: false when they could not be
+// written (the drawing then stops).
+using ByteSink = std::function<bool(const unsigned char* data, std::size_t length)>;
+
+// How drawing a file ended: complete when failure is empty and it was not
+// interrupted.
+struct PdfOutcome {
+  bool interrupted = false;
+  std::string failure;  // why the file is not whole, in the writers' words
+};
+
+// Draws the file into sink: page i (from 0) is drawn by draw_page(cr, i) in
+// inch user space, between a save and a restore.
+PdfOutcome draw_pdf(const PdfFile& file, const std::function<void(cairo_t*, int)>& draw_page,
+                    const ByteSink& sink);
+
+// The same into an open descriptor, every write checked; the failure names
+// the system's reason. The descriptor stays open.
+PdfOutcome draw_pdf_to_descriptor(int fd, const PdfFile& file,
+                                  const std::function<void(cairo_t*, int)>& draw_page);
+
+// Writes the file to path through a temporary file (its close checked too).
+// A complete file takes path's name and is reported as written with its
+// page count; otherwise path is left as it was, with the reason.
 WriteResult write_pdf_file(const std::string& path, const PdfFile& file,
                            const std::function<void(cairo_t*, int)>& draw_page);
 

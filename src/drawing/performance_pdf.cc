@@ -110,8 +110,7 @@ void draw_axes(cairo_t* cr, const Frame& f, std::string_view x_title, std::strin
   cairo_move_to(cr, kPlotLeftIn - 0.75, 0.5 * (kPlotTopIn + kPlotBottomIn) + 0.5 * yw);
   cairo_rotate(cr, -M_PI / 2.0);
   set_colour(cr, kBlack);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, kTextSize);
+  pdf::set_font(cr, pdf::kSansSerif, kTextSize, false);
   const std::string safe = printable(y_title);
   cairo_show_text(cr, safe.c_str());
   cairo_restore(cr);
@@ -148,8 +147,66 @@ void dots(cairo_t* cr, const Frame& f, const std::vector<std::pair<double, doubl
   cairo_restore(cr);
 }
 
-// The design point: a red ring with its label.
-void design_marker(cairo_t* cr, const Frame& f, double x, double y, std::string_view label) {
+// A box on the page, inches.
+struct Box {
+  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+  bool meets(const Box& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+// How a legend entry shows its curve.
+enum class Swatch { kLine, kShade, kDots };
+
+struct LegendEntry {
+  std::string text;
+  Rgb colour;
+  Swatch swatch = Swatch::kLine;
+};
+
+// A legend entry per curve, in the frame's top-right corner; returns the
+// box it fills. A shaded range shows as a filled swatch with an outline and
+// dots as dots, so that every entry can be seen.
+Box legend(cairo_t* cr, const std::vector<LegendEntry>& entries) {
+  double y = kPlotTopIn + 0.25;
+  Box box{kPlotRightIn, y - 0.12, kPlotRightIn - 0.1, y - 0.12};
+  for (const LegendEntry& e : entries) {
+    const double w = text_width(cr, e.text, kSmallSize);
+    const double x = kPlotRightIn - 0.15 - w;
+    switch (e.swatch) {
+      case Swatch::kLine:
+        line(cr, x - 0.45, y - 0.03, x - 0.1, y - 0.03, kCurveWidth, e.colour);
+        break;
+      case Swatch::kShade:
+        set_colour(cr, e.colour);
+        cairo_rectangle(cr, x - 0.45, y - 0.08, 0.35, 0.1);
+        cairo_fill(cr);
+        set_colour(cr, kIdealGrey);
+        cairo_set_line_width(cr, kThinWidth);
+        cairo_rectangle(cr, x - 0.45, y - 0.08, 0.35, 0.1);
+        cairo_stroke(cr);
+        break;
+      case Swatch::kDots:
+        set_colour(cr, e.colour);
+        for (double dx : {0.4, 0.275, 0.15}) {
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, x - dx, y - 0.03, 0.03, 0.0, 2.0 * M_PI);
+          cairo_fill(cr);
+        }
+        break;
+    }
+    text_at(cr, x, y, e.text, kSmallSize);
+    box.left = std::min(box.left, x - 0.5);
+    box.bottom = y + 0.05;
+    y += 0.18;
+  }
+  return box;
+}
+
+// The design point: a red ring with its label, set beside the ring where
+// it stays inside the frame and clear of the legend.
+void design_marker(cairo_t* cr, const Frame& f, double x, double y, std::string_view label,
+                   const Box& legend_box) {
   const double cx = f.px(x);
   const double cy = f.py(y);
   if (cx < kPlotLeftIn || cx > kPlotRightIn || cy < kPlotTopIn || cy > kPlotBottomIn) return;
@@ -159,20 +216,27 @@ void design_marker(cairo_t* cr, const Frame& f, double x, double y, std::string_
   cairo_arc(cr, cx, cy, kMarkerIn, 0.0, 2.0 * M_PI);
   cairo_stroke(cr);
   const double w = text_width(cr, label, kSmallSize);
-  const double tx = cx + kMarkerIn + 0.06 + w < kPlotRightIn ? cx + kMarkerIn + 0.06 : cx - w - 0.1;
-  text_at(cr, tx, cy - kMarkerIn - 0.03, label, kSmallSize, kDesignRed);
-}
-
-// A legend entry per curve, in the frame's top-right corner.
-void legend(cairo_t* cr, const std::vector<std::pair<std::string, Rgb>>& entries) {
-  double y = kPlotTopIn + 0.25;
-  for (const auto& [text, colour] : entries) {
-    const double w = text_width(cr, text, kSmallSize);
-    const double x = kPlotRightIn - 0.15 - w;
-    line(cr, x - 0.45, y - 0.03, x - 0.1, y - 0.03, kCurveWidth, colour);
-    text_at(cr, x, y, text, kSmallSize);
-    y += 0.18;
+  const double h = kSmallSize;
+  const double right = cx + kMarkerIn + 0.06, left = cx - w - 0.1;
+  const double above = cy - kMarkerIn - 0.03, below = cy + kMarkerIn + 0.03 + h;
+  // Beside the ring first; then, for a point under the legend, left of
+  // the legend or below it.
+  const double beside = legend_box.left - w - 0.05;
+  const double under = legend_box.bottom + h + 0.02;
+  const std::pair<double, double> places[] = {{right, above}, {left, above},   {right, below},
+                                              {left, below},  {beside, above}, {beside, below},
+                                              {right, under}, {left, under}};
+  std::pair<double, double> at = places[0];
+  for (const auto& place : places) {
+    const Box text{place.first, place.second - h, place.first + w, place.second + 0.2 * h};
+    const bool inside = text.left >= kPlotLeftIn && text.right <= kPlotRightIn &&
+                        text.top >= kPlotTopIn && text.bottom <= kPlotBottomIn;
+    if (inside && !text.meets(legend_box)) {
+      at = place;
+      break;
+    }
   }
+  text_at(cr, at.first, at.second, label, kSmallSize, kDesignRed);
 }
 
 double max_speed(const PerformanceChart& chart) {
@@ -202,8 +266,9 @@ void draw_thrust_and_drag(cairo_t* cr, const PerformanceChart& chart) {
   draw_axes(cr, f, "AIRSPEED, MPH", "FORCE, LB");
   curve(cr, f, thrust, kThrustBlue);
   curve(cr, f, drag, kDragOrange);
-  legend(cr, {{"THRUST AT FULL THROTTLE", kThrustBlue}, {"AIRCRAFT DRAG", kDragOrange}});
-  design_marker(cr, f, chart.design_speed_mph, chart.design_thrust_lb, "DESIGN POINT");
+  const Box key =
+      legend(cr, {{"THRUST AT FULL THROTTLE", kThrustBlue}, {"AIRCRAFT DRAG", kDragOrange}});
+  design_marker(cr, f, chart.design_speed_mph, chart.design_thrust_lb, "DESIGN POINT", key);
 }
 
 void draw_rpm(cairo_t* cr, const PerformanceChart& chart) {
@@ -225,9 +290,9 @@ void draw_rpm(cairo_t* cr, const PerformanceChart& chart) {
   cairo_restore(cr);
   draw_axes(cr, f, "AIRSPEED, MPH", "ENGINE RPM");
   curve(cr, f, rpm, kRpmGreen);
-  legend(cr,
-         {{"ENGINE RPM AT FULL THROTTLE", kRpmGreen}, {"ENGINE RPM RANGE (SHADED)", kRangeShade}});
-  design_marker(cr, f, chart.design_speed_mph, chart.design_engine_rpm, "DESIGN POINT");
+  const Box key = legend(cr, {{"ENGINE RPM AT FULL THROTTLE", kRpmGreen},
+                              {"ENGINE RPM RANGE (SHADED)", kRangeShade, Swatch::kShade}});
+  design_marker(cr, f, chart.design_speed_mph, chart.design_engine_rpm, "DESIGN POINT", key);
 }
 
 void draw_efficiency(cairo_t* cr, const PerformanceChart& chart) {
@@ -249,10 +314,10 @@ void draw_efficiency(cairo_t* cr, const PerformanceChart& chart) {
   curve(cr, f, eta, kThrustBlue);
   curve(cr, f, ideal, kIdealGrey, true);
   dots(cr, f, rows, kRpmGreen);
-  legend(cr, {{"FINAL BLADE AT THE DESIGN RPM", kThrustBlue},
-              {"IDEAL (MOMENTUM) AT FULL THROTTLE", kIdealGrey},
-              {"FULL-THROTTLE ROWS (DOTS)", kRpmGreen}});
-  design_marker(cr, f, chart.design_advance_ratio, chart.design_efficiency, "DESIGN POINT");
+  const Box key = legend(cr, {{"FINAL BLADE AT THE DESIGN RPM", kThrustBlue},
+                              {"IDEAL (MOMENTUM) AT FULL THROTTLE", kIdealGrey},
+                              {"FULL-THROTTLE ROWS (DOTS)", kRpmGreen, Swatch::kDots}});
+  design_marker(cr, f, chart.design_advance_ratio, chart.design_efficiency, "DESIGN POINT", key);
 }
 
 void draw_climb(cairo_t* cr, const PerformanceChart& chart) {

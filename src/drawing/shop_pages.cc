@@ -14,7 +14,8 @@ using namespace pdf;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
-constexpr double kBandIn = kContentBottomIn - kContentTopIn;
+// The band a page's blocks fill below its header (and its stamp).
+double band_in(const BladeDrawing& drawing) { return kContentBottomIn - content_top_in(drawing); }
 constexpr int kScales[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 100};
 
 // The hub page: the blade axes reach this far beyond the hub; above the
@@ -26,6 +27,7 @@ constexpr double kHubTextIn = 1.15;
 constexpr double kTileLabelIn = 0.40;
 constexpr double kTileMarginIn = 0.15;
 constexpr double kTileEndIn = 0.2;
+constexpr double kTileNamesIn = 0.2;
 
 std::string in(double value) { return format_fixed(value, 3); }
 
@@ -130,6 +132,36 @@ int reduced_scale(double length, double room) {
   return static_cast<int>(std::ceil(length / room));
 }
 
+std::vector<CutPiece> cutting_list(const Layers& layers) {
+  std::vector<CutPiece> pieces;
+  for (const Board& board : layers.boards) {
+    for (const std::vector<LayerRow>& run : board.runs) {
+      if (run.empty()) continue;
+      double lead = 0.0, trail = 0.0;
+      for (const LayerRow& row : run) {
+        lead = std::max(lead, row.leading);
+        trail = std::max(trail, row.trailing);
+      }
+      CutPiece piece;
+      piece.board = board.index;
+      piece.thickness = layers.thickness;
+      piece.to = run.back().radius;
+      piece.through_centre = run.front().kind == RowKind::kHubCentre;
+      if (piece.through_centre) {
+        piece.length = 2.0 * run.back().radius;
+        piece.width = 2.0 * std::max(lead, trail);
+      } else {
+        piece.count = 2;
+        piece.from = run.front().radius;
+        piece.length = run.back().radius - run.front().radius;
+        piece.width = lead + trail;
+      }
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
+
 ShopKit make_shop_kit(const BladeDrawing& drawing) {
   ShopKit kit;
   kit.geometry = propeller_geometry(drawing);
@@ -138,7 +170,9 @@ ShopKit make_shop_kit(const BladeDrawing& drawing) {
   kit.glued_depth = static_cast<double>(kit.layers.boards.size()) * shop.lamination;
   const double solid = mesh_volume(propeller_mesh(drawing, kit.geometry));
   ShopWeights& w = kit.weights;
-  w.blank_volume = kit.geometry.blank_length * kit.geometry.blank_width * kit.glued_depth;
+  kit.pieces = cutting_list(kit.layers);
+  // The stepped blank: each board cut to its own length and width.
+  for (const CutPiece& piece : kit.pieces) w.blank_volume += piece.net_volume();
   for (const Board& board : kit.layers.boards) w.boards_volume += board.area * shop.lamination;
   const double hole = 0.25 * std::numbers::pi * shop.bolt_hole * shop.bolt_hole;
   w.finished_volume = solid - shop.bolts * hole * shop.hub_thickness;
@@ -176,7 +210,20 @@ std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const S
         std::to_string(blade_count(drawing)));
   }
   lines.push_back("WOOD          " + format_fixed(shop.wood_density, 1) + " LB PER CUBIC FOOT");
-  lines.push_back("VOLUME        BLANK " + format_fixed(w.blank_volume, 1) + " CU IN (" +
+  lines.push_back("CUTTING LIST  BOARD  PIECES   LENGTH x  WIDTH x THICKNESS, IN (NET)");
+  double rough = 0.0;
+  for (const CutPiece& piece : kit.pieces) {
+    lines.push_back("              " + pdf::field(std::to_string(piece.board), 5) +
+                    pdf::field(std::to_string(piece.count), 8) + pdf::field(in(piece.length), 9) +
+                    " x" + pdf::field(in(piece.width), 7) + " x " + in(piece.thickness) +
+                    (piece.through_centre ? "  THROUGH THE CENTRE" : "  ONE PER BLADE"));
+    rough += piece.rough_volume();
+  }
+  lines.push_back("WOOD TO BUY   " + format_fixed(rough, 1) + " CU IN (" +
+                  format_fixed(rough / 144.0, 2) + " BOARD FEET) OF " + in(shop.lamination) +
+                  " IN STOCK: EACH PIECE " + in(kCutLengthAllowanceIn) + " IN LONGER AND " +
+                  in(kCutWidthAllowanceIn) + " IN WIDER THAN NET");
+  lines.push_back("VOLUME        STEPPED BLANK " + format_fixed(w.blank_volume, 1) + " CU IN (" +
                   format_fixed(w.blank_weight, 2) + " LB), BOARDS CUT TO THEIR OUTLINES " +
                   format_fixed(w.boards_volume, 1) + " CU IN (" + format_fixed(w.boards_weight, 2) +
                   " LB)");
@@ -188,16 +235,19 @@ std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const S
 
 int hub_scale(const BladeDrawing& drawing) {
   const double hub = drawing.shop.hub_diameter + 0.1;
-  return std::max(reduced_scale(hub, kAreaWidthIn),
-                  reduced_scale(hub, kBandIn - kHubHeadIn - kHubTextIn));
+  return std::max(
+      reduced_scale(hub, kAreaWidthIn),
+      reduced_scale(hub, kContentBottomIn - hub_content_top_in(drawing) - kHubHeadIn - kHubTextIn));
 }
 
-double hub_block_height() { return kBandIn; }
+double hub_block_height(const BladeDrawing& drawing) {
+  return kContentBottomIn - hub_content_top_in(drawing);
+}
 
-int blank_scale(const ShopKit& kit) {
+int blank_scale(const BladeDrawing& drawing, const ShopKit& kit) {
   const PropellerGeometry& g = kit.geometry;
   return std::max(reduced_scale(g.blank_length, kAreaWidthIn - 0.4),
-                  reduced_scale(g.blank_width + kit.glued_depth, kBandIn - 3.0));
+                  reduced_scale(g.blank_width + kit.glued_depth, band_in(drawing) - 3.0));
 }
 
 double blank_block_height(const ShopKit& kit, int scale) {
@@ -212,19 +262,50 @@ double layer_table_height(const Board& board) {
   return (3.5 + static_cast<double>(rows)) * kLineStep;
 }
 
-std::vector<PdfBlock> layer_tiles(const ShopKit& kit) {
+namespace {
+
+// How far the closed outline reaches towards the leading edge (t > 0) and
+// the trailing edge (t < 0) between x0 and x1 along the blade: its edges
+// clipped to that strip. Both are at least 0, so the axis stays on the tile.
+void strip_reach(const std::vector<PlanPoint>& outline, double x0, double x1, double& lead,
+                 double& trail) {
+  lead = 0.0;
+  trail = 0.0;
+  auto take = [&](double t) {
+    lead = std::max(lead, t);
+    trail = std::max(trail, -t);
+  };
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const PlanPoint& a = outline[i];
+    const PlanPoint& b = outline[(i + 1) % outline.size()];
+    const double lo = std::max(x0, std::min(a.x, b.x));
+    const double hi = std::min(x1, std::max(a.x, b.x));
+    if (lo > hi) continue;
+    if (a.x == b.x) {
+      take(a.t);
+      take(b.t);
+      continue;
+    }
+    for (double x : {lo, hi}) take(a.t + (b.t - a.t) * (x - a.x) / (b.x - a.x));
+  }
+}
+
+}  // namespace
+
+std::vector<PdfBlock> layer_tiles(const ShopKit& kit, bool from_hub_edge) {
   std::vector<PdfBlock> tiles;
   const double step = kAreaWidthIn - kTileOverlapIn;
   for (std::size_t b = 0; b < kit.layers.boards.size(); ++b) {
     const Board& board = kit.layers.boards[b];
     for (std::size_t r = 0; r < board.runs.size(); ++r) {
       const std::vector<LayerRow>& run = board.runs[r];
-      double lead = 0.0, trail = 0.0;
-      for (const LayerRow& row : run) {
-        lead = std::max(lead, row.leading);
-        trail = std::max(trail, row.trailing);
-      }
-      const double start = run.front().radius - kTileEndIn;
+      const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
+      // Inside the hub's radius every board through the centre is the hub's
+      // own outline, which the hub page gives at full size: such a board's
+      // tiles then begin an overlap inside the hub's edge.
+      const bool through_hub = run.front().kind == RowKind::kHubCentre;
+      const double start = from_hub_edge && through_hub ? kit.geometry.hub_radius - kTileOverlapIn
+                                                        : run.front().radius - kTileEndIn;
       const double length = run.back().radius + kTileEndIn - start;
       const int parts = length <= kAreaWidthIn
                             ? 1
@@ -237,6 +318,12 @@ std::vector<PdfBlock> layer_tiles(const ShopKit& kit) {
         tile.part = p;
         tile.parts = parts;
         tile.window_x = start + p * step;
+        // Each tile as deep as the outline within its own strip.
+        // and never so shallow that the names beside the axis leave it.
+        double lead = 0.0, trail = 0.0;
+        strip_reach(outline, tile.window_x, tile.window_x + kAreaWidthIn, lead, trail);
+        lead = std::max(lead, kTileNamesIn);
+        trail = std::max(trail, kTileNamesIn);
         tile.height = kTileLabelIn + lead + trail + 2.0 * kTileMarginIn;
         tile.leading = lead;
         tile.trailing = trail;
@@ -449,16 +536,21 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
   // boards.
   const double side_top = plan_bottom + 0.55;
   auto sy = [&](double z) { return side_top + (g.face_z + kit.glued_depth - z) / s; };
+  // The stepped blank: each board's pieces at their own lengths.
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kThinWidth);
-  cairo_rectangle(cr, plan.px(g.radius), sy(g.face_z + kit.glued_depth), g.blank_length / s,
-                  kit.glued_depth / s);
-  cairo_stroke(cr);
-  for (std::size_t b = 1; b < kit.layers.boards.size(); ++b) {
-    const double z = g.face_z + kit.layers.boards[b].bottom;
-    dashed_line(cr, plan.px(g.radius), sy(z), plan.px(-g.radius), sy(z), kThinWidth,
-                kConstructionGrey, 0.06, 0.04);
+  for (const CutPiece& piece : kit.pieces) {
+    const Board& board = kit.layers.boards[static_cast<std::size_t>(piece.board - 1)];
+    const double z_top = g.face_z + board.top;
+    const double height = (board.top - board.bottom) / s;
+    if (piece.through_centre) {
+      cairo_rectangle(cr, plan.px(piece.to), sy(z_top), 2.0 * piece.to / s, height);
+    } else {
+      cairo_rectangle(cr, plan.px(piece.to), sy(z_top), (piece.to - piece.from) / s, height);
+      cairo_rectangle(cr, plan.px(-piece.from), sy(z_top), (piece.to - piece.from) / s, height);
+    }
   }
+  cairo_stroke(cr);
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   for (double side : {1.0, -1.0}) {
@@ -527,6 +619,10 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
     head += " (PART " + std::to_string(block.part + 1) + " OF " + std::to_string(block.parts) + ")";
   }
   head += ", " + in(board.bottom) + " TO " + in(board.top) + " IN ABOVE THE FACE";
+  if (block.part == 0 && run.front().kind == RowKind::kHubCentre &&
+      block.window_x > run.front().radius) {
+    head += "; INSIDE " + in(kit.geometry.hub_radius) + " IN: THE HUB PAGE'S OUTLINE";
+  }
   text_fit(cr, kAreaLeftIn, block.top + kLineStep, head, kTextSize, kAreaWidthIn, true);
   text_fit(cr, kAreaLeftIn, block.top + 2.0 * kLineStep,
            "SEEN FROM BEHIND, BLADE 1 TO THE RIGHT. BLADE 2: THE SAME OUTLINE TURNED HALF A TURN "
@@ -534,7 +630,7 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
            kSmallSize, kAreaWidthIn);
 
   cairo_save(cr);
-  const double clip_top = std::max(block.top + kTileLabelIn, kContentTopIn);
+  const double clip_top = std::max(block.top + kTileLabelIn, content_top_in(drawing));
   const double clip_bottom = std::min(block.top + block.height, kContentBottomIn);
   cairo_rectangle(cr, kAreaLeftIn, clip_top, kAreaWidthIn, clip_bottom - clip_top);
   cairo_clip(cr);
@@ -567,7 +663,7 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
   const double step = kAreaWidthIn - kTileOverlapIn;
   for (int j : {block.part - 1, block.part}) {
     if (j < 0 || j + 1 >= block.parts) continue;
-    const double x = run.front().radius - kTileEndIn + (j + 1) * step + 0.5 * kTileOverlapIn;
+    const double x = block.window_x - block.part * step + (j + 1) * step + 0.5 * kTileOverlapIn;
     dashed_line(cr, px(x), block.top + kTileLabelIn, px(x), block.top + block.height, kThinWidth,
                 kBlack, 0.06, 0.04);
     const std::string label = std::string("JOIN ") + static_cast<char>('A' + j % 26);
@@ -577,10 +673,25 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
   }
   cairo_restore(cr);
   // Which side is which, where the axis is visible.
-  const double label_x = std::max(kAreaLeftIn, px(run.front().radius)) + 0.1;
-  if (label_x + 1.5 < kAreaRightIn) {
-    text_at(cr, label_x + 0.6, axis_y + m * 0.16 + 0.03, "LEADING EDGE SIDE", kSmallSize * 0.85);
-    text_at(cr, label_x + 0.6, axis_y - m * 0.10 + 0.03, "STACKING AXIS", kSmallSize * 0.85);
+  // The names go between the station numbers on the axis, never over one.
+  const double name_size = kSmallSize * 0.85;
+  const double names_width = std::max(text_width(cr, "LEADING EDGE SIDE", name_size),
+                                      text_width(cr, "STACKING AXIS", name_size));
+  auto clear_of_numbers = [&](double x) {
+    for (const LayerRow& row : run) {
+      if (row.kind != RowKind::kStation) continue;
+      const double left = px(row.radius) - 0.04;
+      const double right =
+          px(row.radius) + 0.06 + text_width(cr, std::to_string(row.station + 1), kSmallSize * 0.8);
+      if (x < right && left < x + names_width) return false;
+    }
+    return true;
+  };
+  double label_x = std::max(kAreaLeftIn, px(run.front().radius)) + 0.7;
+  while (label_x + names_width < kAreaRightIn && !clear_of_numbers(label_x)) label_x += 0.05;
+  if (label_x + names_width < kAreaRightIn) {
+    text_at(cr, label_x, axis_y + m * 0.16 + 0.03, "LEADING EDGE SIDE", name_size);
+    text_at(cr, label_x, axis_y - m * 0.10 + 0.03, "STACKING AXIS", name_size);
   }
 }
 

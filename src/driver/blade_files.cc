@@ -1,10 +1,73 @@
 #include "driver/blade_files.h"
 
+#include "drawing/blade_figures.h"
 #include "model/report.h"
 
 namespace helixor {
 
-BladeDrawing blade_drawing(const Model& model) {
+namespace {
+
+std::string tip_mach_reason(double mach, const char* where) {
+  return "HELICAL TIP MACH NUMBER " + format_fixed(mach, 3) + " " + where + " (" +
+         format_fixed(kConstructionTipMach, 2) + " OR MORE)";
+}
+
+}  // namespace
+
+ConstructionVerdict construction_verdict(const Model& model, const SqpResult* optimiser,
+                                         const std::vector<DesignNote>& notes,
+                                         const std::vector<std::string>& strength_failures) {
+  const DesignState& s = model.s;
+  ConstructionVerdict verdict;
+  if (optimiser != nullptr && !optimiser->converged()) {
+    verdict.reasons.push_back("THE OPTIMISER DID NOT CONVERGE");
+  }
+  // Level flight fails where the search found no level-flight point, or
+  // where the power required exceeds the power available at the design
+  // point: in an analysis at all (the point shown cannot be flown), after
+  // an optimisation by more than the notes' tolerance of a violated
+  // constraint (an active limit meets its bound only to rounding).
+  bool short_of_power = false;
+  if (optimiser == nullptr) {
+    short_of_power = s.atmos.HPREQ > s.atmos.HPAV;
+  } else {
+    for (const ConstraintRow& row : constraint_rows(s)) {
+      if (row.name == "HPREQ" && row.g() < -kViolatedBy) short_of_power = true;
+    }
+  }
+  if (model.memory.level_flight_missed || short_of_power) {
+    verdict.reasons.push_back("THE AIRCRAFT CANNOT FLY LEVEL AT THE DESIGN POINT");
+  }
+  if (s.prop.TIPM >= kConstructionTipMach) {
+    verdict.reasons.push_back(tip_mach_reason(s.prop.TIPM, "AT THE DESIGN POINT"));
+  }
+  if (!s.payoff.NOSTAT && s.statics.TIPMS >= kConstructionTipMach) {
+    verdict.reasons.push_back(tip_mach_reason(s.statics.TIPMS, "AT THE STATIC CONDITION"));
+  }
+  verdict.reasons.insert(verdict.reasons.end(), strength_failures.begin(), strength_failures.end());
+  for (const DesignNote& note : notes) {
+    std::string text = note.kind == NoteKind::kWarning ? "WARNING:" : "NOTE:";
+    for (const std::string& line : note.lines) {
+      std::size_t from = line.find_first_not_of(' ');
+      if (from == std::string::npos) continue;
+      text += ' ';
+      text.append(line, from, line.find_last_not_of(' ') + 1 - from);
+    }
+    verdict.notes.push_back(std::move(text));
+  }
+  return verdict;
+}
+
+std::string not_for_construction_line(const ConstructionVerdict& verdict) {
+  std::string line = "*** NOT FOR CONSTRUCTION: ";
+  for (std::size_t i = 0; i < verdict.reasons.size(); ++i) {
+    if (i > 0) line += "; ";
+    line += verdict.reasons[i];
+  }
+  return line;
+}
+
+BladeDrawing blade_drawing(const Model& model, const ConstructionVerdict& construction) {
   const DesignState& s = model.s;
   const PropellerData& p = s.prop;
   const AirfoilSection& af = s.airfoil;
@@ -59,6 +122,7 @@ BladeDrawing blade_drawing(const Model& model) {
     station.te_thickness = 2.0 * af.TTEF * reported.thickness;
     drawing.stations.push_back(station);
   }
+  drawing.construction = construction;
   return drawing;
 }
 

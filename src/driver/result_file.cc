@@ -509,7 +509,13 @@ json optimiser(const RunRecord& r) {
   return {{"optimiser", block}, {"model_evaluations", r.model_evaluations}};
 }
 
-json notes(const RunRecord& r) { return {{"notes", r.notes}}; }
+json notes(const RunRecord& r) {
+  json block = {{"notes", r.notes}};
+  if (r.construction) {
+    block["construction"] = {{"ok", r.construction->fit()}, {"reasons", r.construction->reasons}};
+  }
+  return block;
+}
 
 json files(const RunRecord& r) {
   json list = json::array();

@@ -68,7 +68,8 @@ struct RunRecord {
   std::optional<BladeElementCheck> blade_element_check;  // the final design's, unless NOCHECK
   std::optional<TakeoffReport> takeoff;                  // the final design's take-off
   int model_evaluations = 0;
-  std::vector<std::string> notes;  // notes and warnings after the final design
+  std::vector<std::string> notes;                   // notes and warnings after the final design
+  std::optional<ConstructionVerdict> construction;  // of the reported design
   std::vector<RecordedFile> files;
   std::optional<double> elapsed_seconds;
 };

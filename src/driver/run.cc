@@ -337,6 +337,9 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   std::vector<DesignNote> notes = design_notes(state, optimised ? &outcome : nullptr);
   if (auto note = level_flight_note(model)) notes.push_back(*note);
   write_design_notes(units, io, notes);
+  const ConstructionVerdict verdict =
+      construction_verdict(model, optimised ? &outcome : nullptr, notes);
+  record.construction = verdict;
   // The full-throttle performance of that design follows its notes.
   if (model.memory.performance.computed) {
     Routing(units, io).each([&](int unit) { write_performance(model, unit); });
@@ -355,7 +358,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   // for the workshop; what is written so far is safe on disk first.
   if (blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
     units.flush_all();
-    BladeFilesResult drawings = write_blade_files(blade_drawing(model), units.directory());
+    BladeFilesResult drawings = write_blade_files(blade_drawing(model, verdict), units.directory());
     check_interrupt(units);
     drawing_notes = summary_lines(drawings);
     for (std::size_t i = 0; i < drawings.files.size(); ++i) {
@@ -377,6 +380,10 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
     const std::string path = units.directory() + "/" + kBladeLoadsCsvName;
     record_file(record, kBladeLoadsCsvName,
                 write_whole_file(path, blade_loads_csv(model.memory.check)));
+  }
+  // Said once, after the list of files.
+  if (!verdict.fit() && blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
+    drawing_notes.push_back(not_for_construction_line(verdict));
   }
   summary.evaluations = state.run.NRUN;
   summary.optimised = optimised;

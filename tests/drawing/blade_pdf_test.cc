@@ -386,11 +386,13 @@ TEST(BladePdfLayout, ShopPagesFollowInTheirOrder) {
   for (const PdfPage& page : layout.pages) {
     for (const PdfBlock& block : page.blocks) blocks.push_back(block);
   }
-  ASSERT_GE(blocks.size(), 4u);
-  EXPECT_EQ(blocks[1].kind, PdfBlock::Kind::kHub);
+  ASSERT_GE(blocks.size(), 5u);
+  EXPECT_EQ(blocks[1].kind, PdfBlock::Kind::kCarverTable);
+  EXPECT_EQ(layout.pages[0].blocks.size(), 2u);  // with page 1's figures
+  EXPECT_EQ(blocks[2].kind, PdfBlock::Kind::kHub);
   EXPECT_EQ(layout.pages[1].blocks.size(), 1u);  // the hub has its page
-  EXPECT_EQ(blocks[2].kind, PdfBlock::Kind::kBlank);
-  EXPECT_EQ(blocks[3].kind, PdfBlock::Kind::kPlanform);
+  EXPECT_EQ(blocks[3].kind, PdfBlock::Kind::kBlank);
+  EXPECT_EQ(blocks[4].kind, PdfBlock::Kind::kPlanform);
   EXPECT_EQ(layout.hub_scale, 1);     // a 6.5 in hub at full size
   EXPECT_EQ(layout.blank_scale, 10);  // a 60 in blank at 1:10 fits the 7 in area
   std::size_t tables = 0, tiles = 0;
@@ -408,15 +410,21 @@ TEST(BladePdfLayout, ShopPagesFollowInTheirOrder) {
     }
   }
   EXPECT_EQ(tables, kit.layers.boards.size());
-  EXPECT_EQ(tiles, layer_tiles(kit).size());
+  EXPECT_EQ(tiles, layer_tiles(kit, true).size());
   // A board's outline from the centre to the tip (30 in, and 0.2 in beyond
   // either end) is tiled at full size in parts of the area's width that
-  // overlap by half an inch: 5 parts.
-  int most = 0;
-  for (const PdfBlock& tile : layer_tiles(kit)) most = std::max(most, tile.parts);
-  EXPECT_EQ(most,
-            static_cast<int>(std::ceil((30.0 + 0.4 - kTileOverlapIn) / (7.0 - kTileOverlapIn))));
-  EXPECT_EQ(most, 5);
+  // overlap by half an inch: 5 parts. With the hub page at full size it
+  // starts half an inch inside the hub's edge (3.25 in): 5 parts again.
+  for (bool from_hub_edge : {false, true}) {
+    int most = 0;
+    for (const PdfBlock& tile : layer_tiles(kit, from_hub_edge)) {
+      most = std::max(most, tile.parts);
+    }
+    const double length = from_hub_edge ? 30.2 - (3.25 - kTileOverlapIn) : 30.4;
+    EXPECT_EQ(most,
+              static_cast<int>(std::ceil((length - kTileOverlapIn) / (7.0 - kTileOverlapIn))));
+    EXPECT_EQ(most, 5);
+  }
 }
 
 // Page 1 says that blade strength is not checked and gives the workshop's
@@ -463,7 +471,12 @@ TEST_F(BladePdfTest, FirstPageGivesTheShopFiguresAndTheStrengthWarning) {
     EXPECT_TRUE(
         has({"BLANK", "LENGTH", "60.000", "IN,", "WIDTH", "6.500", "IN,", "DEPTH", "4.500", "IN"}));
     EXPECT_TRUE(starts({"BOARDS", "6", "OF", "0.750", "IN,", "STACKED", "FROM", "THE", "FACE:"}));
-    EXPECT_TRUE(starts({"VOLUME", "BLANK", "1755.0", "CU", "IN", "(43.67", "LB),"}));
+    // The stepped blank, each board cut to its own size, as the kit gives it.
+    const ShopKit kit = make_shop_kit(design);
+    EXPECT_TRUE(starts({"VOLUME", "STEPPED", "BLANK", format_fixed(kit.weights.blank_volume, 1),
+                        "CU", "IN", "(" + format_fixed(kit.weights.blank_weight, 2), "LB),"}));
+    EXPECT_TRUE(starts({"CUTTING", "LIST", "BOARD", "PIECES"}));
+    EXPECT_TRUE(starts({"WOOD", "TO", "BUY"}));
     // The finished propeller: its volume and weight agree at the density.
     const auto finished = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
       return line.size() > 5 && line[0] == "FINISHED" && line[1] == "PROPELLER";
@@ -524,7 +537,17 @@ TEST_F(BladePdfTest, PagesNameWhatTheBuilderNeeds) {
             EXPECT_NE(text.find("JOIN"), std::string::npos);
           }
           break;
+        case PdfBlock::Kind::kBalance:
+          for (const char* name :
+               {"BALANCING AND TRACKING", "STATIC BALANCE", "TRACKING AT THE TIP",
+                "TIP RADIUS 30.000 IN", "NO TORQUE VALUE OF ITS OWN", "RE-CHECK THE TORQUE"}) {
+            EXPECT_NE(text.find(name), std::string::npos) << name;
+          }
+          break;
         case PdfBlock::Kind::kSummary:
+          break;
+        case PdfBlock::Kind::kCarverTable:
+          EXPECT_NE(text.find("CARVER'S TABLE"), std::string::npos);
           break;
       }
     }

@@ -19,6 +19,7 @@
 
 #include "blade_fixture.h"
 #include "test_files.h"
+#include "text_boxes.h"
 
 namespace helixor {
 namespace {
@@ -296,6 +297,33 @@ TEST(PerformanceFilesTest, UnwritableOrUnfitFiguresLeaveNoFile) {
   const std::vector<std::string> written = summary_lines(ok);
   ASSERT_EQ(written.size(), 1u);
   EXPECT_EQ(written[0].rfind("PERFORMANCE FILES WRITTEN: ", 0), 0u) << written[0];
+}
+
+}  // namespace
+}  // namespace helixor
+
+namespace helixor {
+namespace {
+
+// The design point's label never lands on the legend, even when the point
+// lies in the frame's top-right corner beneath it; no two text lines of a
+// page overlap.
+TEST(PerformancePdfTest, DesignPointLabelClearOfTheLegend) {
+  if (!have_tool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  PerformanceChart corner = sample_chart();
+  corner.design_speed_mph = corner.rows.back().speed_mph;
+  corner.design_engine_rpm = corner.rpm_high;
+  corner.design_thrust_lb = corner.rows.front().thrust_lb;
+  corner.design_advance_ratio = corner.rows.back().advance_ratio;
+  corner.design_efficiency = 0.95;
+  for (const PerformanceChart& chart : {sample_chart(), corner}) {
+    const std::filesystem::path dir = fresh_directory();
+    const std::filesystem::path path = dir / "PERFORMANCE.PDF";
+    ASSERT_EQ(write_performance_pdf(chart, path.string()).status, WriteStatus::kWritten);
+    const std::vector<std::string> overlaps = testing_fixture::overlapping_lines(path);
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first " << overlaps.front();
+  }
 }
 
 }  // namespace

@@ -425,6 +425,40 @@ class ResultFileTest(unittest.TestCase):
         self.assertIsInstance(r["elapsed_s"], float)
         self.assertEqual([n for n in os.listdir(self.dir) if ".part" in n], [])
 
+    def test_construction_verdict_of_a_kit(self):
+        # The tourer is fit to build; the default aircraft on a 96 in
+        # propeller at 2600 rpm has a supersonic tip and cannot hold level
+        # flight: its kit is still written, marked, and said once.
+        cases = (
+            (self.example("tourer-four-variables"), True, []),
+            (self.example("default-analysis").replace("RPMREF=", "TDMAX= .015  DIAM= 96.  RPMREF="),
+             False, ["THE AIRCRAFT CANNOT FLY LEVEL AT THE DESIGN POINT",
+                     "HELICAL TIP MACH NUMBER 1.022 AT THE DESIGN POINT (0.90 OR MORE)"]),
+        )
+        for text, fit, reasons in cases:
+            with self.subTest(fit=fit):
+                status, console = run(self.dir, text)
+                self.assertEqual(status, 0)
+                r = result(self.dir)
+                self.assertEqual(r["construction"], {"ok": fit, "reasons": reasons})
+                self.assertIn("BLADE.PDF", [f["name"] for f in r["files"] if f["written"]])
+                lines = [l.strip() for l in console.splitlines()]
+                said = [i for i, l in enumerate(lines) if "NOT FOR CONSTRUCTION" in l]
+                listed = max(i for i, l in enumerate(lines) if l.startswith(("BLADE DRAWINGS WRITTEN",
+                                                                            "PERFORMANCE FILES WRITTEN")))
+                if fit:
+                    self.assertEqual(said, [])
+                else:
+                    self.assertEqual(said, [listed + 1])
+                    self.assertEqual(lines[listed + 1], "*** NOT FOR CONSTRUCTION: " + "; ".join(reasons))
+                with open(os.path.join(self.dir, "BLADE.STL"), "rb") as f:
+                    header = f.read(80).decode("ascii")
+                self.assertEqual("NOT FOR CONSTRUCTION" in header, not fit)
+                if shutil.which("pdftotext"):
+                    page = subprocess.run(["pdftotext", "-f", "2", "-l", "2", os.path.join(self.dir, "BLADE.PDF"),
+                                           "-"], capture_output=True, text=True).stdout
+                    self.assertEqual("NOT FOR CONSTRUCTION" in page, not fit)
+
     def test_analysis_run(self):
         text = self.example("default-analysis").replace("RPMREF=", "NB= 3  RPMREF=")
         status, _ = run(self.dir, text)
