@@ -68,6 +68,7 @@ struct RunRecord {
   std::vector<std::string> notes;  // notes and warnings after the final design
   std::vector<RecordedFile> files;
   std::optional<double> elapsed_seconds;
+  nlohmann::ordered_json summary;  // the answer of a reported design (null without one)
 };
 
 // Keeps the printed designs of a run in its record: the first initial

@@ -57,6 +57,11 @@ struct ModelMemory {
   // The full-throttle performance of the last final design printed
   // (computed only then, so a silent evaluation never touches it).
   PerformanceReport performance;
+  // An analysis that calibrated its drag area from VELREF: the drag area
+  // found (0 when none was) and, unless NOPERF, the full-throttle
+  // performance of the same design with it.
+  double calibrated_ADRAG = 0.0;
+  PerformanceReport calibrated_performance;
 };
 
 struct Model {

@@ -283,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
              " *** RUN ENDED IN THE INPUT COMMANDER AT THE USER'S REQUEST: NO DESIGN EVALUATED ***", 0,
              Ending::kElapsed, "0\n"},
     BadInput{"main_menu_reads_the_whole_answer", "JUST A TITLE\n", 0, Where::kConsole,
-             "\n** Error.. Enter a valid number from 0 to 5 **\n> \n** Error.. Enter a valid number from 0 to 5 **\n"
-             "> \n** Error.. Enter a valid number from 0 to 5 **\n> \n", 0, Ending::kElapsed, "10\n1x\n1.5\n0\n"},
+             "\n** Error.. Enter a valid number from 0 to 6 **\n> \n** Error.. Enter a valid number from 0 to 6 **\n"
+             "> \n** Error.. Enter a valid number from 0 to 6 **\n> \n", 0, Ending::kElapsed, "10\n1x\n1.5\n0\n"},
     BadInput{"read_from_a_directory", "T\nREAD= 7\n", 2, Where::kOutput,
              " *** INPUT FILE ERROR: UNIT  7  FILE BAD, MISSING OR CLOSED", 0, Ending::kElapsed, "",
              [](const ProgramRunner& p) { std::filesystem::create_directories(p.dir() / "fort.7"); }},

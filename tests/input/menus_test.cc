@@ -105,7 +105,7 @@ TEST_F(SessionTest, MainMenuAnswers) {
     std::int32_t MODE = 3;
     EXPECT_EQ(modes_.main_menu(*commander_, MODE), c.step) << c.keys;
     EXPECT_EQ(MODE, 0) << c.keys;
-    EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 5 **"), c.errors)
+    EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 6 **"), c.errors)
         << c.keys;
     EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 1) << c.keys;
   }
@@ -127,6 +127,7 @@ TEST_F(SessionTest, MainMenuScreen) {
             "3 - User choice menu with data definition and input\n"
             "4 - Poweruser command/variable direct input mode\n"
             "5 - Write input data definitions to file INPUT.DEF\n"
+            "6 - Save the current inputs to file INPUT.SAVED (an INPUT to run again)\n"
             "\n"
             "> \n");
 }
@@ -208,8 +209,8 @@ TEST_F(SessionTest, OptionZeroQuits) {
 }
 
 TEST_F(SessionTest, InvalidAnswersAreAskedAgainWithoutTheMenu) {
-  EXPECT_EQ(run("", "6\nA\n\n1\n"), SchemaOutcome::kRun);
-  EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 5 **\n> \n"), 3);
+  EXPECT_EQ(run("", "7\nA\n\n1\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 6 **\n> \n"), 3);
   EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 1);
   EXPECT_EQ(nerr_, 0);  // menu answers are not input errors
 }
@@ -278,10 +279,13 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   EXPECT_NE(console().find("\n  IOPT              (    4)              INTEGER"),
             std::string::npos);
   EXPECT_NE(console().find("Enter integer numeric data.\n"
-                           "Enter a semicolon to skip or terminate input.\n\nIOPT= \n"),
+                           "Enter a semicolon to skip or terminate input.\n"
+                           "IOPT takes up to 4 values: the entry ends when it has 4, or earlier "
+                           "at a semicolon (;).\n\nIOPT= \n"),
             std::string::npos);
   EXPECT_NE(console().find("Enter decimal numeric data.\n"
-                           "Enter a semicolon to skip or terminate input.\n\nDIAM= \n"),
+                           "Enter a semicolon to skip or terminate input.\n"
+                           "DIAM takes 1 value: the entry ends with it.\n\nDIAM= \n"),
             std::string::npos);
   EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 2);
 }

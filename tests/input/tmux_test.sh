@@ -81,7 +81,7 @@ expect_row 6 "0 - Exit this run immediately"
 
 # An answer out of range is reported and asked again without the menu.
 type_line "7"
-wait_for "** Error.. Enter a valid number from 0 to 5 **"
+wait_for "** Error.. Enter a valid number from 0 to 6 **"
 
 # User-choice mode: the numbered group menu; group 7 of 6 is refused.
 type_line "3"
