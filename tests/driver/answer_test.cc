@@ -187,6 +187,36 @@ TEST(CalibrationRun, SaysWhichDragAreaEachFigureUsesAndReportsNoViolation) {
   EXPECT_EQ(r["summary"]["top_speed_mph"], a["top_speed_mph"]);
 }
 
+// The note on a diameter that moved far from its start gives the final
+// design's size factor, 1.005 - 30^-XS with XS = (D - 0.2 D0) / (D0 - 0.2 D0)
+// for the default blade's root at 0.2 of the radius, and the one it would
+// have from its own diameter (XS = 1).
+TEST(SizeFactorNote, GivesBothFactors) {
+  ProgramRunner program("size_factor");
+  program.write_file("INPUT", example_input("cafe-three-variables"));
+  ASSERT_EQ(program.run("", "--batch"), 0);
+  const json r = json::parse(program.file("RESULT.JSON"));
+  const double D = r["summary"]["diameter_in"].get<double>();
+  const double start = 52.0;
+  const double XS = (D - 0.2 * start) / (start - 0.2 * start);
+  char here[16];
+  char own[16];
+  std::snprintf(here, sizeof here, "%.4f", 1.005 - std::pow(30.0, -XS));
+  std::snprintf(own, sizeof own, "%.4f", 1.005 - 1.0 / 30.0);
+  std::string notes;
+  for (const json& line : r["notes"]) notes += line.get<std::string>() + " ";
+  std::string words;  // the note's lines joined, their indents folded
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i] == ' ' && !words.empty() && words.back() == ' ') continue;
+    words += notes[i];
+  }
+  EXPECT_NE(words.find(std::string("Its size factor here is ") + here +
+                       "; analysed from its own diameter it would be " + own + "."),
+            std::string::npos)
+      << words;
+  EXPECT_STREQ(own, "0.9717");
+}
+
 // Inputs typed at the keyboard are kept in INPUT.TYPED whatever the run
 // comes to, and the last console line says so; the file run as INPUT gives
 // the same design.

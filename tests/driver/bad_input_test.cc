@@ -155,6 +155,21 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
              Where::kOutput, "PARENTHESIS MISSING OR TOO MANY SUBSCRIPTS", 2},
     BadInput{"option_flag_seven", records({"T\nCONTROL\nIOPT= 7 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
              Where::kOutput, " ERROR...   IOPT=  7 IS AN INVALID OPTION FLAG", 1},
+    // Freed variables need a merit: the message says which to choose.
+    BadInput{"freed_variables_without_merit", records({"T\nCONTROL\nIOPT= 2 3\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput,
+             " ***ERROR...NPAYOFF=  0 IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES\n"
+             "     Freed variables (IOPT) need a merit to maximise: NPAYOFF= 1 (CAFE score),\n"
+             "     2 (speed) or 3 (miles per gallon), in the group CONTROL.", 1},
+    // Plain words under the messages that puzzle most; the counts stay.
+    BadInput{"lower_case_name", records({"T\nDESVAR\nRPMREF= 2600.\ndiam= 60.\nEOF\n"}), 2,
+             Where::kOutput,
+             " ***ERROR.. UNRECOGNIZED CHARACTER d AT COLUMN  2 ABOVE. ASCII CODE= 64 (HEX)\n"
+             " Names and commands are in capitals: write DIAM, not diam.\n \n", 5},
+    BadInput{"decimal_comma", records({"T\nDESVAR\nRPMREF= 2600. DIAM= 60,5\nEOF\n"}), 2,
+             Where::kOutput,
+             "...TOTAL DIMENSION    1 EXCEEDED. 5\n"
+             " A decimal point is required: write 60.5, not 60,5.\n \n", 1},
     BadInput{"design_variable_twice", records({"T\nCONTROL\nIOPT= 1 1 2 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
              Where::kOutput, " ***ERROR...IOPT(2)= 1 FREES THE SAME DESIGN VARIABLE AS IOPT(1)", 1},
     BadInput{"design_variable_outside_limits",

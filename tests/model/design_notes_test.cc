@@ -177,6 +177,23 @@ TEST_F(DesignNotesTest, EachNoteAppearsExactlyBeyondItsThreshold) {
   }
 }
 
+// A line search that ran out of evaluations names MAXFUN, which is no
+// input: the note says in plain words what the limit is and what happened.
+TEST_F(DesignNotesTest, MaxfunIsExplainedInPlainWords) {
+  SqpResult outcome;
+  outcome.status = SqpStatus::kLineSearchFailed;
+  outcome.line_search_limit = 30;
+  const std::vector<DesignNote> notes = design_notes(s_, &outcome);
+  ASSERT_EQ(notes.size(), 1u);
+  std::string text;
+  for (const std::string& line : notes[0].lines) text += line + " ";
+  EXPECT_NE(text.find("needed more than MAXFUN= 30 evaluations in one line search. MAXFUN is "
+                      "the optimiser's own limit, not an input: along its last search direction "
+                      "it tried 30 steps without finding a better design, so it stopped there."),
+            std::string::npos)
+      << text;
+}
+
 // The rows the notes judge are the rows the optimiser's problem loads: the
 // same order and the same constraint values as the printed table.
 TEST_F(DesignNotesTest, ConstraintRowsAgreeWithTheProblem) {
