@@ -217,8 +217,12 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
                            RunRecord& record) {
   SchemaOutcome outcome = DEMOIN(model.s, commander, errors);
   record.inputs = read_inputs(model.s);
-  if (commander.typed_save) {
-    const SaveResult& saved = *commander.typed_save;
+  // The files of inputs the commander wrote, each named once (the last
+  // save of a name tells).
+  std::vector<SaveResult> saves = commander.saves;
+  if (commander.typed_save) saves.push_back(*commander.typed_save);
+  for (const SaveResult& saved : saves) {
+    std::erase_if(record.files, [&](const RecordedFile& f) { return f.name == saved.name; });
     record.files.push_back({saved.name, saved.written, saved.written ? "" : saved.reason});
   }
   if (outcome == SchemaOutcome::kQuit) return InputResult::kQuit;

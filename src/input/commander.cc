@@ -150,6 +150,7 @@ bool Commander::save_inputs(std::string_view file, std::string& reason) {
   }
   const SaveResult result =
       save_input_file(units_.directory(), file, saved_input_text(*schema_, title_));
+  saves.push_back(result);
   reason = result.reason;
   return result.written;
 }

@@ -380,6 +380,8 @@ class Commander {
   // The typed inputs kept at the end of the input, when anything was typed
   // (the client writes them; the driver names the file at the end).
   std::optional<SaveResult> typed_save;
+  // Every save of the current inputs asked for (SAVE, menu option 6).
+  std::vector<SaveResult> saves;
 
   // ---- Commander state (shared by every operation of the commander) ----
   InputRecord rec;       // the current record and the scan position in it

@@ -65,6 +65,10 @@ TEST(AnswerBlock, EndsEveryRunThatReportsADesignAndNoOther) {
        " THE ANSWER: THE ANALYSED DESIGN",
        "128.33 MPH AT FULL THROTTLE, 2700.0 ENGINE RPM (RPM-LIMITED)",
        "465. FT/MIN AT 90.0 MPH AT 5000. FT"},
+      {"analysis that saves its inputs",
+       "SAVED\nCONTROL\nNPAYOFF= 1\nDESVAR\nRPMREF= 2600.0\nSAVE\nEOF\n", 0,
+       " THE ANSWER: THE ANALYSED DESIGN",
+       "113.27 MPH AT FULL THROTTLE, 2800.0 ENGINE RPM (RPM-LIMITED)", ""},
       {"input errors", "ERRORS\nDESVAR\nRPMREF= 2600. DIAM= -5.\nEOF\n", 2, "", "", ""},
       {"title only, keyboard ended", "ONLY A TITLE\n", 2, "", "", ""},
   };
@@ -121,6 +125,9 @@ TEST(AnswerBlock, EndsEveryRunThatReportsADesignAndNoOther) {
     for (const json& name : s["files"]) {
       EXPECT_TRUE(std::filesystem::exists(program.dir() / name.get<std::string>())) << name;
     }
+    const bool saves = c.input.find("\nSAVE\n") != std::string::npos;
+    EXPECT_EQ(std::find(s["files"].begin(), s["files"].end(), "INPUT.SAVED") != s["files"].end(),
+              saves);
     EXPECT_EQ(s["files"].front(), "OUTPUT");
     EXPECT_EQ(s["files"].back(), "RESULT.JSON");
   }
