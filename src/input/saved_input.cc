@@ -135,10 +135,6 @@ SaveResult save_input_file(const std::string& directory, std::string_view name,
     done += static_cast<std::size_t>(n);
   }
   int error = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
