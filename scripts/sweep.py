@@ -16,11 +16,23 @@ GROUP.NAME (for example DESVAR.ADRAG). A result is a key of RESULT.JSON: a
 dotted path from the top, or a bare key looked up in the final design's
 blocks (geometry, performance, payoff) and then at the top level.
 
+A value may be a whole table: its numbers separated by blanks, the tables by
+commas. Two engines' power curves over the same RPMTAB, for example:
+
+    scripts/sweep.py examples/pitch-for-mpg/INPUT \
+        --set "HPTAB=35 46 55 60,38 50 60 66"
+
+The table shows the swept inputs and the figures asked with --show (by
+default the speed, diameter, pitch and rpm of the final design); a point that
+did not end with status 0 is named on standard error. --csv FILE also writes
+the table as CSV, numbers at full precision.
+
 Uses the Python standard library only.
 """
 
 import argparse
 import concurrent.futures
+import csv
 import itertools
 import json
 import os
@@ -46,7 +58,7 @@ GROUPS = {
     "SFCTAB": "TABLES",
 }
 
-DEFAULT_SHOW = "exit_status,outcome,velocity_mph,diameter_in,pitch_in,engine_rpm,miles_per_gallon,cafe_score"
+DEFAULT_SHOW = "velocity_mph,diameter_in,pitch_in,engine_rpm"
 
 # Characters that start a comment in INPUT.
 COMMENT = re.compile(r"[!@#%^|\\><?].*")
@@ -144,6 +156,24 @@ def cell(value):
     return str(value)
 
 
+def csv_cell(value):
+    """A value as CSV holds it: numbers at full precision, nothing for none."""
+    if value is None:
+        return ""
+    if isinstance(value, float):
+        return repr(value)
+    if isinstance(value, (list, dict)):
+        return json.dumps(value)
+    return str(value)
+
+
+def write_csv(path, header, rows):
+    with open(path, "w", newline="") as f:
+        writer = csv.writer(f)
+        writer.writerow(header)
+        writer.writerows(rows)
+
+
 def print_table(header, rows, out):
     widths = [max(len(h), *(len(r[i]) for r in rows)) for i, h in enumerate(header)]
     out.write("  ".join(h.rjust(w) for h, w in zip(header, widths)).rstrip() + "\n")
@@ -167,6 +197,8 @@ def main(argv=None):
                         help="runs at a time (default: the number of processors)")
     parser.add_argument("--keep", metavar="DIR",
                         help="keep each point's directory under DIR (default: removed at the end)")
+    parser.add_argument("--csv", metavar="FILE",
+                        help="also write the table to FILE as CSV, numbers at full precision")
     args = parser.parse_args(argv)
 
     try:
@@ -199,6 +231,14 @@ def main(argv=None):
     rows = [[v for _, _, v in point] + [cell(lookup(result, key)) for key in show]
             for point, result in zip(points, results)]
     print_table(header, rows, sys.stdout)
+    if args.csv:
+        write_csv(args.csv, header, [[v for _, _, v in point] + [csv_cell(lookup(result, key)) for key in show]
+                                     for point, result in zip(points, results)])
+    for i, (point, result) in enumerate(zip(points, results)):
+        if result.get("exit_status") != 0:
+            sys.stderr.write("point %d (%s): exit status %s, %s\n" % (
+                i + 1, " ".join("%s=%s" % (n, v) for _, n, v in point), result.get("exit_status"),
+                result.get("outcome")))
     return 0 if all(r.get("exit_status") == 0 for r in results) else 1
 
 

@@ -15,7 +15,20 @@ namespace {
 constexpr const char* kDescription =
     "HELIXOR designs a fixed-pitch propeller for a light aircraft. It reads the file\n"
     "INPUT of the working directory (or of DIR), writes OUTPUT and RESULT.JSON there,\n"
-    "and talks to you on the terminal.";
+    "and talks to you on the terminal.\n"
+    "\n"
+    "INPUT is a title line, then inputs by name in groups, in capitals:\n"
+    "  MY AIRCRAFT\n"
+    "  DESVAR\n"
+    "  ADRAG= 1.6  ALT= 7500.  DIAM= 62.  PITCH= 60.  RPMREF= 2650.\n"
+    "  EOF\n"
+    "A group name (CONTROL, DESVAR, LIMITS, TABLES, BLADE, SHOP) makes its inputs\n"
+    "current; each input is its name, = and its values; ! starts a comment; EOF or\n"
+    "RUN starts the run. Units: lengths in inches (DIAM, PITCH, CHORD), altitudes\n"
+    "in feet, speeds in mph, drag area in square feet, power in hp, weight in lb,\n"
+    "span in feet, fuel consumption in lb/hp/h, engine speeds in rpm.\n"
+    "Examples to start from are in the folder examples/ (one INPUT each); the\n"
+    "README explains every input, the menus and the files written.";
 
 constexpr const char* kFooter =
     "Exit status:\n"

@@ -10,7 +10,6 @@
 #include "model/performance.h"
 #include "state/design_state.h"
 #include "support/fields.h"
-#include "support/routing.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -78,7 +77,7 @@ std::string trial_report(const Model& model, int print_flag, std::span<const dou
     std::vector<DesignNote> notes = design_notes(copy, nullptr);
     if (auto note = level_flight_note(trial)) notes.push_back(*note);
     write_design_notes(sink, copy.io, notes);
-    Routing(sink, copy.io).each([&](int unit) { write_performance(trial, unit); });
+    write_full_throttle_tables(trial);
   }
   sink.flush_all();
   return output.str() + "\n" + console.str();

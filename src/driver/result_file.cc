@@ -582,6 +582,7 @@ json result_json(const RunRecord& record) {
       {"program_version", std::string(kProgramVersion)},
   };
   for (auto block : kRunBlocks) result.update(block(record));
+  result["summary"] = record.summary;
   return result;
 }
 

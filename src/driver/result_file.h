@@ -72,6 +72,7 @@ struct RunRecord {
   std::optional<ConstructionVerdict> construction;  // of the reported design
   std::vector<RecordedFile> files;
   std::optional<double> elapsed_seconds;
+  nlohmann::ordered_json summary;  // the answer of a reported design (null without one)
 };
 
 // Keeps the printed designs of a run in its record: the first initial

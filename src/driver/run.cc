@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 
 #include "drawing/blade_drawing.h"
 #include "drawing/performance_files.h"
+#include "driver/answer.h"
 #include "driver/blade_files.h"
 #include "driver/finite_report.h"
 #include "driver/performance_chart.h"
@@ -225,6 +227,14 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
                            RunRecord& record) {
   SchemaOutcome outcome = DEMOIN(model.s, commander, errors);
   record.inputs = read_inputs(model.s);
+  // The files of inputs the commander wrote, each named once (the last
+  // save of a name tells).
+  std::vector<SaveResult> saves = commander.saves;
+  if (commander.typed_save) saves.push_back(*commander.typed_save);
+  for (const SaveResult& saved : saves) {
+    std::erase_if(record.files, [&](const RecordedFile& f) { return f.name == saved.name; });
+    record.files.push_back({saved.name, saved.written, saved.written ? "" : saved.reason});
+  }
   if (outcome == SchemaOutcome::kQuit) return InputResult::kQuit;
   if (outcome == SchemaOutcome::kEnded) return InputResult::kEnded;
   PPINP(model, errors);
@@ -234,6 +244,28 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
 // Writes a message line, after an empty line, to OUTPUT and the console.
 void report_on_both(Units& units, const IoControl& io, std::string_view message) {
   Routing(units, io).lines({"", message});
+}
+
+// The plain words under the missing-INPUT message: what was not found and
+// where examples of the file are.
+std::vector<std::string> missing_input_lines(const std::string& directory, bool opened) {
+  std::error_code error;
+  const std::filesystem::path here =
+      std::filesystem::absolute(directory.empty() ? "." : directory, error);
+  std::string where = error ? directory : here.lexically_normal().string();
+  if (where.size() > 1 && where.back() == '/') where.pop_back();
+  std::string examples = "the examples/ folder of HELIXOR";
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path folder = program.parent_path() / "../../examples";
+    if (std::filesystem::is_directory(folder, error)) {
+      examples = std::filesystem::weakly_canonical(folder, error).string();
+    }
+  }
+  return {opened ? " The file INPUT in " + where + " is empty."
+                 : " No file named INPUT was found in " + where + ".",
+          " Write one (a title line, then the inputs), or copy one from " + examples +
+              "; see the README."};
 }
 
 // The line that ends a run whose inputs had errors.
@@ -288,17 +320,35 @@ void record_file(RunRecord& record, std::string name, const WriteResult& result)
   record.files.push_back({std::move(name), written, written ? "" : result.message});
 }
 
+// The answer of the reported design: written on OUTPUT and kept in the
+// record; returns its lines for the console (without their leading blank).
+std::vector<std::string> report_answer(const Model& model, RunRecord& record, bool optimised,
+                                       const std::vector<DesignNote>& notes) {
+  if (!record.final_design) return {};
+  std::vector<std::string> files = model.units.files_written();
+  for (const RecordedFile& file : record.files) {
+    if (file.written) files.push_back(file.name);
+  }
+  files.emplace_back(kResultFileName);
+  const AnswerFacts facts =
+      answer_facts(model, *record.final_design, optimised, notes, std::move(files));
+  std::vector<std::string> lines = answer_lines(facts);
+  for (const std::string& line : lines) model.units.write(model.s.io.IOUT, line);
+  record.summary = answer_json(facts);
+  for (std::string& line : lines) line.erase(0, line.empty() ? 0 : 1);
+  return lines;
+}
+
 // Everything between the title and the closing: input, then the evaluation
 // or the optimisation of the design. Leaves the console lines about the
 // drawing files in drawing_notes.
-RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& units,
-                            RunSummary& summary, std::vector<std::string>& drawing_notes,
-                            RunRecord& record) {
+RunEnd evaluate_input(DesignState& state, PropellerSolver& solver, Units& units,
+                      RunSummary& summary, std::vector<std::string>& drawing_notes,
+                      RunRecord& record, Commander& commander) {
   IoControl& io = state.io;
   Model model(state, units);
   DesignCapture capture(record);
   model.observer = &capture;
-  Commander commander(units, io);
   std::int32_t errors = 0;
   InputResult input = prepare_inputs(model, commander, errors, record);
   check_interrupt(units);
@@ -342,7 +392,7 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   record.construction = verdict;
   // The full-throttle performance of that design follows its notes.
   if (model.memory.performance.computed) {
-    Routing(units, io).each([&](int unit) { write_performance(model, unit); });
+    write_full_throttle_tables(model);
     record.performance = model.memory.performance;
   }
   // Its take-off from the strip, with the table or without it.
@@ -385,6 +435,9 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   if (!verdict.fit() && blade_drawings_due(state.airfoil.TDMAX, io.PRFLAG)) {
     drawing_notes.push_back(not_for_construction_line(verdict));
   }
+  // The answer closes OUTPUT's report; the console shows it last.
+  std::vector<std::string> answer = report_answer(model, record, optimised, notes);
+  drawing_notes.insert(drawing_notes.begin(), answer.begin(), answer.end());
   summary.evaluations = state.run.NRUN;
   summary.optimised = optimised;
   for (const DesignNote& note : notes) {
@@ -404,6 +457,33 @@ int end_stopped_run(Units& units, const IoControl& io, const RunStop& stop,
   units.reset_colours();
   units.close_all();
   return stop.status;
+}
+
+// The closing line of a run that ends after typed inputs: where they are
+// kept (or why they could not be). On OUTPUT now, on the console last.
+void close_typed_inputs(Units& units, const IoControl& io, const Commander& commander,
+                        std::vector<std::string>& console_lines) {
+  if (!commander.typed_save) return;
+  const SaveResult& saved = *commander.typed_save;
+  const std::string line = saved.written
+                               ? " *** THE INPUTS OF THIS RUN, AS TYPED, ARE SAVED IN " +
+                                     saved.name + ": COPY IT TO INPUT TO RUN THEM AGAIN ***"
+                               : " *** THE INPUTS TYPED IN THIS RUN COULD NOT BE SAVED IN " +
+                                     saved.name + ": " + saved.reason + " ***";
+  units.write(io.IOUT, "");
+  units.write(io.IOUT, line);
+  console_lines.push_back(line.substr(1));
+}
+
+// Input and evaluation, then the closing line about typed inputs.
+RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& units,
+                            RunSummary& summary, std::vector<std::string>& drawing_notes,
+                            RunRecord& record) {
+  Commander commander(units, state.io);
+  const RunEnd end =
+      evaluate_input(state, solver, units, summary, drawing_notes, record, commander);
+  close_typed_inputs(units, state.io, commander, drawing_notes);
+  return end;
 }
 
 // The run once OUTPUT is open: the title, input and evaluation, then the
@@ -447,8 +527,11 @@ int run_from_title(Units& units, DesignState& state, PropellerSolver& solver, Ru
     // INPUT.
     check_interrupt(units);
     report_on_both(units, io, " *** INPUT FILE NOT ASSIGNED ***");
+    const std::vector<std::string> plain = missing_input_lines(units.directory(), input_opened);
+    Routing(units, io).lines(plain);
     record.outcome = RunOutcome::kInputMissing;
     record.messages = {"*** INPUT FILE NOT ASSIGNED ***"};
+    for (const std::string& line : plain) record.messages.push_back(line.substr(1));
     end = RunEnd{kExitInputErrors, false};
   }
   int status = end.status;

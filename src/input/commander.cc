@@ -6,6 +6,7 @@
 #include "input/names.h"
 #include "input/passes.h"
 #include "input/readx.h"
+#include "input/saved_input.h"
 #include "input/value_parser.h"
 #include "support/fields.h"
 
@@ -27,6 +28,11 @@ OfferOutcome Modes::nmtch_mode(Commander&, Variable&) { return OfferOutcome::kSk
 Commander::Commander(Units& units, IoControl& io) : units_(units), io_(io) {}
 
 InputOutcome Commander::run(Schema& schema, std::int32_t& NERR) {
+  schema_ = &schema;
+  struct Unset {
+    const Schema*& schema;
+    ~Unset() { schema = nullptr; }
+  } unset{schema_};
   std::int32_t MODE = 0;
   const std::vector<Group>& groups = schema.groups();
   std::vector<Variable>& vars = schema.variables();
@@ -136,6 +142,18 @@ DeclOutcome Commander::READD(Variable& v) {
 }
 
 void Commander::settle_errors() { errors.settle(!files.keyboard_input()); }
+
+bool Commander::save_inputs(std::string_view file, std::string& reason) {
+  if (schema_ == nullptr) {
+    reason = "no inputs are being read";
+    return false;
+  }
+  const SaveResult result =
+      save_input_file(units_.directory(), file, saved_input_text(*schema_, title_));
+  saves.push_back(result);
+  reason = result.reason;
+  return result.written;
+}
 
 void Commander::switch_to_interactive() {
   settle_errors();

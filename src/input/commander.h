@@ -31,6 +31,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -313,6 +315,13 @@ class Modes {
   virtual OfferOutcome nmtch_mode(Commander& c, Variable& v);
 };
 
+// A file of inputs the commander wrote (or tried to write).
+struct SaveResult {
+  bool written = false;
+  std::string name;    // the file name
+  std::string reason;  // why it was not written
+};
+
 // The commander state for the run and the operations on it.
 class Commander {
  public:
@@ -359,6 +368,21 @@ class Commander {
   // (the input is about to leave it); at the keyboard they are dropped.
   void settle_errors();
 
+  // The title line of the client's INPUT, written first by a save.
+  void set_title(std::string_view title) { title_ = std::string(title); }
+  // Writes the current values of every declared variable as an INPUT file
+  // named file in the units' directory (only while run() is under way).
+  // Returns false, with the reason, when the file could not be written.
+  bool save_inputs(std::string_view file, std::string& reason);
+  // A record with something on it was typed at the keyboard as input.
+  void note_typed() { typed_ = true; }
+  bool typed() const { return typed_; }
+  // The typed inputs kept at the end of the input, when anything was typed
+  // (the client writes them; the driver names the file at the end).
+  std::optional<SaveResult> typed_save;
+  // Every save of the current inputs asked for (SAVE, menu option 6).
+  std::vector<SaveResult> saves;
+
   // ---- Commander state (shared by every operation of the commander) ----
   InputRecord rec;       // the current record and the scan position in it
   CurrentName name;      // the current input name
@@ -382,6 +406,9 @@ class Commander {
   Modes default_modes_;
   Modes* modes_ = &default_modes_;
   Pass pass_ = Pass::kInput;
+  const Schema* schema_ = nullptr;  // the schema run() walks
+  std::string title_;
+  bool typed_ = false;
 };
 
 }  // namespace helixor

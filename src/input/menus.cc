@@ -7,6 +7,7 @@
 
 #include "input/names.h"
 #include "input/reserved_names.h"
+#include "input/saved_input.h"
 #include "support/fields.h"
 
 namespace helixor {
@@ -28,6 +29,7 @@ constexpr std::string_view kMainMenu[] = {
     " 3 - User choice menu with data definition and input",
     " 4 - Poweruser command/variable direct input mode",
     " 5 - Write input data definitions to file INPUT.DEF",
+    " 6 - Save the current inputs to file INPUT.SAVED (an INPUT to run again)",
     " ",
     " > ",
 };
@@ -87,6 +89,15 @@ constexpr std::string_view kTypeHint[] = {
 };
 constexpr std::string_view kSemicolonHint = " Enter a semicolon to skip or terminate input.";
 // clang-format on
+
+// How many values the offered variable takes, and how its entry ends.
+std::string values_hint(const Variable& v) {
+  const std::string name(v.NAME.trimmed());
+  if (v.capacity() == 1) return " " + name + " takes 1 value: the entry ends with it.";
+  const std::string n = std::to_string(v.capacity());
+  return " " + name + " takes up to " + n + " values: the entry ends when it has " + n +
+         ", or earlier at a semicolon (;).";
+}
 
 // A walk ended with 0 at the skip prompt goes past every group.
 constexpr std::int32_t kPastLastGroup = std::numeric_limits<std::int32_t>::max() / 2;
@@ -199,8 +210,12 @@ ModeStep MenuModes::main_menu(Commander& c, std::int32_t& MODE) {
         return start_command_mode(c, MODE);
       case 5:
         return start_definitions(c, MODE);
+      case 6:
+        report_save(c, kSavedInputName, kConsole);
+        units.pause();
+        return ModeStep::kMainMenu;
       default:
-        units.write(kConsole, " ** Error.. Enter a valid number from 0 to 5 **");
+        units.write(kConsole, " ** Error.. Enter a valid number from 0 to 6 **");
         units.write(kConsole, " > ");
         break;
     }
@@ -421,6 +436,7 @@ void MenuModes::offer(Commander& c, Variable& v) {
   list_values(c, c.files.EUNIT(), v);
   units.write(kConsole, kTypeHint[static_cast<std::size_t>(v.type())]);
   units.write(kConsole, kSemicolonHint);
+  units.write(kConsole, values_hint(v));
   units.write(kConsole, " ");
   const std::string prompt = Line(" ").a(v.NAME.trimmed()).a("= ").str();
   units.write(c.files.EUNIT(), prompt);

@@ -7,6 +7,7 @@
 
 #include "input/names.h"
 #include "input/record_reader.h"
+#include "input/saved_input.h"
 #include "input/value_parser.h"
 #include "support/fields.h"
 
@@ -36,7 +37,7 @@ constexpr std::array<std::string_view, 17> kHelpPage1 = {
     "SPACE CHARACTERS: , : ; =",
 };
 
-constexpr std::array<std::string_view, 7> kHelpPage2 = {
+constexpr std::array<std::string_view, 8> kHelpPage2 = {
     "List dimension sizes: SIZE",
     "List input names for CURRENT GROUP: MENU",
     "List names and values within CURRENT GROUP: VALU",
@@ -44,6 +45,7 @@ constexpr std::array<std::string_view, 7> kHelpPage2 = {
     "Note: MENU, SIZE and VALU listed on ECHO file unit only",
     "Set input record length: LRECRD",
     "Special debugging flag: NPRINT",
+    "Save the current inputs as an INPUT file: SAVE (file INPUT.SAVED)",
 };
 // clang-format on
 
@@ -88,7 +90,7 @@ void report_command_error(Commander& c, CommandError form, std::string_view mess
   Units& units = c.units();
   switch (form) {
     case CommandError::kAtName:
-      report_at(c, c.name.NAMBEG(), message);
+      report_at(c, c.name.NAMBEG(), message, capitals_hint(c, c.name.NAMBEG()));
       break;
     case CommandError::kLine:
       units.write(c.files.EUNIT(), message);
@@ -323,6 +325,9 @@ std::optional<ReadxOutcome> Readx::dispatch(Reserved what) {
     case Reserved::kHelp:
       help();
       return std::nullopt;
+    case Reserved::kSave:
+      save();
+      return std::nullopt;
     case Reserved::kMenu:
     case Reserved::kValu:
     case Reserved::kDump:
@@ -486,6 +491,8 @@ void Readx::control_variable(Reserved which) {
       return;
   }
 }
+
+void Readx::save() { report_save(c_, kSavedInputName, c_.files.EUNIT()); }
 
 void Readx::help() {
   Units& units = c_.units();

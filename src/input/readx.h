@@ -65,6 +65,7 @@ class Readx {
   void control_variable(Reserved which);
   bool valid_unit(std::int32_t unit);
   void help();
+  void save();
   bool at_console() const { return c_.files.at_console(); }
 
   Commander& c_;

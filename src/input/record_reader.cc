@@ -85,6 +85,7 @@ RecordStatus ICREAD(Commander& c) {
     c.rec.load(text, len);
     if (c.rec.LAST() > 0 || interactive_entry(c)) break;
   }
+  if (c.files.keyboard_input() && c.rec.LAST() > 0) c.note_typed();
   c.rec.keep_column_one_blank(len);
   ICPRNT(c);
   if (units.last_read_cut()) {
@@ -99,7 +100,26 @@ RecordStatus ICREAD(Commander& c) {
   return RecordStatus::kOk;
 }
 
-void report_at(Commander& c, int column, std::string_view message) {
+std::string capitals_hint(const Commander& c, int column) {
+  auto lower = [](char ch) { return ch >= 'a' && ch <= 'z'; };
+  auto in_word = [&](char ch) {
+    return lower(ch) || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+  };
+  const int last = c.rec.LAST();
+  if (column < 1 || column > last || !lower(c.rec.at(column))) return "";
+  if (column > 1 && in_word(c.rec.at(column - 1))) return "";
+  std::string typed;
+  for (int k = column; k <= last && in_word(c.rec.at(k)) && typed.size() < 16; ++k) {
+    typed.push_back(c.rec.at(k));
+  }
+  std::string upper = typed;
+  for (char& ch : upper) {
+    if (lower(ch)) ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return "Names and commands are in capitals: write " + upper + ", not " + typed + ".";
+}
+
+void report_at(Commander& c, int column, std::string_view message, std::string_view plain) {
   Units& units = c.units();
   if (c.files.OUNIT() != c.files.EUNIT()) units.write(c.files.EUNIT(), c.rec.text());
   const int caret = std::clamp(column, 2, kMaxRecord + 1);
@@ -110,6 +130,11 @@ void report_at(Commander& c, int column, std::string_view message) {
   std::string line = " ";
   line.append(message);
   units.write(c.files.EUNIT(), line);
+  if (!plain.empty()) {
+    std::string words = " ";
+    words.append(plain);
+    units.write(c.files.EUNIT(), words);
+  }
   units.write(c.files.EUNIT(), " ");
 }
 

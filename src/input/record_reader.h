@@ -23,8 +23,14 @@ void ICPRNT(Commander& c);
 
 // The three-line diagnostic: the record (when the output unit is not the
 // echo unit), the marker line with its caret under `column`, and `message`
-// (written after one blank), then an empty line.
-void report_at(Commander& c, int column, std::string_view message);
+// (written after one blank), then an empty line. A plain-words line, when
+// given, follows the message (also after one blank).
+void report_at(Commander& c, int column, std::string_view message, std::string_view plain = {});
+
+// The plain-words line for a name typed in lower case: the word of name
+// characters that starts at column, as it would be in capitals. Empty when
+// no lower-case letter starts there (or the letter continues a word).
+std::string capitals_hint(const Commander& c, int column);
 
 }  // namespace helixor
 

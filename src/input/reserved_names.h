@@ -29,6 +29,7 @@ enum class Reserved {
   kValu,
   kDump,
   kSize,
+  kSave,
 };
 
 struct ReservedName {
@@ -40,7 +41,7 @@ struct ReservedName {
 
 // The reserved names in the order they are compared; a reserved name hides
 // a group or variable of the same name.
-inline constexpr std::array<ReservedName, 15> kReservedNames = {{
+inline constexpr std::array<ReservedName, 16> kReservedNames = {{
     {"END", Reserved::kEnd, "Terminate group input and return to GROUP menu."},
     {"RUN", Reserved::kRun, "Start the program."},
     {"EOF", Reserved::kEof, ""},
@@ -56,6 +57,7 @@ inline constexpr std::array<ReservedName, 15> kReservedNames = {{
     {"VALU", Reserved::kValu, "List names and values within CURRENT GROUP."},
     {"DUMP", Reserved::kDump, "List names and values throughout ALL groups."},
     {"SIZE", Reserved::kSize, ""},
+    {"SAVE", Reserved::kSave, "Save the current inputs to the file INPUT.SAVED."},
 }};
 
 // The table's entry for an input name, or nullptr when the name is not

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "input/menus.h"
+#include "input/saved_input.h"
 
 namespace helixor {
 
@@ -86,8 +87,14 @@ SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR) {
   assert(declared);
   MenuModes modes(kProgramDefinitions);
   commander.set_modes(modes);
+  commander.set_title(s.label.TITLE);
   InputOutcome outcome = commander.run(schema, NERR);
   commander.reset_modes();  // the menus end with this call
+  // Whatever comes of the run, what was typed is kept.
+  if (commander.typed()) {
+    commander.typed_save = save_input_file(commander.units().directory(), kTypedInputName,
+                                           saved_input_text(schema, s.label.TITLE));
+  }
   switch (outcome) {
     case InputOutcome::kRun:
       return SchemaOutcome::kRun;

@@ -181,6 +181,12 @@ class Parser {
   void after_value(int col, int cls, bool repeat_done);
   bool next_record();
   void new_item_check();
+  // At a menu's prompt, the variable has taken as many values as it holds
+  // (and no repeat or parenthesis waits): its entry is complete.
+  bool entry_full() const {
+    return entry_at_menus(c_.pass()) && paren_ == Paren::kNone && !repeat_pending_ &&
+           lin() > v_.capacity();
+  }
 
   // ---- Values ----
   void number(int col, int cls);
@@ -204,10 +210,13 @@ class Parser {
     return Line(stars).a(c_.name.NAME16().view()).str();
   }
   char ch(int col) const { return c_.rec.at(col); }
-  void error(int col, std::string_view message) {
-    report_at(c_, col, message);
+  void error(int col, std::string_view message, std::string_view plain = {}) {
+    report_at(c_, col, message, plain);
     c_.errors.count();
   }
+  // A decimal comma splits a number in two: the plain-words line for the
+  // second half that begins at col, or empty when that is not the case.
+  std::string decimal_comma_hint(int col) const;
   void go_base() { state_ = base_; }
   // An error after which the rest of the record's values is ignored.
   void skip_rest() {
@@ -279,7 +288,7 @@ void Parser::run() {
     if (c_.rec.exhausted()) {
       end_of_record();
       if (ended_) break;
-      if (record_end_ends_list_) {
+      if (record_end_ends_list_ || entry_full()) {
         c_.rec.set_NEWNAM(NewName::kSkipRecord);
         break;
       }
@@ -926,14 +935,16 @@ void Parser::finish() {
 
 void Parser::unrecognized(int col) {
   const unsigned char code = static_cast<unsigned char>(ch(col));
-  error(col, Line("***ERROR.. UNRECOGNIZED CHARACTER ")
-                 .a(std::string(1, ch(col)))
-                 .a(" AT COLUMN")
-                 .i(col, 3)
-                 .a(" ABOVE. ASCII CODE= ")
-                 .a(hex2(code))
-                 .a(" (HEX)")
-                 .str());
+  error(col,
+        Line("***ERROR.. UNRECOGNIZED CHARACTER ")
+            .a(std::string(1, ch(col)))
+            .a(" AT COLUMN")
+            .i(col, 3)
+            .a(" ABOVE. ASCII CODE= ")
+            .a(hex2(code))
+            .a(" (HEX)")
+            .str(),
+        capitals_hint(c_, col));
 }
 
 void Parser::character_error(int col, std::string_view marker, std::string_view what,
@@ -964,13 +975,33 @@ void Parser::point_error(int col) {
   character_error(col, "**ERROR.. ", "...EXTRA DECIMAL POINT ", " ABOVE");
 }
 
+std::string Parser::decimal_comma_hint(int col) const {
+  auto digit = [](char x) { return x >= '0' && x <= '9'; };
+  const int last = c_.rec.LAST();
+  if (col < 3 || col > last || ch(col - 1) != ',' || !digit(ch(col - 2)) || !digit(ch(col))) {
+    return "";
+  }
+  int begin = col - 2;
+  while (begin > 1 && (digit(ch(begin - 1)) || ch(begin - 1) == '-' || ch(begin - 1) == '+')) {
+    --begin;
+  }
+  int end = col;
+  while (end < last && digit(ch(end + 1))) ++end;
+  const std::string whole(c_.rec.columns(begin, col - 1 - begin));
+  const std::string part(c_.rec.columns(col, end - col + 1));
+  return "A decimal point is required: write " + whole + "." + part + ", not " + whole + "," +
+         part + ".";
+}
+
 void Parser::total_exceeded(int col) {
-  error(col, Line(head("***ERROR.. "))
-                 .a("...TOTAL DIMENSION")
-                 .i(v_.capacity(), 5)
-                 .a(" EXCEEDED. ")
-                 .a(std::string(1, ch(col)))
-                 .str());
+  error(col,
+        Line(head("***ERROR.. "))
+            .a("...TOTAL DIMENSION")
+            .i(v_.capacity(), 5)
+            .a(" EXCEEDED. ")
+            .a(std::string(1, ch(col)))
+            .str(),
+        decimal_comma_hint(col));
   skip_rest();
 }
 

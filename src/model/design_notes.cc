@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <sstream>
 
+#include "model/drag_calibration.h"
 #include "model/report_text.h"
 #include "support/fields.h"
 #include "support/routing.h"
@@ -124,6 +125,10 @@ void violated_constraints(const DesignState& s, bool analysed, std::vector<Desig
     const double g = row.g();
     const bool violated = row.type == 0 ? std::abs(g) > kViolatedBy : g < -kViolatedBy;
     if (!violated || (analysed && row.name == "HPREQ")) continue;
+    // An analysis that calibrates the drag area holds no constraint: its
+    // VELREF row compares the measured speed with the model's, and the
+    // calibration block reports it as that comparison.
+    if (analysed && row.name == "VELREF" && drag_calibration_due(s)) continue;
     std::string text = "The design violates the constraint " + std::string(row.name) + ": " +
                        figure(row.value) + " where it must be " +
                        std::string(bound_word(row.type)) + " " + figure(row.limit) +
@@ -144,7 +149,10 @@ std::string optimiser_outcome(const SqpResult& r, const DesignState& s) {
       return "lost its curvature estimate (a pivot of the quasi-Newton matrix vanished)";
     case SqpStatus::kLineSearchFailed:
       return "needed more than MAXFUN= " + std::to_string(r.line_search_limit) +
-             " evaluations in one line search";
+             " evaluations in one line search. MAXFUN is the optimiser's own limit, not an "
+             "input: along its last search direction it tried " +
+             std::to_string(r.line_search_limit) +
+             " steps without finding a better design, so it stopped there";
     case SqpStatus::kWorkAreaTooShort:
       return "could not start: a work area is too short";
     case SqpStatus::kWrongDimensions:
@@ -197,6 +205,12 @@ void high_tip_mach(const DesignState& s, std::vector<DesignNote>& notes) {
   notes.push_back(note(NoteKind::kWarning, text));
 }
 
+// The size factor of a propeller analysed from its own diameter: the
+// diameter ratio of the size loss is then 1, and 1.005 - 30^-1 remains.
+constexpr double kSizeFactorAtStart = 1.005 - 1.0 / 30.0;
+
+std::string fixed4(double value) { return trimmed(Line().f(value, 12, 4).str()); }
+
 // The size factor compares the diameter with the starting one: a design
 // far from its start is best checked from its own diameter.
 void diameter_moved(const DesignState& s, std::vector<DesignNote>& notes) {
@@ -208,9 +222,11 @@ void diameter_moved(const DesignState& s, std::vector<DesignNote>& notes) {
       "The final diameter, " + figure(s.prop.DIAM) + " in, differs from the starting DIAM, " +
       figure(start) + " in, by " + percent(change) +
       "%. The size factor compares the diameter with the starting one, so the same propeller "
-      "analysed from its own diameter shows a few per cent more power required. Run again with "
-      "DIAM= " +
-      figure(s.prop.DIAM) + " to confirm the design.";
+      "analysed from its own diameter shows a few per cent more power required. Its size "
+      "factor here is " +
+      fixed4(s.point.SF) + "; analysed from its own diameter it would be " +
+      fixed4(kSizeFactorAtStart) + ". Run again with DIAM= " + figure(s.prop.DIAM) +
+      " to confirm the design.";
   notes.push_back(note(NoteKind::kNote, text));
 }
 

@@ -31,6 +31,34 @@ double level_flight_mph(Model& model, double ADRAG, ZbrentMemory& root) {
   return RPS * s.blade.DFT * J / MathConstants::FPSMPH;
 }
 
+// How to read the figures around the calibration: the VELREF row of the
+// constraint table compares the measured speed with the model's, and each
+// figure after the block says which drag area it uses.
+void write_calibration_reading(Model& model, const DragCalibration& calibration, int unit) {
+  const DesignState& s = model.s;
+  Units& units = model.units;
+  const double predicted = s.point.VMPH;
+  const double difference = (predicted - s.prop.VELREF) / s.prop.VELREF * 100.0;
+  units.write(unit, "");
+  units.write(unit, " MEASURED AGAINST PREDICTED: VELREF = " + figure(s.prop.VELREF) +
+                        " MPH MEASURED, " + figure(predicted) + " MPH");
+  units.write(unit, "     PREDICTED WITH ADRAG OF INPUT (" +
+                        trimmed(Line().f(difference, 8, 1).str()) +
+                        "%). THE VELREF ROW OF THE CONSTRAINT");
+  units.write(unit, "     TABLE IS THIS COMPARISON: AN ANALYSIS HOLDS NO CONSTRAINT.");
+  units.write(unit, " THE STATIC CONDITION ABOVE HOLDS FOR EITHER DRAG AREA: AT REST THE DRAG");
+  units.write(unit, "     AREA PLAYS NO PART. THE REPORT ABOVE AND THE NOTES BELOW USE ADRAG");
+  if (calibration.outcome == DragCalibrationOutcome::kFound && !s.performance.NOPERF) {
+    units.write(unit, "     OF INPUT; THE FULL-THROTTLE TABLE FOLLOWS FOR ADRAG OF INPUT AND THEN");
+    units.write(unit, "     FOR ADRAG FOR VELREF, THE ONE IN PERFORMANCE.CSV, PERFORMANCE.PDF");
+    units.write(unit, "     AND RESULT.JSON.");
+  } else if (!s.performance.NOPERF) {
+    units.write(unit, "     OF INPUT, AND SO DOES THE FULL-THROTTLE TABLE.");
+  } else {
+    units.write(unit, "     OF INPUT.");
+  }
+}
+
 }  // namespace
 
 bool drag_calibration_due(const DesignState& s) { return s.prop.VELREF > 0.0 && s.dv.NXX == 0; }
@@ -80,6 +108,7 @@ void write_drag_calibration(Model& model, const DragCalibration& calibration, in
                           " MPH at RPMREF: its level-flight speed");
     units.write(unit, "     runs from " + figure(calibration.slowest_mph) + " to " +
                           figure(calibration.fastest_mph) + " MPH. Check VELREF and RPMREF.");
+    write_calibration_reading(model, calibration, unit);
     units.write(unit, "");
     return;
   }
@@ -96,6 +125,7 @@ void write_drag_calibration(Model& model, const DragCalibration& calibration, in
     units.write(unit, " The drag area, sq ft, at which this propeller flies level at VELREF");
     units.write(unit, " at RPMREF: use it as ADRAG when designing a new propeller.");
   }
+  write_calibration_reading(model, calibration, unit);
   units.write(unit, "");
 }
 

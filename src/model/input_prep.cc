@@ -74,6 +74,9 @@ void check_model_inputs(Model& model, std::int32_t& IERR) {
                     .a(" IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES")
                     .str(),
                 IERR);
+    Routing(model.units, s.io)
+        .lines({"     Freed variables (IOPT) need a merit to maximise: NPAYOFF= 1 (CAFE score),",
+                "     2 (speed) or 3 (miles per gallon), in the group CONTROL."});
   }
 }
 

@@ -68,6 +68,11 @@ struct ModelMemory {
   // final design printed.
   TakeoffReport takeoff;
   TakeoffReport final_takeoff;
+  // An analysis that calibrated its drag area from VELREF: the drag area
+  // found (0 when none was) and, unless NOPERF, the full-throttle
+  // performance of the same design with it.
+  double calibrated_ADRAG = 0.0;
+  PerformanceReport calibrated_performance;
 };
 
 struct Model {

@@ -229,6 +229,19 @@ void write_design_closing(Model& model, const DesignClosing& closing, int unit) 
   record_design_closing(model, closing);
 }
 
+// A drag area found from VELREF is kept with the full-throttle performance
+// of the design flown with it, for the tables that follow the notes.
+void keep_calibration(Model& model, const DragCalibration& calibration) {
+  ModelMemory& memory = model.memory;
+  memory.calibrated_ADRAG = 0.0;
+  memory.calibrated_performance = PerformanceReport{};
+  if (calibration.outcome != DragCalibrationOutcome::kFound) return;
+  memory.calibrated_ADRAG = calibration.ADRAG;
+  if (memory.performance.computed) {
+    memory.calibrated_performance = performance_with_drag_area(model, calibration.ADRAG);
+  }
+}
+
 void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
   const DesignState& s = model.s;
   const IoControl& io = s.io;
@@ -237,6 +250,7 @@ void write_payoff(Model& model, double F, std::int32_t M, std::int32_t NEC) {
   if (io.PRFLAG == PrintFlag::kFinal && drag_calibration_due(s)) {
     closing.calibrated = true;
     closing.calibration = calibrate_drag_area(model);
+    keep_calibration(model, closing.calibration);
   }
   // The initial design has its payoff line on the console only; its closing
   // sections follow its report on OUTPUT.

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "model/chart.h"
 #include "model/operating_point.h"
 #include "model/power_balance.h"
+#include "model/report_text.h"
 #include "support/fields.h"
 #include "support/run_stop.h"
+#include "support/routing.h"
 
 namespace helixor {
 namespace {
@@ -382,9 +386,13 @@ void note(Units& units, int unit, std::initializer_list<std::string> lines) {
 
 }  // namespace
 
-void write_performance(Model& model, int unit) {
+namespace {
+
+// One full-throttle table with its summary and notes; drag_line, when not
+// empty, says under the heading which drag area the table uses.
+void write_table(Model& model, int unit, const PerformanceReport& report,
+                 std::string_view drag_line) {
   const DesignState& s = model.s;
-  const PerformanceReport& report = model.memory.performance;
   if (!report.computed) return;
   const FullThrottleTable& t = report.table;
   Units& units = model.units;
@@ -396,6 +404,7 @@ void write_performance(Model& model, int unit) {
       unit,
       Line(" FULL-THROTTLE PERFORMANCE AT").f(t.altitude, 8, 0).a(" FT DENSITY ALTITUDE").str());
   units.write(unit, " (THE ENGINE AT FULL THROTTLE; LEVEL FLIGHT WHERE THRUST EQUALS DRAG)");
+  if (!drag_line.empty()) units.write(unit, drag_line);
   units.write(unit, "");
   units.write(unit,
               "   SPEED  ENGINE    ETA  IDEAL  THRUST     DRAG   EXCESS    TIP   CLIMB  MARKS");
@@ -492,6 +501,61 @@ void write_performance(Model& model, int unit) {
           "TAKEN: THE BLADE MODEL PREDICTS MORE THAN MOMENTUM ALLOWS AT REST."});
   }
   units.write(unit, "");
+}
+
+}  // namespace
+
+void write_performance(Model& model, int unit) {
+  write_table(model, unit, model.memory.performance, "");
+}
+
+PerformanceReport performance_with_drag_area(Model& model, double ADRAG) {
+  DesignState& s = model.s;
+  const double given = s.prop.ADRAG;
+  PerformanceReport kept = std::move(model.memory.performance);
+  s.prop.ADRAG = ADRAG;
+  compute_performance(model);
+  s.prop.ADRAG = given;
+  PerformanceReport with_drag = std::move(model.memory.performance);
+  model.memory.performance = std::move(kept);
+  return with_drag;
+}
+
+void write_full_throttle_tables(Model& model) {
+  ModelMemory& memory = model.memory;
+  if (!memory.performance.computed) return;
+  const Routing both(model.units, model.s.io);
+  if (!memory.calibrated_performance.computed) {
+    both.each([&](int unit) { write_performance(model, unit); });
+    return;
+  }
+  const std::string given = " (WITH THE DRAG AREA OF INPUT, ADRAG = " +
+                            trimmed(Line().g(model.s.prop.ADRAG, 13, 6).str()) + " SQ FT)";
+  const std::string calibrated = " (WITH THE CALIBRATED DRAG AREA, ADRAG FOR VELREF = " +
+                                 trimmed(Line().g(memory.calibrated_ADRAG, 13, 6).str()) +
+                                 " SQ FT)";
+  both.each([&](int unit) {
+    write_table(model, unit, memory.performance, given);
+    write_table(model, unit, memory.calibrated_performance, calibrated);
+  });
+  // The calibrated drag area is the aircraft's as flown: its table is the
+  // one the files and the record keep.
+  memory.performance = std::move(memory.calibrated_performance);
+  memory.calibrated_performance = PerformanceReport{};
+}
+
+PerformanceNoteCount performance_note_count(const PerformanceReport& report) {
+  PerformanceNoteCount count;
+  if (!report.computed) return count;
+  const FullThrottleTable& t = report.table;
+  if (!t.level_flight) count.warnings += 1;
+  if (t.level_flight && !t.has_top_speed) count.notes += 1;
+  if (t.rpm_limited) count.notes += 1;
+  if (t.any_above_ideal) count.notes += 1;
+  const bool capped =
+      (!t.rows.empty() && t.rows.front().thrust_capped) || report.static_strip.thrust_capped;
+  if (capped) count.notes += 1;
+  return count;
 }
 
 }  // namespace helixor

@@ -52,6 +52,25 @@ void compute_performance(Model& model);
 // one unit.
 void write_performance(Model& model, int unit);
 
+// The full-throttle performance of the current design with the drag area
+// ADRAG in place of the input's (which the state keeps); the report kept
+// in the model memory stays as it was.
+PerformanceReport performance_with_drag_area(Model& model, double ADRAG);
+
+// Writes the final design's full-throttle tables on OUTPUT and the
+// console. After a drag-area calibration the table for the input's drag
+// area is followed by the one for the calibrated drag area, each headed by
+// the drag area it uses, and the calibrated one becomes the report kept in
+// the model memory (the one the files and the record take).
+void write_full_throttle_tables(Model& model);
+
+// The notes and warnings written under a full-throttle table.
+struct PerformanceNoteCount {
+  int notes = 0;
+  int warnings = 0;
+};
+PerformanceNoteCount performance_note_count(const PerformanceReport& report);
+
 // The warning that the design's level-flight search found no point where
 // thrust meets drag (induced drag, too little thrust at this rpm), or
 // nothing when it found one.

@@ -413,10 +413,27 @@ void Units::reset_colours() {
 }
 
 void Units::pause() {
-  if (batch_) return;
+  if (batch_ || pauses_skipped_) return;
+  // A user at a terminal learns at the first pause how to do without them.
+  if (terminal_ && !keyboard_ended_ && !pause_hint_shown_) {
+    write_console(" (Type c and Enter at a pause to skip the remaining pauses;");
+    write_console("  helixor --batch runs without any.)");
+    pause_hint_shown_ = true;
+  }
   write_console(" Press Enter to Continue.");
-  std::string ignored;
-  read(kKeyboard, ignored);
+  std::string typed;
+  if (read(kKeyboard, typed) != ReadStatus::kOk) return;
+  const std::size_t begin = typed.find_first_not_of(" \t");
+  if (begin == std::string::npos) return;
+  const std::string text = typed.substr(begin, typed.find_last_not_of(" \t") - begin + 1);
+  if (text == "c" || text == "C") {
+    pauses_skipped_ = true;
+    return;
+  }
+  // Anything else typed at a pause is never input: it is shown in the
+  // transcript as a comment, so that OUTPUT still reads as an input file.
+  if (is_open(kOutput)) write(kOutput, " ! typed at a pause and ignored: " + text);
+  write_console(" (A line typed at a pause is not input: it was ignored.)");
 }
 
 bool Units::write_failed(int unit) const {

@@ -134,7 +134,10 @@ class Units {
   void set_colours();
   void reset_colours();
   // "Press Enter to Continue." and one keyboard record; goes on at once when
-  // keyboard input has ended.
+  // keyboard input has ended. At a terminal the first pause also says that
+  // "c" skips the remaining pauses (after it every pause goes on at once)
+  // and that --batch runs without any. Any other text typed at a pause is
+  // not input: it is echoed to OUTPUT as a comment and ignored.
   void pause();
 
   // Batch use, for scripts: the keyboard counts as ended from the start
@@ -193,6 +196,8 @@ class Units {
   bool console_line_open_ = false;
   bool keyboard_ended_ = false;
   bool batch_ = false;
+  bool pause_hint_shown_ = false;
+  bool pauses_skipped_ = false;
   std::vector<std::string> files_written_;
   bool capturing_ = false;
   std::vector<std::string> captured_;

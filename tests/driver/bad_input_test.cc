@@ -155,6 +155,21 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
              Where::kOutput, "PARENTHESIS MISSING OR TOO MANY SUBSCRIPTS", 2},
     BadInput{"option_flag_seven", records({"T\nCONTROL\nIOPT= 7 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
              Where::kOutput, " ERROR...   IOPT=  7 IS AN INVALID OPTION FLAG", 1},
+    // Freed variables need a merit: the message says which to choose.
+    BadInput{"freed_variables_without_merit", records({"T\nCONTROL\nIOPT= 2 3\n", kRpm, "EOF\n"}), 2,
+             Where::kOutput,
+             " ***ERROR...NPAYOFF=  0 IS AN INVALID MERIT FUNCTION WITH DESIGN VARIABLES\n"
+             "     Freed variables (IOPT) need a merit to maximise: NPAYOFF= 1 (CAFE score),\n"
+             "     2 (speed) or 3 (miles per gallon), in the group CONTROL.", 1},
+    // Plain words under the messages that puzzle most; the counts stay.
+    BadInput{"lower_case_name", records({"T\nDESVAR\nRPMREF= 2600.\ndiam= 60.\nEOF\n"}), 2,
+             Where::kOutput,
+             " ***ERROR.. UNRECOGNIZED CHARACTER d AT COLUMN  2 ABOVE. ASCII CODE= 64 (HEX)\n"
+             " Names and commands are in capitals: write DIAM, not diam.\n \n", 5},
+    BadInput{"decimal_comma", records({"T\nDESVAR\nRPMREF= 2600. DIAM= 60,5\nEOF\n"}), 2,
+             Where::kOutput,
+             "...TOTAL DIMENSION    1 EXCEEDED. 5\n"
+             " A decimal point is required: write 60.5, not 60,5.\n \n", 1},
     BadInput{"design_variable_twice", records({"T\nCONTROL\nIOPT= 1 1 2 NPAYOFF= 1\n", kRpm, "EOF\n"}), 2,
              Where::kOutput, " ***ERROR...IOPT(2)= 1 FREES THE SAME DESIGN VARIABLE AS IOPT(1)", 1},
     BadInput{"design_variable_outside_limits",
@@ -302,8 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BadInputRun, ::testing::Values(
              " *** RUN ENDED IN THE INPUT COMMANDER AT THE USER'S REQUEST: NO DESIGN EVALUATED ***", 0,
              Ending::kElapsed, "0\n"},
     BadInput{"main_menu_reads_the_whole_answer", "JUST A TITLE\n", 0, Where::kConsole,
-             "\n** Error.. Enter a valid number from 0 to 5 **\n> \n** Error.. Enter a valid number from 0 to 5 **\n"
-             "> \n** Error.. Enter a valid number from 0 to 5 **\n> \n", 0, Ending::kElapsed, "10\n1x\n1.5\n0\n"},
+             "\n** Error.. Enter a valid number from 0 to 6 **\n> \n** Error.. Enter a valid number from 0 to 6 **\n"
+             "> \n** Error.. Enter a valid number from 0 to 6 **\n> \n", 0, Ending::kElapsed, "10\n1x\n1.5\n0\n"},
     BadInput{"read_from_a_directory", "T\nREAD= 7\n", 2, Where::kOutput,
              " *** INPUT FILE ERROR: UNIT  7  FILE BAD, MISSING OR CLOSED", 0, Ending::kElapsed, "",
              [](const ProgramRunner& p) { std::filesystem::create_directories(p.dir() / "fort.7"); }},

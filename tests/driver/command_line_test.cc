@@ -99,6 +99,28 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
   }
 }
 
+// Help says what INPUT looks like, in which units, and where to read on;
+// the INPUT it shows runs as it stands.
+TEST(CommandLineTest, HelpShowsTheInputLanguageAndARunnableExample) {
+  Parsed p = parse({"--help"});
+  for (const char* text : {"INPUT is a title line, then inputs by name in groups, in capitals:",
+                           "examples/", "README", "Units: lengths in inches", "altitudes",
+                           "in feet, speeds in mph", "EOF or\nRUN starts the run"}) {
+    EXPECT_NE(p.out.find(text), std::string::npos) << text << "\n" << p.out;
+  }
+  // The example: the lines indented by two blanks under the form's line.
+  std::istringstream lines(p.out.substr(p.out.find("in capitals:\n") + 13));
+  std::string example;
+  for (std::string line; std::getline(lines, line) && line.rfind("  ", 0) == 0;) {
+    example += line.substr(2) + "\n";
+  }
+  ASSERT_EQ(example.substr(example.size() - 4), "EOF\n") << example;
+  ProgramRunner program("help_example");
+  program.write_file("INPUT", example);
+  EXPECT_EQ(program.run("", "--batch"), 0) << example << program.file("OUTPUT");
+  EXPECT_NE(program.file("OUTPUT").find(" THE ANSWER: THE ANALYSED DESIGN"), std::string::npos);
+}
+
 // The program itself: a bad option runs nothing and writes nothing; a
 // directory argument runs there, not in the current directory.
 TEST(CommandLineTest, ProgramHonoursTheCommandLine) {

@@ -239,6 +239,16 @@ TEST(PerformanceNoperfTest, DiffersOnlyByItsEchoTheTableAndTheFiles) {
   const auto echo = std::find(b.begin(), b.end(), " NOPERF= .T.");
   ASSERT_NE(echo, b.end());
   b.erase(echo);
+  // The answer after the design names no full-throttle figures and no
+  // performance files without the table; with it, it went with the table.
+  const auto answer = std::find(b.begin(), b.end(), " THE ANSWER: THE ANALYSED DESIGN");
+  ASSERT_NE(answer, b.end());
+  EXPECT_NE(std::find(answer, b.end(), "   TOP SPEED     NOT COMPUTED (NOPERF)"), b.end());
+  EXPECT_NE(std::find(answer, b.end(), "   FILES         OUTPUT, BLADE_LOADS.CSV, RESULT.JSON"),
+            b.end());
+  b.erase(answer - 1, std::find_if(answer, b.end(), [](const std::string& l) {
+            return l.rfind("ELAPSED TIME=", 0) == 0;
+          }));
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (varies(a[i]) && varies(b[i])) continue;

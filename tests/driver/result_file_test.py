@@ -635,7 +635,9 @@ class ResultFileTest(unittest.TestCase):
         status, _ = run(self.dir)
         self.assertEqual(status, 2)
         r = result(self.dir)
-        self.assertEqual((r["outcome"], r["messages"]), ("input_missing", ["*** INPUT FILE NOT ASSIGNED ***"]))
+        self.assertEqual((r["outcome"], r["messages"][0]), ("input_missing", "*** INPUT FILE NOT ASSIGNED ***"))
+        self.assertTrue(r["messages"][1].startswith("No file named INPUT was found in "))
+        self.assertIsNone(r["summary"])
 
     def test_result_that_cannot_be_written_is_reported_and_leaves_no_stale_file(self):
         with open(os.path.join(self.dir, "RESULT.JSON"), "w") as f:

@@ -28,7 +28,15 @@ TEST(ProgramRunTest, MissingInputIsReportedAndExitsTwo) {
   ProgramRunner program("missing_input");
   EXPECT_EQ(program.run(), 2);
   std::string output = program.file("OUTPUT");
-  EXPECT_EQ(output.substr(0, output.find("ELAPSED")), "\n *** INPUT FILE NOT ASSIGNED ***\n");
+  // The message as ever, then plain words: what was not found, and where
+  // examples of the file are.
+  const std::string head =
+      "\n *** INPUT FILE NOT ASSIGNED ***\n No file named INPUT was found in " +
+      std::filesystem::canonical(program.dir()).string() + ".\n";
+  EXPECT_EQ(output.substr(0, head.size()), head);
+  EXPECT_NE(output.find(" Write one (a title line, then the inputs), or copy one from "),
+            std::string::npos);
+  EXPECT_NE(output.find("; see the README.\nELAPSED TIME="), std::string::npos);
   EXPECT_NE(output.find("ELAPSED TIME="), std::string::npos);
   EXPECT_NE(output.find(" SEC\n"), std::string::npos);
   EXPECT_NE(program.file("console.txt").find("*** INPUT FILE NOT ASSIGNED ***"), std::string::npos);
@@ -38,7 +46,9 @@ TEST(ProgramRunTest, EmptyInputIsReportedAndExitsTwo) {
   ProgramRunner program("empty_input");
   program.write_file("INPUT", "");
   EXPECT_EQ(program.run(), 2);
-  EXPECT_NE(program.file("OUTPUT").find(" *** INPUT FILE NOT ASSIGNED ***"), std::string::npos);
+  EXPECT_NE(program.file("OUTPUT").find(" *** INPUT FILE NOT ASSIGNED ***\n The file INPUT in "),
+            std::string::npos);
+  EXPECT_NE(program.file("OUTPUT").find(" is empty.\n"), std::string::npos);
 }
 
 TEST(ProgramRunTest, OutputThatCannotBeCreatedExitsOne) {

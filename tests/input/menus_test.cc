@@ -105,7 +105,7 @@ TEST_F(SessionTest, MainMenuAnswers) {
     std::int32_t MODE = 3;
     EXPECT_EQ(modes_.main_menu(*commander_, MODE), c.step) << c.keys;
     EXPECT_EQ(MODE, 0) << c.keys;
-    EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 5 **"), c.errors)
+    EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 6 **"), c.errors)
         << c.keys;
     EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 1) << c.keys;
   }
@@ -127,6 +127,7 @@ TEST_F(SessionTest, MainMenuScreen) {
             "3 - User choice menu with data definition and input\n"
             "4 - Poweruser command/variable direct input mode\n"
             "5 - Write input data definitions to file INPUT.DEF\n"
+            "6 - Save the current inputs to file INPUT.SAVED (an INPUT to run again)\n"
             "\n"
             "> \n");
 }
@@ -208,8 +209,8 @@ TEST_F(SessionTest, OptionZeroQuits) {
 }
 
 TEST_F(SessionTest, InvalidAnswersAreAskedAgainWithoutTheMenu) {
-  EXPECT_EQ(run("", "6\nA\n\n1\n"), SchemaOutcome::kRun);
-  EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 5 **\n> \n"), 3);
+  EXPECT_EQ(run("", "7\nA\n\n1\n"), SchemaOutcome::kRun);
+  EXPECT_EQ(count_of(console(), "** Error.. Enter a valid number from 0 to 6 **\n> \n"), 3);
   EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 1);
   EXPECT_EQ(nerr_, 0);  // menu answers are not input errors
 }
@@ -284,10 +285,13 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   EXPECT_NE(console().find("\n  IOPT              (    4)              INTEGER"),
             std::string::npos);
   EXPECT_NE(console().find("Enter integer numeric data.\n"
-                           "Enter a semicolon to skip or terminate input.\n\nIOPT= \n"),
+                           "Enter a semicolon to skip or terminate input.\n"
+                           "IOPT takes up to 4 values: the entry ends when it has 4, or earlier "
+                           "at a semicolon (;).\n\nIOPT= \n"),
             std::string::npos);
   EXPECT_NE(console().find("Enter decimal numeric data.\n"
-                           "Enter a semicolon to skip or terminate input.\n\nDIAM= \n"),
+                           "Enter a semicolon to skip or terminate input.\n"
+                           "DIAM takes 1 value: the entry ends with it.\n\nDIAM= \n"),
             std::string::npos);
   EXPECT_EQ(count_of(console(), "INPUT COMMANDER MAIN MENU"), 2);
 }
@@ -299,6 +303,79 @@ TEST_F(SessionTest, SequentialLoneSemicolonKeepsAVectorAndItsCount) {
   EXPECT_EQ(s_.engine.NRPM, 8);
   EXPECT_EQ(s_.counts.NSFC, 8);
   EXPECT_EQ(s_.engine.HPTAB(8), 103.0);
+}
+
+// At a variable's prompt the entry ends when the variable is full, so the
+// next line answers the menu again; a semicolon ends it earlier.
+TEST_F(SessionTest, EntryAtAPromptEndsWhenTheVariableIsFull) {
+  struct Case {
+    const char* what;
+    const char* keys;  // user choice: group, item, the entry, then 0, 0, 1
+    std::int32_t count;
+    std::int32_t first;
+    std::int32_t last;
+  };
+  const Case cases[] = {
+      // DESVAR (2), NB (4): one value ends the entry; the 0 after it
+      // leaves the group instead of becoming a second blade count.
+      {"NB, 1 value", "3\n2\n4\n2\n0\n0\n1\n", 1, 2, 2},
+      // CONTROL (1), IOPT (1): four values over two lines.
+      {"IOPT, 4 values over two lines", "3\n1\n1\n1 2\n3 4\n0\n0\n1\n", 4, 1, 4},
+      {"IOPT, ended early", "3\n1\n1\n2 3 ;\n0\n0\n1\n", 2, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s_ = DesignState{};
+    console_.str("");
+    EXPECT_EQ(run("", c.keys), SchemaOutcome::kRun);
+    EXPECT_EQ(console().find("TOTAL DIMENSION"), std::string::npos);
+    EXPECT_EQ(nerr_, 0);
+    if (std::string(c.what).rfind("NB", 0) == 0) {
+      EXPECT_EQ(s_.prop.NNB, c.count);
+      EXPECT_EQ(s_.prop.NB, c.first);
+      EXPECT_NE(console().find("NB takes 1 value: the entry ends with it."), std::string::npos);
+    } else {
+      EXPECT_EQ(s_.run.NIOPT, c.count);
+      EXPECT_EQ(s_.run.IOPT(1), c.first);
+      EXPECT_EQ(s_.run.IOPT(c.count), c.last);
+      EXPECT_NE(console().find("IOPT takes up to 4 values: the entry ends when it has 4, or "
+                               "earlier at a semicolon (;)."),
+                std::string::npos);
+    }
+  }
+}
+
+// Option 6 saves what is current; the typed entries are kept in INPUT.TYPED
+// at the end of the input as well; either file read as INPUT gives the
+// same values.
+TEST_F(SessionTest, SavedAndTypedInputsReadBackAsTheSameValues) {
+  EXPECT_EQ(run(" DESVAR\n RPMREF= 2450. ;\n", "3\n2\n3\n61.5\n0\n0\n6\n\n1\n"),
+            SchemaOutcome::kRun);
+  EXPECT_NE(console().find("THE CURRENT INPUTS ARE SAVED IN THE FILE INPUT.SAVED"),
+            std::string::npos);
+  std::ifstream saved_file(dir_ / "INPUT.SAVED");
+  std::stringstream saved;
+  saved << saved_file.rdbuf();
+  std::ifstream typed_file(dir_ / "INPUT.TYPED");
+  std::stringstream typed;
+  typed << typed_file.rdbuf();
+  EXPECT_EQ(saved.str(), typed.str());
+  EXPECT_NE(saved.str().find("\nDIAM= 61.5\n"), std::string::npos);
+  ASSERT_TRUE(commander_->typed_save.has_value());
+  EXPECT_TRUE(commander_->typed_save->written);
+
+  const DesignState first = s_;
+  s_ = DesignState{};
+  const std::string text = saved.str();
+  EXPECT_EQ(run(text.substr(text.find('\n') + 1), ""), SchemaOutcome::kRun);
+  EXPECT_EQ(nerr_, 0);
+  EXPECT_EQ(s_.prop.DIAM, 61.5);
+  EXPECT_EQ(s_.prop.RPMREF, 2450.0);
+  EXPECT_EQ(s_.engine.NRPM, first.engine.NRPM);
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(s_.engine.HPTAB(i), first.engine.HPTAB(i)) << i;
+  for (int i = 1; i <= 17; ++i) EXPECT_EQ(s_.prop.CHORD(i), first.prop.CHORD(i)) << i;
+  // Nothing typed this time: no INPUT.TYPED is kept for it.
+  EXPECT_FALSE(commander_->typed_save.has_value());
 }
 
 TEST_F(SessionTest, ZeroAtTheFirstSkipPromptEndsTheWalk) {

@@ -78,6 +78,7 @@ TEST(NameScan, LowerCaseNamesAreNotRecognised) {
                             " ***Error.. ",
                             name16("n"),
                             "...misspelled or not a group input\n"
+                            " Names and commands are in capitals: write N, not n.\n"
                             " \n"
                             " EOF\n"}));
 }
@@ -312,12 +313,13 @@ TEST(Listings, HelpPages) {
   auto r = run_input(t, "HELP\nEOF\n", "\n\n");
   EXPECT_EQ(count_of(r.console, "Press Enter to Continue."), 2);
   EXPECT_NE(r.output.find(" \n HELP:\n \n RESERVED NAMES: DUMP ECHO END EOF HELP IDEF LRECRD MAIN\n"
-                          "                 MENU NPRINT READ RUN SIZE VALU WRITE\n"),
+                          "                 MENU NPRINT READ RUN SAVE SIZE VALU WRITE\n"),
             std::string::npos);
   EXPECT_NE(r.output.find(" CHARACTER DATA: \"INPUT\"\n"), std::string::npos);
   EXPECT_NE(r.output.find(" SPACE CHARACTERS: , : ; =\n \n List dimension sizes: SIZE\n"),
             std::string::npos);
-  EXPECT_NE(r.output.find(" Special debugging flag: NPRINT\n \n"
+  EXPECT_NE(r.output.find(" Special debugging flag: NPRINT\n"
+                          " Save the current inputs as an INPUT file: SAVE (file INPUT.SAVED)\n \n"
                           " Current allowable input record length: 127 characters\n"
                           " INPCMDR active file units: INPUT= 1   OUTPUT= 2   ECHO= 2\n \n EOF\n"),
             std::string::npos)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iomanip>
 #include <set>
 #include <sstream>
@@ -80,6 +81,8 @@ TEST(ReservedNames, EveryNameOfTheTableIsDispatchedAndListedByHelp) {
     run_named(g, std::string(entry.name).append("\nX= 5\nRUN\n"));
     EXPECT_EQ(g.X, 0);
   }
+  // SAVE wrote the inputs beside the fixture's files.
+  EXPECT_TRUE(std::filesystem::remove(::testing::TempDir() + "INPUT.SAVED"));
 }
 
 TEST(ReservedNames, NamesOutsideTheTableReachTheGroups) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,13 +118,29 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
   }
 }
 
+// A directory of its own for the files a run writes (typed inputs are
+// saved there), removed with it.
+struct ScratchDirectory {
+  ScratchDirectory() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "helixor-schema-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
 // Reads INPUT (after its title line) through DEMOIN with the keys typed.
 struct InputRun {
   explicit InputRun(const std::string& input, const std::string& keys = "")
-      : keyboard(keys), file(input), units(keyboard, console, false) {
+      : keyboard(keys), file(input), units(keyboard, console, false, scratch.path) {
     units.attach_input(Units::kInput, file);
     units.attach_output(Units::kOutput, out);
   }
+  ScratchDirectory scratch;
   SchemaOutcome run() {
     Commander commander(units, s.io);
     return DEMOIN(s, commander, nerr);

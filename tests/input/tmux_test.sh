@@ -43,6 +43,7 @@ wait_for() {
     sleep 0.1
   done
   fail "expected on screen: $text"
+  [ -n "${TMUX_TEST_DEBUG:-}" ] && screen >&2
   return 1
 }
 expect_absent() {
@@ -81,7 +82,7 @@ expect_row 6 "0 - Exit this run immediately"
 
 # An answer out of range is reported and asked again without the menu.
 type_line "7"
-wait_for "** Error.. Enter a valid number from 0 to 5 **"
+wait_for "** Error.. Enter a valid number from 0 to 6 **"
 
 # User-choice mode: the numbered group menu; group 7 of 6 is refused.
 type_line "3"
@@ -203,6 +204,64 @@ if ! grep -qF " *** RUN INTERRUPTED BY SIGHUP: OUTPUT HOLDS THE RUN UP TO HERE *
 fi
 if ! tail -n 1 "$work/OUTPUT" | grep -qF "ELAPSED TIME="; then fail "OUTPUT not closed after SIGHUP"; fi
 if ls "$work" | grep -qF ".part"; then fail "a partial file was left after SIGHUP"; fi
+# A fourth run: a variable that takes one value ends its entry with it, so
+# the next answer is a menu choice again; option 6 saves the inputs; at the
+# first pause the hint for c is shown, a line typed there is ignored, and c
+# skips every later pause. The saved file run in batch gives the same
+# design.
+tmx kill-session -t "$session" 2>/dev/null
+rm -f "$work/OUTPUT" "$work/RESULT.JSON" "$work/INPUT.SAVED" "$work/INPUT.TYPED"
+printf 'TERMINAL TEST RUN\n' >"$work/INPUT"
+tmx new-session -d -s "$session" -x 120 -y 50 -c "$work" \
+  "'$helixor'; echo HELIXOR-EXIT=\$?; sleep 60"
+wait_for "INPUT COMMANDER MAIN MENU"
+type_line "3"
+wait_for "or Enter 0 to return to the main menu:"
+type_line "2"
+wait_for " 1 ADRAG             2 ALT               3 DIAM              4 NB"
+type_line "4"
+wait_for "NB takes 1 value: the entry ends with it."
+type_line "2"
+wait_for "or Enter 0 to exit this input group:"
+expect_absent "TOTAL DIMENSION"
+type_line "6"
+wait_for "RPMREF takes 1 value: the entry ends with it."
+type_line "2600"
+wait_for "or Enter 0 to exit this input group:"
+type_line "0"
+wait_for "or Enter 0 to return to the main menu:"
+type_line "0"
+wait_for "6 - Save the current inputs to file INPUT.SAVED"
+type_line "6"
+wait_for "THE CURRENT INPUTS ARE SAVED IN THE FILE INPUT.SAVED"
+wait_for "(Type c and Enter at a pause to skip the remaining pauses;"
+wait_for "helixor --batch runs without any.)"
+type_line ""
+wait_for "INPUT COMMANDER MAIN MENU"
+type_line "1"
+wait_for "Press Enter to Continue."
+expect_absent "(Type c and Enter"
+type_line "DESVAR"
+sleep 0.5
+type_line "c"
+wait_for "HELIXOR-EXIT=0"
+wait_for "ARE SAVED IN INPUT.TYPED"
+grep -qxF " NB= 2" "$work/OUTPUT" || grep -qxF " 2" "$work/OUTPUT" || fail "OUTPUT lacks the NB entry"
+grep -qF " ! typed at a pause and ignored: DESVAR" "$work/OUTPUT" || fail "OUTPUT lacks the pause echo"
+grep -qxF "NB= 2" "$work/INPUT.SAVED" || fail "INPUT.SAVED lacks NB= 2"
+grep -qxF "RPMREF= 2600." "$work/INPUT.SAVED" || fail "INPUT.SAVED lacks RPMREF= 2600."
+cmp -s "$work/INPUT.SAVED" "$work/INPUT.TYPED" || fail "INPUT.TYPED differs from INPUT.SAVED"
+mkdir "$work/again"
+cp "$work/INPUT.SAVED" "$work/again/INPUT"
+"$helixor" --batch "$work/again" </dev/null >/dev/null || fail "the saved INPUT did not run"
+python3 - "$work/RESULT.JSON" "$work/again/RESULT.JSON" <<'PY' || fail "the saved INPUT gives another design"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+for s in (a["summary"], b["summary"]):
+    s.pop("files")
+assert a["summary"] == b["summary"], (a["summary"], b["summary"])
+assert a["final_design"]["performance"] == b["final_design"]["performance"]
+PY
 
 if [ "$failures" -gt 0 ]; then
   echo "tmux_test: $failures check(s) failed" >&2

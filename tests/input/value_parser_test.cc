@@ -22,10 +22,13 @@ std::string marker(int col) {
 }
 
 // One diagnostic as it follows the echoed record on OUTPUT.
-std::string diag(int col, const std::string& message) {
+// A diagnostic: the marker, the message and, when given, the plain-words
+// line under it.
+std::string diag(int col, const std::string& message, const std::string& plain = "") {
   std::string d = marker(col);
   d += "\n ";
   d += message;
+  if (!plain.empty()) d += "\n " + plain;
   d += "\n \n";
   return d;
 }
@@ -102,11 +105,28 @@ const ParseCase kCases[] = {
      EXPECT_EQ(t.N, 7);
    }},
   {"lower case in a value list", "ONE", "IV= 7 8 x 9",
-   diag(10, "***ERROR.. UNRECOGNIZED CHARACTER x AT COLUMN 10 ABOVE. ASCII CODE= 78 (HEX)"), 1,
+   diag(10, "***ERROR.. UNRECOGNIZED CHARACTER x AT COLUMN 10 ABOVE. ASCII CODE= 78 (HEX)",
+        "Names and commands are in capitals: write X, not x."), 1,
    [](const TestVariables& t) {
      EXPECT_EQ(t.NIV, 3);
      EXPECT_EQ(t.IV[2], 9);
    }},
+  // One error per letter, as ever; the plain line once, under the first.
+  {"a lower-case word in a value list", "ONE", "IV= 7 ab 9",
+   diag(8, "***ERROR.. UNRECOGNIZED CHARACTER a AT COLUMN  8 ABOVE. ASCII CODE= 61 (HEX)",
+        "Names and commands are in capitals: write AB, not ab.") +
+   diag(9, "***ERROR.. UNRECOGNIZED CHARACTER b AT COLUMN  9 ABOVE. ASCII CODE= 62 (HEX)"), 2,
+   [](const TestVariables& t) {
+     EXPECT_EQ(t.NIV, 2);
+     EXPECT_EQ(t.IV[1], 9);
+   }},
+  {"a decimal comma splits a scalar in two", "ONE", "D= 60,5",
+   diag(8, "***ERROR.. " + name16("D") + "...TOTAL DIMENSION    1 EXCEEDED. 5",
+        "A decimal point is required: write 60.5, not 60,5."), 1,
+   [](const TestVariables& t) { EXPECT_EQ(t.D, 60.0); }},
+  {"a comma between two whole values is no decimal comma", "ONE", "D= 60, 5",
+   diag(9, "***ERROR.. " + name16("D") + "...TOTAL DIMENSION    1 EXCEEDED. 5"), 1,
+   [](const TestVariables& t) { EXPECT_EQ(t.D, 60.0); }},
   {"lower case inside quotes", "ONE", "C= \"ab c\"", "", 0,
    [](const TestVariables& t) { EXPECT_EQ(text(t.C, 8), "ab c    "); }},
   {"text without its closing quote, cut to length", "ONE", "C= \"abcdefghij", "", 0,

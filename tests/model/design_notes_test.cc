@@ -92,11 +92,18 @@ TEST_F(DesignNotesTest, EachNoteAppearsExactlyBeyondItsThreshold) {
        0,
        [afbmax](DesignState& s) { s.prop.AFB = afbmax * 1.02; },
        {" *** WARNING: The design violates the constraint AFBMAX: 153.000 where it"}},
-      {"measured speed missed by 0.2%",
-       false,
+      {"measured speed missed by 0.2% by an optimisation",
+       true,
        0,
        [](DesignState& s) { s.prop.VELREF = s.point.VMPH * 1.002; },
        {" *** WARNING: The design violates the constraint VELREF:"}},
+      // An analysis with a measured speed calibrates the drag area: its
+      // VELREF row is a comparison, reported with the calibration.
+      {"measured speed missed by 10% by an analysis",
+       false,
+       0,
+       [](DesignState& s) { s.prop.VELREF = s.point.VMPH * 1.1; },
+       {}},
       {"measured speed met within 0.05%",
        false,
        0,
@@ -168,6 +175,23 @@ TEST_F(DesignNotesTest, EachNoteAppearsExactlyBeyondItsThreshold) {
       EXPECT_EQ(lines[i].rfind(c.expected[i], 0), 0u) << c.what << ": " << lines[i];
     }
   }
+}
+
+// A line search that ran out of evaluations names MAXFUN, which is no
+// input: the note says in plain words what the limit is and what happened.
+TEST_F(DesignNotesTest, MaxfunIsExplainedInPlainWords) {
+  SqpResult outcome;
+  outcome.status = SqpStatus::kLineSearchFailed;
+  outcome.line_search_limit = 30;
+  const std::vector<DesignNote> notes = design_notes(s_, &outcome);
+  ASSERT_EQ(notes.size(), 1u);
+  std::string text;
+  for (const std::string& line : notes[0].lines) text += line + " ";
+  EXPECT_NE(text.find("needed more than MAXFUN= 30 evaluations in one line search. MAXFUN is "
+                      "the optimiser's own limit, not an input: along its last search direction "
+                      "it tried 30 steps without finding a better design, so it stopped there."),
+            std::string::npos)
+      << text;
 }
 
 // The rows the notes judge are the rows the optimiser's problem loads: the

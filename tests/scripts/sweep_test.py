@@ -5,6 +5,7 @@ three-point grid checked against each point's RESULT.JSON.
     sweep_test.py HELIXOR SOURCE_DIR
 """
 
+import csv
 import importlib.util
 import json
 import os
@@ -119,6 +120,32 @@ class SweepRunTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(len(done.stdout.splitlines()), 2 + 2)
         self.assertEqual(os.listdir(self.dir), [])
+
+    def test_whole_tables_and_csv(self):
+        # Two engines over the example's RPMTAB: at the design's 3200 rpm the
+        # power available scales with the table's value there, 55 and 60 hp.
+        table = os.path.join(self.dir, "table.csv")
+        done = self.sweep("--set", "HPTAB=35 46 55 60,38 50 60 66", "--show",
+                          "hp_available,inputs.HPTAB", "--csv", table)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertEqual(lines[0].split(), ["HPTAB", "hp_available", "inputs.HPTAB"])
+        with open(table) as f:
+            rows = list(csv.reader(f))
+        self.assertEqual(rows[0], ["HPTAB", "hp_available", "inputs.HPTAB"])
+        self.assertEqual([r[0] for r in rows[1:]], ["35 46 55 60", "38 50 60 66"])
+        self.assertEqual([json.loads(r[2]) for r in rows[1:]], [[35, 46, 55, 60], [38, 50, 60, 66]])
+        power = [float(r[1]) for r in rows[1:]]
+        self.assertAlmostEqual(power[1] / power[0], 60.0 / 55.0, places=12)
+        # The CSV holds the figures at full precision; the table rounds them.
+        self.assertIn("%.6g" % power[0], lines[2])
+        self.assertNotIn(repr(power[0]), lines[2])
+
+    def test_failed_points_are_named(self):
+        done = self.sweep("--set", "ADRAG=1.4,-1")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("point 2 (ADRAG=-1): exit status 2, input_errors", done.stderr)
+        self.assertNotIn("point 1", done.stderr)
 
     def test_bad_setting_is_refused(self):
         done = self.sweep("--set", "NOSUCH=1")

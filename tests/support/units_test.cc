@@ -64,6 +64,51 @@ TEST(UnitsTest, PauseGoesOnAtEndOfKeyboardInput) {
             "Press Enter to Continue.\nPress Enter to Continue.\nPress Enter to Continue.\n");
 }
 
+// What is typed at a pause: Enter goes on, c skips every later pause, any
+// other text is shown in OUTPUT as a comment and is never read as input.
+TEST(UnitsTest, TextTypedAtAPauseIsEchoedAndCSkipsTheRest) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    int prompts;         // pause prompts shown for three pauses
+    const char* output;  // what OUTPUT received
+    const char* left;    // what the keyboard still holds
+  };
+  const Case cases[] = {
+      {"Enter at each", "\n\n\nNEXT\n", 3, "", "NEXT"},
+      {"c at the first", "c\nNEXT\n", 1, "", "NEXT"},
+      {"C with blanks at the second", "\n  C \nNEXT\n", 2, "", "NEXT"},
+      {"a line typed", "DESVAR\n\n\nNEXT\n", 3, " ! typed at a pause and ignored: DESVAR\n",
+       "NEXT"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream keyboard(c.keys);
+    std::ostringstream console;
+    std::ostringstream output;
+    Units units(keyboard, console, /*terminal=*/true);
+    units.attach_output(Units::kOutput, output);
+    for (int k = 0; k < 3; ++k) units.pause();
+    const std::string shown = console.str();
+    int prompts = 0;
+    for (std::size_t at = shown.find("Press Enter to Continue."); at != std::string::npos;
+         at = shown.find("Press Enter to Continue.", at + 1)) {
+      ++prompts;
+    }
+    EXPECT_EQ(prompts, c.prompts) << c.what;
+    // The first pause at a terminal says how to do without pauses, once.
+    EXPECT_EQ(shown.find("(Type c and Enter at a pause to skip the remaining pauses;\n"
+                         " helixor --batch runs without any.)\nPress Enter to Continue."),
+              0u)
+        << c.what;
+    EXPECT_EQ(shown.find("(Type c", 1), std::string::npos) << c.what;
+    units.flush_all();
+    EXPECT_EQ(output.str(), c.output) << c.what;
+    std::string next;
+    ASSERT_EQ(units.read(Units::kKeyboard, next), ReadStatus::kOk) << c.what;
+    EXPECT_EQ(next, c.left) << c.what;
+  }
+}
+
 TEST(UnitsTest, AnsiSequencesOnlyOnATerminal) {
   for (bool terminal : {false, true}) {
     std::istringstream keyboard;
