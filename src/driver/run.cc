@@ -161,6 +161,11 @@ class PropellerProblem final : public NlpProblem {
  public:
   explicit PropellerProblem(Model& model) : model_(model) {}
 
+  // The first design and its check are evaluated as an analysis is, with
+  // the model's usual search tolerances, so they are no start values for
+  // the iteration, whose evaluations solve the searches finely.
+  bool check_values_start_the_iteration() const override { return false; }
+
   void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
                 std::span<const double> X, std::span<const bool> ACTIVE) override {
     check_interrupt(model_.units);
@@ -169,11 +174,14 @@ class PropellerProblem final : public NlpProblem {
       stop_non_finite(model_);
     }
     model_.s.io.PRFLAG = print_flag_of(print_flag);
+    model_.memory.fine_roots = evaluations_ >= 2;
+    evaluations_ = evaluations_ + 1;
     NLFUNC(model_, M, NEC, N, F, G, X, ACTIVE);
   }
 
  private:
   Model& model_;
+  int evaluations_ = 0;
 };
 
 // The optimiser of the run, with its work areas: room for every design

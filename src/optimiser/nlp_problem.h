@@ -32,6 +32,12 @@ class NlpProblem {
   virtual void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
                         std::span<const double> X, std::span<const bool> ACTIVE) = 0;
 
+  // True when the two evaluations at the start point that check the
+  // problem's reproducibility may also be the start values of the
+  // iteration (saving an evaluation). A problem that computes its first,
+  // printed evaluations less finely than the iteration's answers false.
+  virtual bool check_values_start_the_iteration() const { return true; }
+
   // True when gradients() supplies analytic gradients; otherwise the
   // optimiser takes forward differences of evaluate() (NLGRAD).
   virtual bool supplies_gradients() const { return false; }

@@ -85,7 +85,12 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     return result;
   }
 
+  // The check evaluations are the start values of the first run, unless
+  // the start has to be moved into the bounds. Every run leaves F and G at
+  // its X, so a restart starts from them too.
+  bool start_values_given = problem.check_values_start_the_iteration();
   for (int i = 0; i < N; ++i) {
+    if (X[i] < XL[i] || X[i] > XU[i]) start_values_given = false;
     if (X[i] < XL[i]) X[i] = XL[i];
     if (X[i] > XU[i]) X[i] = XU[i];
   }
@@ -103,6 +108,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     args.X = X;
     args.F = &F;
     args.G = G;
+    args.start_values_given = start_values_given;
     args.DF = DF;
     args.DG = DG;
     args.U = U;
@@ -131,6 +137,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     result.iterations = run.ITER;
     result.subproblems = run.NQL;
     if (result.converged()) break;
+    start_values_given = true;
 
     // First restart: the exact penalty function; second: the other matrix
     // form. Both start afresh from the current X.

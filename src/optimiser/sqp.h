@@ -36,8 +36,8 @@ enum class SqpStatus {
   kNotDescent,        // 2: the step is no descent direction of the merit
                       //    function although the penalties reached their limit
   kBfgsUnderflow,     // 3: a pivot of the factored quasi-Newton matrix vanished
-  kLineSearchFailed,  // 4: more than MAXFUN evaluations in one line search;
-                      //    X is the last trial point
+  kLineSearchFailed,  // 4: line searches failed with central differences and
+                      //    with a fresh matrix; X is the best point seen
   kWorkAreaTooShort,  // 5: a work area is too short; nothing computed
   kWrongDimensions,   // 6: the sizes exceed the capacities; nothing computed
   kDbdUnderflow,      // 7: d'Bd vanished at an infeasible point
@@ -49,6 +49,8 @@ enum class SqpStop {
   kNotStarted,           // the sizes or a work area were refused
   kKuhnTucker,           // Kuhn-Tucker measure and Lagrangian gradient (or d'Bd) small
   kNearlyConverged,      // Kuhn-Tucker measure small on a third iteration
+  kSettled,              // a full step from a nearly optimal point changed F by less than ACC
+  kAtStep,               // no descent at a feasible point on a step of the objective
   kNoCurvature,          // d'Bd vanished with the constraints satisfied
   kIterationLimit,       // MAXIT iterations
   kNoDescent,            // no descent although the penalties reached their limit
@@ -87,7 +89,7 @@ struct SqpResult {
 // Smallest real work area for row capacity MMAX, M constraints and N
 // variables (the iteration's vectors and the subproblem solver's area).
 constexpr int sqp_real_work_required(int MMAX, int M, int N) {
-  return 53 + 3 * MMAX + 4 * M + 19 * N;
+  return 56 + 3 * MMAX + 7 * M + 23 * N;
 }
 inline constexpr int kSqpIntegerWorkRequired = 19;
 constexpr int sqp_logical_work_required(int MMAX) { return 2 * MMAX + 15; }
