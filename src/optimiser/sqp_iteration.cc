@@ -25,6 +25,7 @@ constexpr double kDeltaThreshold = 0.9;           // DELTA at which rho is raise
 constexpr double kSufficientDecrease = 1.0e-4;
 constexpr double kSmallestReduction = 0.1;
 constexpr double kMaximalStep = 1.0;
+constexpr int kShortStepsBeforePenalty = 3;
 constexpr double kEps2 = kMachinePrecision * kMachinePrecision;
 // A line search ends once its shortened steps move no variable by more
 // than this.
@@ -194,6 +195,7 @@ class SqpRun {
   double phi_best_ = 0.0;
   double alpha_best_ = 0.0;
   bool central_ = false;
+  int short_steps_ = 0;   // successive line searches that ended below a tenth
   bool on_step_ = false;  // the last central differences found a step of F
   bool matrix_reset_ = false;
 };
@@ -640,6 +642,14 @@ Step SqpRun::line_search() {
   }
   if (IFLISE_ == kLineSearchExhausted) return recover_from_line_search();
   matrix_reset_ = false;
+  // The augmented Lagrangian can hold the steps short for many iterations
+  // (its penalties grow slowly); the exact penalty function then takes over
+  // for the rest of the run, with the matrix learnt so far.
+  short_steps_ = ALPHA_ < kSmallestReduction ? short_steps_ + 1 : 0;
+  if (a_.augmented_lagrangian && short_steps_ >= kShortStepsBeforePenalty) {
+    a_.augmented_lagrangian = false;
+    short_steps_ = 0;
+  }
   if (settled()) {
     print_.line_search_success(I_, ALPHA_);
     return end(SqpStatus::kConverged, SqpStop::kSettled);
@@ -650,17 +660,18 @@ Step SqpRun::line_search() {
 }
 
 // A full step from a point whose Kuhn-Tucker measure (the predicted
-// decrease) was below sqrt(ACC) relative, whose Lagrangian gradient was
-// below sqrt(ACC), and which changed the objective by no more than that, to
-// a feasible point: near a solution the iteration converges
+// decrease) was below ACC^(3/4) relative, which changed the objective by no
+// more than that, to a feasible point, with the Lagrangian guard of the
+// Kuhn-Tucker test: near a solution the iteration converges
 // superlinearly, so the new point is the solution to the accuracy ACC and
-// its gradients are not needed. Without the Lagrangian guard a flat stretch
-// far from the solution could pass.
+// its gradients are not needed. Without the guard a flat stretch far from
+// the solution could pass.
 bool SqpRun::settled() const {
   if (ALPHA_ != kMaximalStep) return false;
   const double scale = std::max(1.0, std::fabs(objective_scaled_ ? f_base_ / kappa_ : f_base_));
   const double change = std::fabs(objective_scaled_ ? (*a_.F - f_base_) / kappa_ : *a_.F - f_base_);
-  if (!(change <= sqrt_acc_ * scale && KT_ <= sqrt_acc_ * scale && NLG_ <= sqrt_acc_)) return false;
+  const double tight = sqrt_acc_ * acc_quarter_;  // ACC^(3/4)
+  if (!(change <= tight * scale && KT_ <= tight * scale && lagrangian_small())) return false;
   double violation = 0.0;
   for (int j = 1; j <= M_; ++j) {
     if (j <= NEC_ || a_.G[j - 1] < 0.0) {
