@@ -1,5 +1,6 @@
 #include "optimiser/sqp.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "optimiser/sqp_iteration.h"
@@ -31,6 +32,31 @@ double evaluate(NlpProblem& problem, int print_flag, int MMAX, int NMAX, double*
   const int m = std::min(sizes.M, MMAX);
   for (int j = 1; j <= m; ++j) sum = sum + G[j - 1];
   return sum;
+}
+
+// Summed violation of the constraints G (equalities first).
+double summed_violation(int M, int NEC, const double* G) {
+  double sum = 0.0;
+  for (int j = 0; j < M; ++j) {
+    if (j < NEC || G[j] < 0.0) sum = sum + std::fabs(G[j]);
+  }
+  return sum;
+}
+
+// Keeps X and F as the best point when it is feasible (to ACC) with a lower
+// F than a feasible best, or less infeasible than an infeasible one.
+void keep_if_better(int N, int M, int NEC, double ACC, const double* X, double F, const double* G,
+                    double* best_x, double& best_f, double& best_violation) {
+  const double violation = summed_violation(M, NEC, G);
+  const bool feasible = violation <= ACC;
+  const bool best_feasible = best_violation >= 0.0 && best_violation <= ACC;
+  bool better = best_violation < 0.0;
+  if (!better && feasible) better = !best_feasible || F < best_f;
+  if (!better && !feasible && !best_feasible) better = violation < best_violation;
+  if (!better) return;
+  for (int i = 0; i < N; ++i) best_x[i] = X[i];
+  best_f = F;
+  best_violation = violation;
 }
 
 }  // namespace
@@ -95,6 +121,12 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     if (X[i] > XU[i]) X[i] = XU[i];
   }
 
+  // The best point the runs ended at, for when none converges: the
+  // feasible one with the least F, else the least infeasible; kept in
+  // front of the iteration's work area.
+  double* best_x = W;
+  double best_f = 0.0;
+  double best_violation = -1.0;  // none yet
   for (;;) {
     SqpRunArgs args;
     args.problem = &problem;
@@ -124,8 +156,8 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     args.augmented_lagrangian = augmented_lagrangian;
     args.full_matrix = full_matrix;
     args.ACTIVE = ACTIVE;
-    args.W = W;
-    args.LWA = LWA;
+    args.W = W + N;
+    args.LWA = LWA - N;
     args.IW = IW;
     args.LKWA = LKWA;
     const SqpRunResult run = SQPRUN(args);
@@ -136,7 +168,12 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     result.gradient_evaluations = run.NGRAD;
     result.iterations = run.ITER;
     result.subproblems = run.NQL;
+    result.kuhn_tucker = run.KT;
+    result.kuhn_tucker_limit = run.KT_limit;
+    result.violation = run.SCV;
+    result.violation_limit = run.SCV_limit;
     if (result.converged()) break;
+    keep_if_better(N, M, NEC, ACC, X, F, G, best_x, best_f, best_violation);
     start_values_given = true;
 
     // First restart: the exact penalty function; second: the other matrix
@@ -153,6 +190,9 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     result.restarts = result.restarts + 1;
   }
 
+  if (!result.converged() && best_violation >= 0.0) {
+    for (int i = 0; i < N; ++i) X[i] = best_x[i];
+  }
   result.line_search_limit = MAXFUN;
   print.termination_status(result.code());
   Sizes final_sizes;

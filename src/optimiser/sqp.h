@@ -80,6 +80,13 @@ struct SqpResult {
   int subproblems = 0;
   int restarts = 0;
   int line_search_limit = 0;
+  // How far the last iterate of the last run was from the stopping tests:
+  // its Kuhn-Tucker measure and summed constraint violation, each with the
+  // bound the tests hold it to.
+  double kuhn_tucker = 0.0;
+  double kuhn_tucker_limit = 0.0;
+  double violation = 0.0;
+  double violation_limit = 0.0;
 
   bool converged() const { return status == SqpStatus::kConverged; }
   // IFAIL as the messages print it.
@@ -89,7 +96,7 @@ struct SqpResult {
 // Smallest real work area for row capacity MMAX, M constraints and N
 // variables (the iteration's vectors and the subproblem solver's area).
 constexpr int sqp_real_work_required(int MMAX, int M, int N) {
-  return 56 + 3 * MMAX + 7 * M + 23 * N;
+  return 56 + 3 * MMAX + 7 * M + 24 * N;
 }
 inline constexpr int kSqpIntegerWorkRequired = 19;
 constexpr int sqp_logical_work_required(int MMAX) { return 2 * MMAX + 15; }
@@ -103,7 +110,9 @@ constexpr int sqp_logical_work_required(int MMAX) { return 2 * MMAX + 15; }
 //   NMAX            variable capacity (> N: the subproblem carries DELTA);
 //                   leading dimension of B
 //   MNN2            length of U, at least M + 2N + 2
-//   X               NMAX; in: the start point; out: the best point found
+//   X               NMAX; in: the start point; out: the solution, or when the
+//                   runs fail the best feasible point they ended at (else
+//                   the least infeasible)
 //   F, G            out: objective and MMAX constraint values at X
 //   DF, DG          work/out: gradients (DG row j = gradient of G(j))
 //   U               out: multipliers, 1..M constraints, M+1..M+N lower and

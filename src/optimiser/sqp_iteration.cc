@@ -972,7 +972,8 @@ SqpRunResult SqpRun::run() {
     }
   }
   finish();
-  return SqpRunResult{status_, stop_, subproblem_code_, ITER_, NFUNC_, NGRAD_, NQL_};
+  return SqpRunResult{status_, stop_, subproblem_code_,          ITER_, NFUNC_, NGRAD_,
+                      NQL_,    KT_,   a_.ACC * objective_size(), SCV_,  a_.ACC};
 }
 
 }  // namespace

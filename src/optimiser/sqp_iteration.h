@@ -51,6 +51,9 @@ struct SqpRunResult {
   int NFUNC = 0;
   int NGRAD = 0;
   int NQL = 0;
+  // The last Kuhn-Tucker measure and summed violation, and the bounds the
+  // stopping tests hold them to.
+  double KT = 0.0, KT_limit = 0.0, SCV = 0.0, SCV_limit = 0.0;
 };
 
 // Reals of the real work area that a run uses for its own vectors; the rest

@@ -260,7 +260,7 @@ struct SizeCase {
 };
 
 TEST(SqpDriver, SizeChecksReturnAtOnceWithoutTheFinalEvaluation) {
-  // N = 2, M = 1: MNN = 5, LWA >= 56 + 3 MMAX + 7 + 46.
+  // N = 2, M = 1: MNN = 5, LWA >= 56 + 3 MMAX + 7 + 48.
   const SizeCase cases[] = {
       {"NMAX equal to N", 6, 2, 20, 402, 37, 27, 6,
        " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  2  1  6  5  7"},
@@ -268,7 +268,7 @@ TEST(SqpDriver, SizeChecksReturnAtOnceWithoutTheFinalEvaluation) {
        " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  0  5  7"},
       {"no room for the two extra multipliers", 6, 6, 6, 402, 37, 27, 6,
        " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  6  5  7"},
-      {"real work area", 6, 6, 20, 126, 37, 27, 5, " LWA= 126 TOO SMALL. SHOULD BE AT LEAST   127"},
+      {"real work area", 6, 6, 20, 128, 37, 27, 5, " LWA= 128 TOO SMALL. SHOULD BE AT LEAST   129"},
       {"integer work area", 6, 6, 20, 402, 18, 27, 5,
        " LKWA=  18 TOO SMALL. SHOULD BE AT LEAST 19"},
       {"logical work area", 6, 6, 20, 402, 37, 26, 5, " LAC= 26 TOO SMALL. SHOULD BE >= 2*MMAX+15"},
