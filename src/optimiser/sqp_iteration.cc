@@ -74,7 +74,7 @@ class SqpRun {
     MERITF(merit_mode(mode), M_, NEC_, a_.MMAX, N_, MNN_, N_ + MNN_, a_.ACC, R_, *a_.F, a_.DF, a_.G,
            a_.DG, v_, a_.U, a_.X, a_.XL, a_.XU, phi_, dphi_, a_.ACTIVE, 2 * M_, merit_work_, 4);
   }
-  int solve_subproblem(int m, int me, int n, int mnn, const double* linear);
+  QpReport solve_subproblem(int m, int me, int n, int mnn, const double* linear);
 
   // Model evaluations.
   void evaluate();
@@ -244,12 +244,27 @@ SqpRun::SqpRun(const SqpRunArgs& args)
   qp_liw_ = a_.LKWA - kSqpRunIntegerLength;
 }
 
-int SqpRun::solve_subproblem(int m, int me, int n, int mnn, const double* linear) {
-  int code = 0;
-  qp_iw_[0] = a_.full_matrix ? 1 : 0;
-  QPSOLV(*a_.units, m, me, a_.MMAX, n, a_.NMAX, mnn, a_.B, linear, a_.DG, a_.G, lower_, upper_, d_,
-         a_.U, a_.console, code, a_.IPT, qp_w_, qp_lw_, qp_iw_, qp_liw_);
-  return code;
+QpReport SqpRun::solve_subproblem(int m, int me, int n, int mnn, const double* linear) {
+  QpProblem qp;
+  qp.n = n;
+  qp.m = m;
+  qp.me = me;
+  qp.c = a_.B;
+  qp.ldc = a_.NMAX;
+  qp.c_is_factor = !a_.full_matrix;
+  qp.d = linear;
+  qp.a = a_.DG;
+  qp.lda = a_.MMAX;
+  qp.b = a_.G;
+  qp.xl = lower_;
+  qp.xu = upper_;
+  QpOptions options;
+  options.units = a_.units;
+  options.unit = a_.console;
+  options.print_level = a_.IPT;
+  return solve_qp(qp, {d_, static_cast<std::size_t>(n)}, {a_.U, static_cast<std::size_t>(mnn)},
+                  {qp_w_, static_cast<std::size_t>(qp_lw_)},
+                  {qp_iw_, static_cast<std::size_t>(qp_liw_)}, options);
 }
 
 // F and G at X, every constraint computed, scaled as decided at the start.
@@ -369,11 +384,11 @@ Step SqpRun::standard_subproblem() {
   linear_[N_] = 0.0;
   lower_[N_] = 0.0;
   upper_[N_] = 1.0;
-  const int code = solve_subproblem(M_, NEC_, N_, MNN_, linear_);
+  const QpReport qp = solve_subproblem(M_, NEC_, N_, MNN_, linear_);
   DELTA_ = 0.0;
   NQL_ = NQL_ + 1;
   extended_ = false;
-  if (code == 0) {
+  if (qp.solved()) {
     al_direction_ = false;
     return Step::kClipStep;
   }
@@ -399,12 +414,12 @@ Step SqpRun::extended_subproblem() {
   linear_[N_] = 0.0;
   lower_[N_] = 0.0;
   upper_[N_] = 1.0;
-  const int code = solve_subproblem(M_, NEC_, N_ + 1, MNN_ + 2, linear_);
+  const QpReport qp = solve_subproblem(M_, NEC_, N_ + 1, MNN_ + 2, linear_);
   NQL_ = NQL_ + 1;
   extended_ = true;
-  if (code != 0) {
-    subproblem_code_ = code;
-    print_.subproblem_failed(code);
+  if (!qp.solved()) {
+    subproblem_code_ = qp.code;
+    print_.subproblem_failed(qp.code);
     return end(SqpStatus::kSubproblemFailed, SqpStop::kSubproblem);
   }
   // Drop the multiplier of DELTA's lower bound, so that U has the layout of
@@ -425,9 +440,9 @@ Step SqpRun::augmented_direction() {
   al_direction_ = true;
   print_.augmented_lagrangian_direction();
   merit(kGradient);
-  const int code = solve_subproblem(0, 0, N_, MNN_, dphi_);
-  if (code > 0) {
-    subproblem_code_ = code;
+  const QpReport qp = solve_subproblem(0, 0, N_, MNN_, dphi_);
+  if (!qp.solved()) {
+    subproblem_code_ = qp.code;
     return end(SqpStatus::kSubproblemFailed, SqpStop::kDirectionSubproblem);
   }
   if (M_ > 0) {
@@ -700,10 +715,10 @@ bool SqpRun::second_order_correction() {
     for (int i = 1; i <= N_; ++i) predicted = predicted + dg(j, i) * d_full_[i - 1];
     g(j) = g(j) - predicted;
   }
-  const int code = solve_subproblem(M_, NEC_, N_, MNN_, linear_);
+  const QpReport qp = solve_subproblem(M_, NEC_, N_, MNN_, linear_);
   NQL_ = NQL_ + 1;
   bool accepted = false;
-  if (code == 0) {
+  if (qp.solved()) {
     for (int i = 1; i <= N_; ++i) {
       double& di = d_[i - 1];
       di = std::clamp(di, lower_[i - 1], upper_[i - 1]);
