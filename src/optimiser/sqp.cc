@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "optimiser/sqp_internal.h"
 #include "optimiser/sqp_iteration.h"
 #include "optimiser/sqp_print.h"
 #include "support/run_stop.h"
@@ -198,6 +199,16 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
   Sizes final_sizes;
   evaluate(problem, kPrintFinal, MMAX, NMAX, X, F, G, ACTIVE, final_sizes);
   return result;
+}
+
+SqpResult solve_sqp(Units& units, NlpProblem& problem, const SqpStorage& storage,
+                    SqpSettings& settings) {
+  return SQPSOL(units, settings.console, problem, storage.MMAX, storage.NMAX, storage.MNN2,
+                storage.X, *storage.F, storage.G, storage.DF, storage.DG, storage.U, storage.XL,
+                storage.XU, storage.B, storage.D, settings.accuracy, settings.scaling_bound,
+                settings.line_search_limit, settings.max_iterations, settings.print_level, 0,
+                storage.W, storage.LWA, storage.IW, storage.LKWA, storage.ACTIVE, storage.LAC,
+                settings.augmented_lagrangian, settings.full_matrix);
 }
 
 }  // namespace helixor

@@ -9,12 +9,10 @@
 // Lagrangian or on the exact penalty function.
 //
 // The problem is an NlpProblem (nlp_problem.h); gradients come from it or
-// from forward differences. Two ways in:
-//   - SQPSOL, the work-area interface, for a caller that keeps the arrays;
-//   - SqpSolver, a typed interface owning its work areas, which the
-//     program's run holds.
-// Neither allocates during the iteration (the progress report at print
-// levels above 0 does).
+// from differences. The interface is SqpSolver, typed, owning its work
+// areas; the work-area routine SQPSOL behind it is internal to this folder
+// (sqp_internal.h). Nothing allocates during the iteration (the progress
+// report at print levels above 0 does).
 #ifndef HELIXOR_OPTIMISER_SQP_H_
 #define HELIXOR_OPTIMISER_SQP_H_
 
@@ -101,45 +99,6 @@ constexpr int sqp_real_work_required(int MMAX, int M, int N) {
 inline constexpr int kSqpIntegerWorkRequired = 19;
 constexpr int sqp_logical_work_required(int MMAX) { return 2 * MMAX + 15; }
 
-// The work-area interface. Arguments (arrays are 0-based memory with 1-based
-// rows; matrices column major):
-//   units, console  where the progress report (IPT > 0), the subproblem
-//                   solver's messages and the check-code message go
-//   problem         the callback; N, M and NEC are what it reports
-//   MMAX            row capacity (>= M); leading dimension of DG
-//   NMAX            variable capacity (> N: the subproblem carries DELTA);
-//                   leading dimension of B
-//   MNN2            length of U, at least M + 2N + 2
-//   X               NMAX; in: the start point; out: the solution, or when the
-//                   runs fail the best feasible point they ended at (else
-//                   the least infeasible)
-//   F, G            out: objective and MMAX constraint values at X
-//   DF, DG          work/out: gradients (DG row j = gradient of G(j))
-//   U               out: multipliers, 1..M constraints, M+1..M+N lower and
-//                   M+N+1..M+2N upper bounds
-//   XL, XU          NMAX bounds
-//   B, D            work: NMAX x NMAX quasi-Newton matrix, NMAX pivots
-//   ACC             final accuracy; SCBOU scaling bound
-//   MAXFUN          in/out: most evaluations in one line search (raised by
-//                   restarts after a line-search failure)
-//   MAXIT           iteration limit; IPT print level (< 0: also no printing
-//                   by the problem at the start); MODE 0 (the only mode)
-//   W, LWA          real work area, LWA >= sqp_real_work_required(...)
-//   IW, LKWA        integer work area, LKWA >= 19; on return IW(1..4) hold
-//                   NFUNC, NGRAD, ITER, NQL
-//   ACTIVE, LAC     logical work area, LAC >= 2 MMAX + 15; all true on entry
-//   augmented_lagrangian  in/out merit function (false after a restart)
-//   full_matrix     in/out matrix form (inverted by a second restart)
-// Evaluates the problem twice at X with print flags 1 (0 if IPT < 0) and 0
-// and stops the run (stop_run) with the check-code message when the two
-// sums F + G(1) + ... + G(M) differ. Codes 5 and 6 return at once; every
-// other outcome ends with an evaluation at the final X with print flag 2.
-SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int NMAX, int MNN2,
-                 double* X, double& F, double* G, double* DF, double* DG, double* U,
-                 const double* XL, const double* XU, double* B, double* D, double ACC, double SCBOU,
-                 int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
-                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix);
-
 // ---------------------------------------------------------------------------
 // Typed interface.
 
@@ -153,6 +112,30 @@ struct SqpSettings {
   bool full_matrix = true;           // matrix form (inverted by a second restart)
   int console = Units::kConsole;     // unit of the progress report
 };
+
+// The arrays of a solve and their capacities (the layout sqp_internal.h
+// describes); SqpSolver fills it from its own storage.
+struct SqpStorage {
+  int MMAX = 0, NMAX = 0, MNN2 = 0, LWA = 0, LKWA = 0, LAC = 0;
+  double* X = nullptr;
+  double* F = nullptr;
+  double* G = nullptr;
+  double* DF = nullptr;
+  double* DG = nullptr;
+  double* U = nullptr;
+  const double* XL = nullptr;
+  const double* XU = nullptr;
+  double* B = nullptr;
+  double* D = nullptr;
+  double* W = nullptr;
+  int* IW = nullptr;
+  bool* ACTIVE = nullptr;
+};
+
+// Minimises the problem from storage.X with the settings (updated as the
+// restarts change them).
+SqpResult solve_sqp(Units& units, NlpProblem& problem, const SqpStorage& storage,
+                    SqpSettings& settings);
 
 // Solver for at most NMax variables and MMax constraints, with its work
 // areas inside the object (no allocation).
@@ -179,12 +162,27 @@ class SqpSolver {
     std::copy_n(xl.begin(), std::min(n, xl.size()), XL_.begin());
     std::copy_n(xu.begin(), std::min(n, xu.size()), XU_.begin());
     std::fill(ACTIVE_.begin(), ACTIVE_.end(), true);
-    const SqpResult result =
-        SQPSOL(units, settings.console, problem, kMMAX, kNMAX, kMNN2, X_.data(), F_, G_.data(),
-               DF_.data(), DG_.data(), U_.data(), XL_.data(), XU_.data(), B_.data(), D_.data(),
-               settings.accuracy, settings.scaling_bound, settings.line_search_limit,
-               settings.max_iterations, settings.print_level, 0, W_.data(), kLWA, IW_.data(), kLKWA,
-               ACTIVE_.data(), kLAC, settings.augmented_lagrangian, settings.full_matrix);
+    SqpStorage storage;
+    storage.MMAX = kMMAX;
+    storage.NMAX = kNMAX;
+    storage.MNN2 = kMNN2;
+    storage.LWA = kLWA;
+    storage.LKWA = kLKWA;
+    storage.LAC = kLAC;
+    storage.X = X_.data();
+    storage.F = &F_;
+    storage.G = G_.data();
+    storage.DF = DF_.data();
+    storage.DG = DG_.data();
+    storage.U = U_.data();
+    storage.XL = XL_.data();
+    storage.XU = XU_.data();
+    storage.B = B_.data();
+    storage.D = D_.data();
+    storage.W = W_.data();
+    storage.IW = IW_.data();
+    storage.ACTIVE = ACTIVE_.data();
+    const SqpResult result = solve_sqp(units, problem, storage, settings);
     std::copy_n(X_.begin(), n, x.begin());
     return result;
   }

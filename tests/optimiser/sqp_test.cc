@@ -10,6 +10,7 @@
 #include <string>
 
 #include "optimiser/nlp_test_problems.h"
+#include "optimiser/sqp_internal.h"
 #include "support/fields.h"
 
 namespace helixor {
