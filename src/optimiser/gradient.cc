@@ -8,8 +8,8 @@ namespace helixor {
 namespace {
 
 // F and the rows ACTIVE(j) of G at X with X(i) moved by h (WORK gets G).
-double shifted(NlpProblem& problem, int print_flag, int MMAX, int N, double* X, int i, double h,
-               const bool* ACTIVE, double* WORK) {
+double shifted(NlpProblem& problem, EvaluationObserver* observer, int MMAX, int N, double* X, int i,
+               double h, const bool* ACTIVE, double* WORK) {
   const auto rows = static_cast<std::size_t>(MMAX);
   const double saved = X[i - 1];
   X[i - 1] = saved + h;
@@ -17,7 +17,8 @@ double shifted(NlpProblem& problem, int print_flag, int MMAX, int N, double* X, 
   int nec_reported = 0;
   int n_reported = 0;
   double f = 0.0;
-  problem.evaluate(print_flag, m_reported, nec_reported, n_reported, f, {WORK, rows},
+  announce(observer, EvaluationRole::kSilent);
+  problem.evaluate(m_reported, nec_reported, n_reported, f, {WORK, rows},
                    {X, static_cast<std::size_t>(N)}, {ACTIVE, rows});
   X[i - 1] = saved;
   return f;
@@ -25,9 +26,9 @@ double shifted(NlpProblem& problem, int print_flag, int MMAX, int N, double* X, 
 
 }  // namespace
 
-int NLGRAD(NlpProblem& problem, int print_flag, int M, int /*NEC*/, int MMAX, int N, double F,
-           const double* G, double* DF, double* DG, double* X, const double* XL, const double* XU,
-           const bool* ACTIVE, double* WORK, DifferenceForm form) {
+int NLGRAD(NlpProblem& problem, EvaluationObserver* observer, int M, int /*NEC*/, int MMAX, int N,
+           double F, const double* G, double* DF, double* DG, double* X, const double* XL,
+           const double* XU, const bool* ACTIVE, double* WORK, DifferenceForm form) {
   int steps = 0;
   for (int i = 1; i <= N; ++i) {
     const double width = XU[i - 1] - XL[i - 1];
@@ -37,11 +38,11 @@ int NLGRAD(NlpProblem& problem, int print_flag, int M, int /*NEC*/, int MMAX, in
                          x + kCentralStep * width <= XU[i - 1];
     if (central) {
       const double h = kCentralStep * width;
-      const double f_up = shifted(problem, print_flag, MMAX, N, X, i, h, ACTIVE, WORK);
+      const double f_up = shifted(problem, observer, MMAX, N, X, i, h, ACTIVE, WORK);
       for (int j = 1; j <= M; ++j) {
         if (ACTIVE[j - 1]) DG[(i - 1) * MMAX + (j - 1)] = WORK[j - 1];
       }
-      const double f_down = shifted(problem, print_flag, MMAX, N, X, i, -h, ACTIVE, WORK);
+      const double f_down = shifted(problem, observer, MMAX, N, X, i, -h, ACTIVE, WORK);
       // A step of a function within h of X shows as a second difference as
       // large as the first ones; the quotient across it would be the step
       // divided by h. The one-sided quotients of the side that does not
@@ -82,7 +83,7 @@ int NLGRAD(NlpProblem& problem, int print_flag, int M, int /*NEC*/, int MMAX, in
     }
     double h = kForwardStep * width;
     if (x + h > XU[i - 1]) h = -h;
-    const double f_step = shifted(problem, print_flag, MMAX, N, X, i, h, ACTIVE, WORK);
+    const double f_step = shifted(problem, observer, MMAX, N, X, i, h, ACTIVE, WORK);
     DF[i - 1] = (f_step - F) / h;
     for (int j = 1; j <= M; ++j) {
       if (ACTIVE[j - 1]) DG[(i - 1) * MMAX + (j - 1)] = (WORK[j - 1] - G[j - 1]) / h;

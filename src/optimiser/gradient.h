@@ -32,13 +32,14 @@ enum class DifferenceForm {
 // rows with ACTIVE(j) true, DG (MMAX x N, column major, row j = gradient of
 // G(j)); other rows keep their content. X is changed during the call and
 // restored bit for bit; WORK holds MMAX perturbed constraint values. Every
-// evaluation is made with print_flag. A central difference that finds a
+// evaluation is announced to observer (nullable) as silent. A central difference that finds a
 // step of the objective within the difference step uses the one-sided
 // quotient of the smooth side instead. Returns the number of variables for
 // which it did so (0 for forward differences).
-int NLGRAD(NlpProblem& problem, int print_flag, int M, int NEC, int MMAX, int N, double F,
-           const double* G, double* DF, double* DG, double* X, const double* XL, const double* XU,
-           const bool* ACTIVE, double* WORK, DifferenceForm form = DifferenceForm::kForward);
+int NLGRAD(NlpProblem& problem, EvaluationObserver* observer, int M, int NEC, int MMAX, int N,
+           double F, const double* G, double* DF, double* DG, double* X, const double* XL,
+           const double* XU, const bool* ACTIVE, double* WORK,
+           DifferenceForm form = DifferenceForm::kForward);
 
 }  // namespace helixor
 

@@ -11,11 +11,6 @@
 namespace helixor {
 namespace {
 
-// Print flags handed to the problem.
-constexpr int kPrintNothing = 0;
-constexpr int kPrintStart = 1;
-constexpr int kPrintFinal = 2;
-
 struct Sizes {
   int M = 0;
   int NEC = 0;
@@ -24,11 +19,12 @@ struct Sizes {
 
 // One evaluation at X with the caller's ACTIVE flags; returns
 // F + G(1) + ... + G(M), the sum that the reproducibility check compares.
-double evaluate(NlpProblem& problem, int print_flag, int MMAX, int NMAX, double* X, double& F,
-                double* G, const bool* ACTIVE, Sizes& sizes) {
+double evaluate(NlpProblem& problem, EvaluationObserver* observer, EvaluationRole role, int MMAX,
+                int NMAX, double* X, double& F, double* G, const bool* ACTIVE, Sizes& sizes) {
   const auto rows = static_cast<std::size_t>(MMAX);
-  problem.evaluate(print_flag, sizes.M, sizes.NEC, sizes.N, F, {G, rows},
-                   {X, static_cast<std::size_t>(NMAX)}, {ACTIVE, rows});
+  announce(observer, role);
+  problem.evaluate(sizes.M, sizes.NEC, sizes.N, F, {G, rows}, {X, static_cast<std::size_t>(NMAX)},
+                   {ACTIVE, rows});
   double sum = F;
   const int m = std::min(sizes.M, MMAX);
   for (int j = 1; j <= m; ++j) sum = sum + G[j - 1];
@@ -66,7 +62,8 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
                  double* X, double& F, double* G, double* DF, double* DG, double* U,
                  const double* XL, const double* XU, double* B, double* D, double ACC, double SCBOU,
                  int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
-                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix) {
+                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix,
+                 EvaluationObserver* observer) {
   SqpResult result;
   result.line_search_limit = MAXFUN;
   const SqpPrinter print(units, console, IPT);
@@ -75,8 +72,10 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
   // make every difference quotient meaningless.
   Sizes sizes;
   const double S1 =
-      evaluate(problem, IPT < 0 ? kPrintNothing : kPrintStart, MMAX, NMAX, X, F, G, ACTIVE, sizes);
-  const double S2 = evaluate(problem, kPrintNothing, MMAX, NMAX, X, F, G, ACTIVE, sizes);
+      evaluate(problem, observer, IPT < 0 ? EvaluationRole::kSilent : EvaluationRole::kStart, MMAX,
+               NMAX, X, F, G, ACTIVE, sizes);
+  const double S2 =
+      evaluate(problem, observer, EvaluationRole::kSilent, MMAX, NMAX, X, F, G, ACTIVE, sizes);
   if (S2 != S1) {
     stop_run(units, console, [&](int unit) { print_check_code(units, unit, S2, S1); });
   }
@@ -131,6 +130,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
   for (;;) {
     SqpRunArgs args;
     args.problem = &problem;
+    args.observer = observer;
     args.units = &units;
     args.console = console;
     args.M = M;
@@ -197,7 +197,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
   result.line_search_limit = MAXFUN;
   print.termination_status(result.code());
   Sizes final_sizes;
-  evaluate(problem, kPrintFinal, MMAX, NMAX, X, F, G, ACTIVE, final_sizes);
+  evaluate(problem, observer, EvaluationRole::kFinal, MMAX, NMAX, X, F, G, ACTIVE, final_sizes);
   return result;
 }
 
@@ -208,7 +208,7 @@ SqpResult solve_sqp(Units& units, NlpProblem& problem, const SqpStorage& storage
                 storage.XU, storage.B, storage.D, settings.accuracy, settings.scaling_bound,
                 settings.line_search_limit, settings.max_iterations, settings.print_level, 0,
                 storage.W, storage.LWA, storage.IW, storage.LKWA, storage.ACTIVE, storage.LAC,
-                settings.augmented_lagrangian, settings.full_matrix);
+                settings.augmented_lagrangian, settings.full_matrix, settings.observer);
 }
 
 }  // namespace helixor

@@ -111,6 +111,9 @@ struct SqpSettings {
   bool augmented_lagrangian = true;  // merit function (false after a restart)
   bool full_matrix = true;           // matrix form (inverted by a second restart)
   int console = Units::kConsole;     // unit of the progress report
+  // Told the role of every evaluation (the start, the iteration's, the
+  // final one); a client that prints its designs installs one.
+  EvaluationObserver* observer = nullptr;
 };
 
 // The arrays of a solve and their capacities (the layout sqp_internal.h

@@ -39,15 +39,18 @@ namespace helixor {
 //   ACTIVE, LAC     logical work area, LAC >= 2 MMAX + 15; all true on entry
 //   augmented_lagrangian  in/out merit function (false after a restart)
 //   full_matrix     in/out matrix form (inverted by a second restart)
-// Evaluates the problem twice at X with print flags 1 (0 if IPT < 0) and 0
-// and stops the run (stop_run) with the check-code message when the two
-// sums F + G(1) + ... + G(M) differ. Codes 5 and 6 return at once; every
-// other outcome ends with an evaluation at the final X with print flag 2.
+//   observer        told the role of every evaluation (may be null)
+// Evaluates the problem twice at X, announced as the start (silent if
+// IPT < 0) and as silent, and stops the run (stop_run) with the check-code
+// message when the two sums F + G(1) + ... + G(M) differ. Codes 5 and 6
+// return at once; every other outcome ends with an evaluation at the final
+// X announced as the final one.
 SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int NMAX, int MNN2,
                  double* X, double& F, double* G, double* DF, double* DG, double* U,
                  const double* XL, const double* XU, double* B, double* D, double ACC, double SCBOU,
                  int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
-                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix);
+                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix,
+                 EvaluationObserver* observer = nullptr);
 
 }  // namespace helixor
 

@@ -272,7 +272,8 @@ void SqpRun::evaluate() {
   for (int j = 1; j <= M_; ++j) active(M_ + j) = true;
   int m = 0, nec = 0, n = 0;
   const auto rows = static_cast<std::size_t>(a_.MMAX);
-  a_.problem->evaluate(0, m, nec, n, *a_.F, {a_.G, rows}, {a_.X, static_cast<std::size_t>(N_)},
+  announce(a_.observer, EvaluationRole::kSilent);
+  a_.problem->evaluate(m, nec, n, *a_.F, {a_.G, rows}, {a_.X, static_cast<std::size_t>(N_)},
                        {a_.ACTIVE + M_, rows});
   if (objective_scaled_) *a_.F = *a_.F * kappa_;
   if (constraints_scaled_) {
@@ -292,8 +293,8 @@ void SqpRun::gradients() {
     for (int j = 1; j <= M_; ++j) {
       g_unscaled_[j - 1] = constraints_scaled_ ? g(j) / sigma_[j - 1] : g(j);
     }
-    on_step_ = NLGRAD(*a_.problem, 0, M_, NEC_, a_.MMAX, N_, f, g_unscaled_, a_.DF, a_.DG, a_.X,
-                      a_.XL, a_.XU, a_.ACTIVE, grad_work_,
+    on_step_ = NLGRAD(*a_.problem, a_.observer, M_, NEC_, a_.MMAX, N_, f, g_unscaled_, a_.DF, a_.DG,
+                      a_.X, a_.XL, a_.XU, a_.ACTIVE, grad_work_,
                       central_ ? DifferenceForm::kCentral : DifferenceForm::kForward);
   }
   scale_gradients();

@@ -14,6 +14,7 @@ namespace helixor {
 // memory, 1-based rows, column major with leading dimensions MMAX and NMAX).
 struct SqpRunArgs {
   NlpProblem* problem = nullptr;
+  EvaluationObserver* observer = nullptr;  // told the role of every evaluation
   Units* units = nullptr;
   int console = Units::kConsole;    // unit of the progress report and QP messages
   int M = 0, NEC = 0, N = 0;        // sizes reported by the problem

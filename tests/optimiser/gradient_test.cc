@@ -12,11 +12,12 @@ namespace {
 
 constexpr int kMMAX = 3;
 
-// F = x1^2 + 2 x2, G1 = x1 x2, G2 = 3 x1 - x2, recording every call.
-class Recorder : public NlpProblem {
+// F = x1^2 + 2 x2, G1 = x1 x2, G2 = 3 x1 - x2, recording every call and
+// every role announced.
+class Recorder : public NlpProblem, public EvaluationObserver {
  public:
-  void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 2;
     NEC = 0;
     N = 2;
@@ -24,8 +25,8 @@ class Recorder : public NlpProblem {
     if (ACTIVE[0]) G[0] = X[0] * X[1];
     if (ACTIVE[1]) G[1] = 3.0 * X[0] - X[1];
     points.push_back({X[0], X[1]});
-    flags.push_back(print_flag);
   }
+  void evaluating(EvaluationRole role) override { flags.push_back(static_cast<int>(role)); }
   std::vector<std::array<double, 2>> points;
   std::vector<int> flags;
 };
@@ -34,8 +35,8 @@ class Recorder : public NlpProblem {
 // with the same step scaled by 100.
 class Stepped : public NlpProblem {
  public:
-  void evaluate(int, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 1;
     NEC = 0;
     N = 2;
@@ -95,8 +96,8 @@ TEST(Gradient, CentralDifferencesAndTheSmoothSideOfAStep) {
     std::array<bool, kMMAX> active = {true, false, false};
     std::array<double, kMMAX> work{};
     const int steps =
-        NLGRAD(problem, 0, 1, 0, kMMAX, 2, F, G.data(), df.data(), dg.data(), x.data(), xl.data(),
-               xu.data(), active.data(), work.data(), DifferenceForm::kCentral);
+        NLGRAD(problem, nullptr, 1, 0, kMMAX, 2, F, G.data(), df.data(), dg.data(), x.data(),
+               xl.data(), xu.data(), active.data(), work.data(), DifferenceForm::kCentral);
     EXPECT_EQ(steps, c.steps) << c.name;
     EXPECT_EQ(problem.points.size(), static_cast<std::size_t>(c.evaluations)) << c.name;
     EXPECT_NEAR(df[0], c.df1, 1e-9) << c.name;
@@ -131,7 +132,7 @@ TEST(Gradient, ForwardDifferencesAndBackwardAtTheUpperBound) {
     std::array<double, kMMAX * 2> dg{};
     std::array<bool, kMMAX> active = {true, true, true};
     std::array<double, kMMAX> work{};
-    NLGRAD(problem, 0, 2, 0, kMMAX, 2, F, G.data(), df.data(), dg.data(), x.data(), xl.data(),
+    NLGRAD(problem, nullptr, 2, 0, kMMAX, 2, F, G.data(), df.data(), dg.data(), x.data(), xl.data(),
            xu.data(), active.data(), work.data());
     ASSERT_EQ(problem.points.size(), 2U) << c.name;
     for (int i = 0; i < 2; ++i) {
@@ -148,7 +149,7 @@ TEST(Gradient, ForwardDifferencesAndBackwardAtTheUpperBound) {
   }
 }
 
-TEST(Gradient, InactiveRowsKeepTheirOldGradientAndThePrintFlagIsPassed) {
+TEST(Gradient, InactiveRowsKeepTheirOldGradientAndEveryEvaluationIsAnnouncedSilent) {
   Recorder problem;
   const std::array<double, 2> xl = {0.0, 0.0};
   const std::array<double, 2> xu = {1.0, 1.0};
@@ -161,8 +162,8 @@ TEST(Gradient, InactiveRowsKeepTheirOldGradientAndThePrintFlagIsPassed) {
   std::array<double, kMMAX* 2> dg = {9.0, 9.0, 9.0, 9.0, 9.0, 9.0};
   std::array<bool, kMMAX> active = {false, true, true};
   std::array<double, kMMAX> work{};
-  NLGRAD(problem, 0, 2, 0, kMMAX, 2, 0.7 * 2.0 + 0.01, G.data(), df.data(), dg.data(), x.data(),
-         xl.data(), xu.data(), active.data(), work.data());
+  NLGRAD(problem, &problem, 2, 0, kMMAX, 2, 0.7 * 2.0 + 0.01, G.data(), df.data(), dg.data(),
+         x.data(), xl.data(), xu.data(), active.data(), work.data());
   EXPECT_EQ(dg[0], 9.0);
   EXPECT_EQ(dg[kMMAX], 9.0);
   EXPECT_NE(dg[1], 9.0);

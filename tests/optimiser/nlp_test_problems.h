@@ -456,8 +456,8 @@ class NlpTestCallback : public NlpProblem {
  public:
   NlpTestCallback(const NlpTestProblem& p, bool supplied) : p_(p), supplied_(supplied) {}
 
-  void evaluate(int /*print_flag*/, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = p_.m;
     NEC = p_.nec;
     N = p_.n;

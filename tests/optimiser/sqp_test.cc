@@ -132,18 +132,18 @@ namespace {
 
 // min (x1 - 2)^2 + (x2 - 1)^2 + offset  s.t.  1 - x1 >= 0,  0 <= x <= 3,
 // with analytic gradients (optimum x = (1, 1), F = 1 + offset, u = 2).
-class SmallProblem : public NlpProblem {
+class SmallProblem : public NlpProblem, public EvaluationObserver {
  public:
-  void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 1;
     NEC = 0;
     N = 2;
     F = (X[0] - 2.0) * (X[0] - 2.0) + (X[1] - 1.0) * (X[1] - 1.0) + offset + drift;
     if (ACTIVE[0]) G[0] = 1.0 - X[0];
-    flags.push_back(print_flag);
     drift += drift_step;
   }
+  void evaluating(EvaluationRole role) override { flags.push_back(static_cast<int>(role)); }
   bool supplies_gradients() const override { return true; }
   void gradients(int /*M*/, int /*NEC*/, int /*MMAX*/, int /*N*/, std::span<const double> X,
                  std::span<double> DF, std::span<double> DG,
@@ -175,7 +175,7 @@ struct DriverFixture {
   SqpResult run(NlpProblem& problem) {
     return SQPSOL(units, Units::kConsole, problem, MMAX, NMAX, MNN2, X, F, G, DF, DG, U, XL, XU, B,
                   D, ACC, SCBOU, MAXFUN, MAXIT, IPT, 0, W, LWA, IW, LKWA, ACTIVE, LAC,
-                  augmented_lagrangian, full_matrix);
+                  augmented_lagrangian, full_matrix, dynamic_cast<EvaluationObserver*>(&problem));
   }
 
   std::istringstream kb{""};
@@ -382,8 +382,8 @@ namespace {
 // relaxed subproblem with DELTA >= 0.95.
 class Infeasible : public NlpProblem {
  public:
-  void evaluate(int, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 1;
     NEC = 0;
     N = 2;
