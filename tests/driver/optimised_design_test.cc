@@ -28,6 +28,8 @@ struct DesignCase {
   double best;
 };
 
+// The heavy design also needs the optimiser's full quasi-Newton matrix: with
+// the factored form the run ends 1.5e-4 below the optimum.
 TEST(OptimisedDesign, ConvergesFeasibleAtTheBestKnownDesign) {
   const DesignCase cases[] = {
       // Its optimum lies on the compressibility factor's step at the
