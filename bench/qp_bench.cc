@@ -14,6 +14,7 @@
 
 #include "allocation_counter.h"
 #include "qp/qpsolv.h"
+#include "qp/qpsolv_internal.h"
 #include "support/units.h"
 
 namespace helixor {

@@ -31,6 +31,21 @@ constexpr const char* kTourerFourVariables =
     "DIAM= 62.  PITCH= 60.  RPMREF= 2650.  TDMAX= .015\n"
     "EOF\n";
 
+// 300 hp at 12,000 ft: its optimum lies on the compressibility factor's step.
+constexpr const char* kHeavyFourVariables =
+    "ADRAG 2.7 AT 12000 FT, 300 HP, NB FREE, ALL FOUR FOR SPEED\n"
+    "CONTROL\n"
+    "IOPT= 1 2 3 4\n"
+    "NPAYOFF= 2\n"
+    "DESVAR\n"
+    "ADRAG= 2.7 ALT= 12000.0 DIAM= 76.0\n"
+    "PITCH= 84.0 RPMREF= 2500.0 TDMAX= 0.012\n"
+    "TABLES\n"
+    "RPMTAB= 1200.0 1400.0 1600.0 1800.0 2000.0 2100.0 2200.0 2300.0 2400.0 2500.0 2600.0 2700.0\n"
+    "HPTAB= 110.0 135.0 160.0 185.0 210.0 222.0 235.0 248.0 260.0 272.0 286.0 300.0\n"
+    "SFCTAB= 0.6 0.57 0.54 0.52 0.5 0.49 0.48 0.475 0.47 0.47 0.475 0.48\n"
+    "EOF\n";
+
 void whole_run(benchmark::State& state, const char* input_text) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "helixor_run_bench";
   std::filesystem::create_directories(dir);
@@ -59,5 +74,10 @@ void BM_WholeOptimisationWithCoordinatesAndDrawings(benchmark::State& state) {
   whole_run(state, kTourerFourVariables);
 }
 BENCHMARK(BM_WholeOptimisationWithCoordinatesAndDrawings)->Unit(benchmark::kMillisecond);
+
+void BM_WholeOptimisationOnACompressibilityStep(benchmark::State& state) {
+  whole_run(state, kHeavyFourVariables);
+}
+BENCHMARK(BM_WholeOptimisationOnACompressibilityStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 // min (x1 - 2)^2 + (x2 - 1)^2  s.t.  x1 - 2 x2 + 1 = 0,  1 - x1^2/4 - x2^2 >= 0.
 class TwoCircles : public NlpProblem {
  public:
-  void evaluate(int, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 2;
     NEC = 1;
     N = 2;
@@ -35,8 +35,8 @@ class TwoCircles : public NlpProblem {
 // Four variables, three quadratic inequalities (optimum -44 at (0, 1, 2, -1)).
 class FourQuadratics : public NlpProblem {
  public:
-  void evaluate(int, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 3;
     NEC = 0;
     N = 4;

@@ -167,25 +167,38 @@ void closing_screens(Units& units, int console) {
   }
 }
 
-// The propeller model as the optimiser's problem: the optimiser's print
-// level becomes the design state's print flag before every evaluation.
-class PropellerProblem final : public NlpProblem {
+// The propeller model as the optimiser's problem, and the observer the run
+// installs: the role the optimiser announces for an evaluation becomes the
+// design state's print flag for it.
+class PropellerProblem final : public NlpProblem, public EvaluationObserver {
  public:
   explicit PropellerProblem(Model& model) : model_(model) {}
 
-  void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  // The first design and its check are evaluated as an analysis is, with
+  // the model's usual search tolerances, so they are no start values for
+  // the iteration, whose evaluations solve the searches finely.
+  bool check_values_start_the_iteration() const override { return false; }
+
+  void evaluating(EvaluationRole role) override { print_flag_ = static_cast<int>(role); }
+
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
+    const int print_flag = print_flag_;
     check_interrupt(model_.units);
     // A design is printed only when every figure of it is a number.
     if (print_flag > 0 && !report_is_finite(model_, print_flag, X, ACTIVE)) {
       stop_non_finite(model_);
     }
     model_.s.io.PRFLAG = print_flag_of(print_flag);
+    model_.memory.fine_roots = evaluations_ >= 2;
+    evaluations_ = evaluations_ + 1;
     NLFUNC(model_, M, NEC, N, F, G, X, ACTIVE);
   }
 
  private:
   Model& model_;
+  int print_flag_ = 0;
+  int evaluations_ = 0;
 };
 
 // The optimiser of the run, with its work areas: room for every design
@@ -210,6 +223,7 @@ SqpResult optimise(Model& model, PropellerSolver& solver) {
   settings.full_matrix = s.dv.NXX <= 20;
   settings.console = s.io.ICON;
   PropellerProblem problem(model);
+  settings.observer = &problem;
   const SqpResult result = solver.solve(model.units, problem, o.X.v, kLower, kUpper, settings);
   o.F = solver.F();
   std::copy_n(solver.G().begin(), OptimiserArrays::kMMAX, o.G.v);

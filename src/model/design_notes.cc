@@ -175,9 +175,11 @@ void unconverged(const DesignState& s, const SqpResult& r, std::vector<DesignNot
   std::string text = "The optimiser did not converge (IFAIL= " + std::to_string(r.code()) +
                      "): it " + optimiser_outcome(r, s) + ".";
   if (started) {
-    text +=
-        " The design shown is the last accepted point, not an optimum. Run again starting "
-        "from its values, or change the limits or the inputs.";
+    text += " Its last point missed the tests: Kuhn-Tucker measure " + figure(r.kuhn_tucker) +
+            " (to be below " + figure(r.kuhn_tucker_limit) + "), constraint violation " +
+            figure(r.violation) + " (at most " + figure(r.violation_limit) +
+            "). The design shown is the best point found, not an optimum. Run again starting "
+            "from its values, or change the limits or the inputs.";
   } else {
     text += " Nothing was optimised: the design shown is the starting design.";
   }

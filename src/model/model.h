@@ -37,6 +37,12 @@ struct ModelMemory {
   // With induced drag: no advance ratio in the bracket has thrust above
   // drag, so the aircraft cannot fly level at this rpm (last evaluation).
   bool level_flight_missed = false;
+  // The level-flight and static rpm searches run to the fine tolerances
+  // (operating_point.cc, power_balance.h): the optimiser's own evaluations
+  // set it, so that its difference steps of 1e-5 of a variable's range see
+  // the model and not the searches' tolerances. Analyses and the printed
+  // first design keep the coarser tolerances their figures always had.
+  bool fine_roots = false;
 
   // One search index per table look-up.
   std::int32_t chart_index = 0;  // shared by the CLTAB and CDTAB look-ups

@@ -22,6 +22,10 @@ constexpr double kThreeQuarterPi = 2.35619449;
 constexpr double kAdvancePerTan = 2.358490566037736;
 constexpr double kChordPerActivity = 0.000641025641025641;  // 1 / 1560
 constexpr double kRootTolerance = 1.0E-7;
+// Far below the change of the advance ratio that an optimiser's difference
+// step makes (about 1e-5 relative), and still a few hundred times the
+// rounding of J.
+constexpr double kFineRootTolerance = 1.0E-12;
 constexpr double kSmallestAdvanceRatio = 1.0E-13;
 
 // The field a design-variable code names; nullptr for an invalid code,
@@ -128,7 +132,8 @@ void solve_thrust_drag(Model& model) {
   if (induced_drag_counted(s.airframe)) find_front_of_power_curve(model, residual);
   // A failed search has printed its diagnostics; the evaluation goes on
   // with the point it returned, and a report of it says so.
-  const ZbrentStatus status = ZBRENT(s.advance.ADVJ, s.run.FSLOPE, mem.JLO, mem.JHI, kRootTolerance,
+  const double tolerance = mem.fine_roots ? kFineRootTolerance : kRootTolerance;
+  const ZbrentStatus status = ZBRENT(s.advance.ADVJ, s.run.FSLOPE, mem.JLO, mem.JHI, tolerance,
                                      residual, "FMATCH", mem.root, print_units(model));
   mem.level_flight_found = status == ZbrentStatus::kConverged;
 }

@@ -19,6 +19,9 @@ namespace helixor {
 
 // Absolute tolerance of the rpm search, in rpm.
 inline constexpr double kPowerBalanceTolerance = 1.0E-4;
+// The tolerance of a search whose result an optimiser differences (the
+// static rows of the problem).
+inline constexpr double kFinePowerBalanceTolerance = 1.0E-8;
 
 // Density of the standard sea-level atmosphere, slug/ft^3; the density at
 // density ratio sigma is sigma times this.

@@ -27,6 +27,7 @@ StaticSolution static_condition(Model& model) {
   request.sound_speed_fps = st.VSOUNDS;
   request.rpm_lo = s.engine.RPMTAB(1);
   request.rpm_hi = s.engine.RPMTAB(std::clamp(s.engine.NRPM, 1, 20));
+  if (model.memory.fine_roots) request.tolerance = kFinePowerBalanceTolerance;
   const PowerBalance pb = power_balance(model, request, model.memory.static_root);
 
   StaticSolution solution;

@@ -4,12 +4,11 @@
 //                              G(j) >= 0  for j = NEC+1..M,
 //                              XL <= X <= XU.
 //
-// The optimiser knows nothing else about the problem. It calls evaluate()
-// with the print level that the client should apply (1 the first evaluation
-// at the start point, 0 every evaluation of the iteration and of the
-// finite-difference gradients, 2 the final evaluation at the result), so a
-// client that prints its own reports keeps its print flag in step with the
-// optimiser.
+// The optimiser knows nothing else about the problem. What each evaluation
+// is for (the first at the start point, one of the iteration or of its
+// differences, the final one at the result) it tells an observer that the
+// caller may install, so that a client printing its own reports keeps them
+// in step with the optimiser; the problem itself carries no print flag.
 //
 // Memory is 0-based: constraint row j is G[j - 1], variable i is X[i - 1].
 #ifndef HELIXOR_OPTIMISER_NLP_PROBLEM_H_
@@ -19,6 +18,25 @@
 
 namespace helixor {
 
+// What an evaluation is for.
+enum class EvaluationRole : int {
+  kSilent = 0,  // the iteration, its differences, the checks after the first
+  kStart = 1,   // the first evaluation at the start point
+  kFinal = 2,   // the final evaluation at the result
+};
+
+// Told before every evaluation what it is for.
+class EvaluationObserver {
+ public:
+  virtual ~EvaluationObserver() = default;
+  virtual void evaluating(EvaluationRole role) = 0;
+};
+
+// Tells observer (when there is one) the role of the next evaluation.
+inline void announce(EvaluationObserver* observer, EvaluationRole role) {
+  if (observer != nullptr) observer->evaluating(role);
+}
+
 class NlpProblem {
  public:
   virtual ~NlpProblem() = default;
@@ -27,10 +45,16 @@ class NlpProblem {
   // first NEC of them equalities, N variables. Writes F and G[j - 1] for
   // every row j with ACTIVE[j - 1] true (rows with ACTIVE false may keep
   // their previous content). G and ACTIVE hold the row capacity of the
-  // caller; X holds at least N values. Must not allocate when print_flag
-  // is 0, and two evaluations at the same X must give the same values.
-  virtual void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
+  // caller; X holds at least N values. Must not allocate in a silent
+  // evaluation, and two evaluations at the same X must give the same values.
+  virtual void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G,
                         std::span<const double> X, std::span<const bool> ACTIVE) = 0;
+
+  // True when the two evaluations at the start point that check the
+  // problem's reproducibility may also be the start values of the
+  // iteration (saving an evaluation). A problem that computes its first,
+  // printed evaluations less finely than the iteration's answers false.
+  virtual bool check_values_start_the_iteration() const { return true; }
 
   // True when gradients() supplies analytic gradients; otherwise the
   // optimiser takes forward differences of evaluate() (NLGRAD).

@@ -1,18 +1,15 @@
 #include "optimiser/sqp.h"
 
+#include <cmath>
 #include <cstddef>
 
+#include "optimiser/sqp_internal.h"
 #include "optimiser/sqp_iteration.h"
 #include "optimiser/sqp_print.h"
 #include "support/run_stop.h"
 
 namespace helixor {
 namespace {
-
-// Print flags handed to the problem.
-constexpr int kPrintNothing = 0;
-constexpr int kPrintStart = 1;
-constexpr int kPrintFinal = 2;
 
 struct Sizes {
   int M = 0;
@@ -22,15 +19,41 @@ struct Sizes {
 
 // One evaluation at X with the caller's ACTIVE flags; returns
 // F + G(1) + ... + G(M), the sum that the reproducibility check compares.
-double evaluate(NlpProblem& problem, int print_flag, int MMAX, int NMAX, double* X, double& F,
-                double* G, const bool* ACTIVE, Sizes& sizes) {
+double evaluate(NlpProblem& problem, EvaluationObserver* observer, EvaluationRole role, int MMAX,
+                int NMAX, double* X, double& F, double* G, const bool* ACTIVE, Sizes& sizes) {
   const auto rows = static_cast<std::size_t>(MMAX);
-  problem.evaluate(print_flag, sizes.M, sizes.NEC, sizes.N, F, {G, rows},
-                   {X, static_cast<std::size_t>(NMAX)}, {ACTIVE, rows});
+  announce(observer, role);
+  problem.evaluate(sizes.M, sizes.NEC, sizes.N, F, {G, rows}, {X, static_cast<std::size_t>(NMAX)},
+                   {ACTIVE, rows});
   double sum = F;
   const int m = std::min(sizes.M, MMAX);
   for (int j = 1; j <= m; ++j) sum = sum + G[j - 1];
   return sum;
+}
+
+// Summed violation of the constraints G (equalities first).
+double summed_violation(int M, int NEC, const double* G) {
+  double sum = 0.0;
+  for (int j = 0; j < M; ++j) {
+    if (j < NEC || G[j] < 0.0) sum = sum + std::fabs(G[j]);
+  }
+  return sum;
+}
+
+// Keeps X and F as the best point when it is feasible (to ACC) with a lower
+// F than a feasible best, or less infeasible than an infeasible one.
+void keep_if_better(int N, int M, int NEC, double ACC, const double* X, double F, const double* G,
+                    double* best_x, double& best_f, double& best_violation) {
+  const double violation = summed_violation(M, NEC, G);
+  const bool feasible = violation <= ACC;
+  const bool best_feasible = best_violation >= 0.0 && best_violation <= ACC;
+  bool better = best_violation < 0.0;
+  if (!better && feasible) better = !best_feasible || F < best_f;
+  if (!better && !feasible && !best_feasible) better = violation < best_violation;
+  if (!better) return;
+  for (int i = 0; i < N; ++i) best_x[i] = X[i];
+  best_f = F;
+  best_violation = violation;
 }
 
 }  // namespace
@@ -39,7 +62,8 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
                  double* X, double& F, double* G, double* DF, double* DG, double* U,
                  const double* XL, const double* XU, double* B, double* D, double ACC, double SCBOU,
                  int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
-                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix) {
+                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix,
+                 EvaluationObserver* observer) {
   SqpResult result;
   result.line_search_limit = MAXFUN;
   const SqpPrinter print(units, console, IPT);
@@ -48,8 +72,10 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
   // make every difference quotient meaningless.
   Sizes sizes;
   const double S1 =
-      evaluate(problem, IPT < 0 ? kPrintNothing : kPrintStart, MMAX, NMAX, X, F, G, ACTIVE, sizes);
-  const double S2 = evaluate(problem, kPrintNothing, MMAX, NMAX, X, F, G, ACTIVE, sizes);
+      evaluate(problem, observer, IPT < 0 ? EvaluationRole::kSilent : EvaluationRole::kStart, MMAX,
+               NMAX, X, F, G, ACTIVE, sizes);
+  const double S2 =
+      evaluate(problem, observer, EvaluationRole::kSilent, MMAX, NMAX, X, F, G, ACTIVE, sizes);
   if (S2 != S1) {
     stop_run(units, console, [&](int unit) { print_check_code(units, unit, S2, S1); });
   }
@@ -85,14 +111,26 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     return result;
   }
 
+  // The check evaluations are the start values of the first run, unless
+  // the start has to be moved into the bounds. Every run leaves F and G at
+  // its X, so a restart starts from them too.
+  bool start_values_given = problem.check_values_start_the_iteration();
   for (int i = 0; i < N; ++i) {
+    if (X[i] < XL[i] || X[i] > XU[i]) start_values_given = false;
     if (X[i] < XL[i]) X[i] = XL[i];
     if (X[i] > XU[i]) X[i] = XU[i];
   }
 
+  // The best point the runs ended at, for when none converges: the
+  // feasible one with the least F, else the least infeasible; kept in
+  // front of the iteration's work area.
+  double* best_x = W;
+  double best_f = 0.0;
+  double best_violation = -1.0;  // none yet
   for (;;) {
     SqpRunArgs args;
     args.problem = &problem;
+    args.observer = observer;
     args.units = &units;
     args.console = console;
     args.M = M;
@@ -103,6 +141,7 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     args.X = X;
     args.F = &F;
     args.G = G;
+    args.start_values_given = start_values_given;
     args.DF = DF;
     args.DG = DG;
     args.U = U;
@@ -118,8 +157,8 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     args.augmented_lagrangian = augmented_lagrangian;
     args.full_matrix = full_matrix;
     args.ACTIVE = ACTIVE;
-    args.W = W;
-    args.LWA = LWA;
+    args.W = W + N;
+    args.LWA = LWA - N;
     args.IW = IW;
     args.LKWA = LKWA;
     const SqpRunResult run = SQPRUN(args);
@@ -130,7 +169,13 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     result.gradient_evaluations = run.NGRAD;
     result.iterations = run.ITER;
     result.subproblems = run.NQL;
+    result.kuhn_tucker = run.KT;
+    result.kuhn_tucker_limit = run.KT_limit;
+    result.violation = run.SCV;
+    result.violation_limit = run.SCV_limit;
     if (result.converged()) break;
+    keep_if_better(N, M, NEC, ACC, X, F, G, best_x, best_f, best_violation);
+    start_values_given = true;
 
     // First restart: the exact penalty function; second: the other matrix
     // form. Both start afresh from the current X.
@@ -146,11 +191,24 @@ SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int N
     result.restarts = result.restarts + 1;
   }
 
+  if (!result.converged() && best_violation >= 0.0) {
+    for (int i = 0; i < N; ++i) X[i] = best_x[i];
+  }
   result.line_search_limit = MAXFUN;
   print.termination_status(result.code());
   Sizes final_sizes;
-  evaluate(problem, kPrintFinal, MMAX, NMAX, X, F, G, ACTIVE, final_sizes);
+  evaluate(problem, observer, EvaluationRole::kFinal, MMAX, NMAX, X, F, G, ACTIVE, final_sizes);
   return result;
+}
+
+SqpResult solve_sqp(Units& units, NlpProblem& problem, const SqpStorage& storage,
+                    SqpSettings& settings) {
+  return SQPSOL(units, settings.console, problem, storage.MMAX, storage.NMAX, storage.MNN2,
+                storage.X, *storage.F, storage.G, storage.DF, storage.DG, storage.U, storage.XL,
+                storage.XU, storage.B, storage.D, settings.accuracy, settings.scaling_bound,
+                settings.line_search_limit, settings.max_iterations, settings.print_level, 0,
+                storage.W, storage.LWA, storage.IW, storage.LKWA, storage.ACTIVE, storage.LAC,
+                settings.augmented_lagrangian, settings.full_matrix, settings.observer);
 }
 
 }  // namespace helixor

@@ -9,12 +9,10 @@
 // Lagrangian or on the exact penalty function.
 //
 // The problem is an NlpProblem (nlp_problem.h); gradients come from it or
-// from forward differences. Two ways in:
-//   - SQPSOL, the work-area interface, for a caller that keeps the arrays;
-//   - SqpSolver, a typed interface owning its work areas, which the
-//     program's run holds.
-// Neither allocates during the iteration (the progress report at print
-// levels above 0 does).
+// from differences. The interface is SqpSolver, typed, owning its work
+// areas; the work-area routine SQPSOL behind it is internal to this folder
+// (sqp_internal.h). Nothing allocates during the iteration (the progress
+// report at print levels above 0 does).
 #ifndef HELIXOR_OPTIMISER_SQP_H_
 #define HELIXOR_OPTIMISER_SQP_H_
 
@@ -36,8 +34,8 @@ enum class SqpStatus {
   kNotDescent,        // 2: the step is no descent direction of the merit
                       //    function although the penalties reached their limit
   kBfgsUnderflow,     // 3: a pivot of the factored quasi-Newton matrix vanished
-  kLineSearchFailed,  // 4: more than MAXFUN evaluations in one line search;
-                      //    X is the last trial point
+  kLineSearchFailed,  // 4: line searches failed with central differences and
+                      //    with a fresh matrix; X is the best point seen
   kWorkAreaTooShort,  // 5: a work area is too short; nothing computed
   kWrongDimensions,   // 6: the sizes exceed the capacities; nothing computed
   kDbdUnderflow,      // 7: d'Bd vanished at an infeasible point
@@ -49,6 +47,8 @@ enum class SqpStop {
   kNotStarted,           // the sizes or a work area were refused
   kKuhnTucker,           // Kuhn-Tucker measure and Lagrangian gradient (or d'Bd) small
   kNearlyConverged,      // Kuhn-Tucker measure small on a third iteration
+  kSettled,              // a full step from a nearly optimal point changed F by less than ACC
+  kAtStep,               // no descent at a feasible point on a step of the objective
   kNoCurvature,          // d'Bd vanished with the constraints satisfied
   kIterationLimit,       // MAXIT iterations
   kNoDescent,            // no descent although the penalties reached their limit
@@ -78,6 +78,13 @@ struct SqpResult {
   int subproblems = 0;
   int restarts = 0;
   int line_search_limit = 0;
+  // How far the last iterate of the last run was from the stopping tests:
+  // its Kuhn-Tucker measure and summed constraint violation, each with the
+  // bound the tests hold it to.
+  double kuhn_tucker = 0.0;
+  double kuhn_tucker_limit = 0.0;
+  double violation = 0.0;
+  double violation_limit = 0.0;
 
   bool converged() const { return status == SqpStatus::kConverged; }
   // IFAIL as the messages print it.
@@ -87,47 +94,10 @@ struct SqpResult {
 // Smallest real work area for row capacity MMAX, M constraints and N
 // variables (the iteration's vectors and the subproblem solver's area).
 constexpr int sqp_real_work_required(int MMAX, int M, int N) {
-  return 53 + 3 * MMAX + 4 * M + 19 * N;
+  return 56 + 3 * MMAX + 7 * M + 24 * N;
 }
 inline constexpr int kSqpIntegerWorkRequired = 19;
 constexpr int sqp_logical_work_required(int MMAX) { return 2 * MMAX + 15; }
-
-// The work-area interface. Arguments (arrays are 0-based memory with 1-based
-// rows; matrices column major):
-//   units, console  where the progress report (IPT > 0), the subproblem
-//                   solver's messages and the check-code message go
-//   problem         the callback; N, M and NEC are what it reports
-//   MMAX            row capacity (>= M); leading dimension of DG
-//   NMAX            variable capacity (> N: the subproblem carries DELTA);
-//                   leading dimension of B
-//   MNN2            length of U, at least M + 2N + 2
-//   X               NMAX; in: the start point; out: the best point found
-//   F, G            out: objective and MMAX constraint values at X
-//   DF, DG          work/out: gradients (DG row j = gradient of G(j))
-//   U               out: multipliers, 1..M constraints, M+1..M+N lower and
-//                   M+N+1..M+2N upper bounds
-//   XL, XU          NMAX bounds
-//   B, D            work: NMAX x NMAX quasi-Newton matrix, NMAX pivots
-//   ACC             final accuracy; SCBOU scaling bound
-//   MAXFUN          in/out: most evaluations in one line search (raised by
-//                   restarts after a line-search failure)
-//   MAXIT           iteration limit; IPT print level (< 0: also no printing
-//                   by the problem at the start); MODE 0 (the only mode)
-//   W, LWA          real work area, LWA >= sqp_real_work_required(...)
-//   IW, LKWA        integer work area, LKWA >= 19; on return IW(1..4) hold
-//                   NFUNC, NGRAD, ITER, NQL
-//   ACTIVE, LAC     logical work area, LAC >= 2 MMAX + 15; all true on entry
-//   augmented_lagrangian  in/out merit function (false after a restart)
-//   full_matrix     in/out matrix form (inverted by a second restart)
-// Evaluates the problem twice at X with print flags 1 (0 if IPT < 0) and 0
-// and stops the run (stop_run) with the check-code message when the two
-// sums F + G(1) + ... + G(M) differ. Codes 5 and 6 return at once; every
-// other outcome ends with an evaluation at the final X with print flag 2.
-SqpResult SQPSOL(Units& units, int console, NlpProblem& problem, int MMAX, int NMAX, int MNN2,
-                 double* X, double& F, double* G, double* DF, double* DG, double* U,
-                 const double* XL, const double* XU, double* B, double* D, double ACC, double SCBOU,
-                 int& MAXFUN, int MAXIT, int IPT, int MODE, double* W, int LWA, int* IW, int LKWA,
-                 bool* ACTIVE, int LAC, bool& augmented_lagrangian, bool& full_matrix);
 
 // ---------------------------------------------------------------------------
 // Typed interface.
@@ -141,7 +111,34 @@ struct SqpSettings {
   bool augmented_lagrangian = true;  // merit function (false after a restart)
   bool full_matrix = true;           // matrix form (inverted by a second restart)
   int console = Units::kConsole;     // unit of the progress report
+  // Told the role of every evaluation (the start, the iteration's, the
+  // final one); a client that prints its designs installs one.
+  EvaluationObserver* observer = nullptr;
 };
+
+// The arrays of a solve and their capacities (the layout sqp_internal.h
+// describes); SqpSolver fills it from its own storage.
+struct SqpStorage {
+  int MMAX = 0, NMAX = 0, MNN2 = 0, LWA = 0, LKWA = 0, LAC = 0;
+  double* X = nullptr;
+  double* F = nullptr;
+  double* G = nullptr;
+  double* DF = nullptr;
+  double* DG = nullptr;
+  double* U = nullptr;
+  const double* XL = nullptr;
+  const double* XU = nullptr;
+  double* B = nullptr;
+  double* D = nullptr;
+  double* W = nullptr;
+  int* IW = nullptr;
+  bool* ACTIVE = nullptr;
+};
+
+// Minimises the problem from storage.X with the settings (updated as the
+// restarts change them).
+SqpResult solve_sqp(Units& units, NlpProblem& problem, const SqpStorage& storage,
+                    SqpSettings& settings);
 
 // Solver for at most NMax variables and MMax constraints, with its work
 // areas inside the object (no allocation).
@@ -168,12 +165,27 @@ class SqpSolver {
     std::copy_n(xl.begin(), std::min(n, xl.size()), XL_.begin());
     std::copy_n(xu.begin(), std::min(n, xu.size()), XU_.begin());
     std::fill(ACTIVE_.begin(), ACTIVE_.end(), true);
-    const SqpResult result =
-        SQPSOL(units, settings.console, problem, kMMAX, kNMAX, kMNN2, X_.data(), F_, G_.data(),
-               DF_.data(), DG_.data(), U_.data(), XL_.data(), XU_.data(), B_.data(), D_.data(),
-               settings.accuracy, settings.scaling_bound, settings.line_search_limit,
-               settings.max_iterations, settings.print_level, 0, W_.data(), kLWA, IW_.data(), kLKWA,
-               ACTIVE_.data(), kLAC, settings.augmented_lagrangian, settings.full_matrix);
+    SqpStorage storage;
+    storage.MMAX = kMMAX;
+    storage.NMAX = kNMAX;
+    storage.MNN2 = kMNN2;
+    storage.LWA = kLWA;
+    storage.LKWA = kLKWA;
+    storage.LAC = kLAC;
+    storage.X = X_.data();
+    storage.F = &F_;
+    storage.G = G_.data();
+    storage.DF = DF_.data();
+    storage.DG = DG_.data();
+    storage.U = U_.data();
+    storage.XL = XL_.data();
+    storage.XU = XU_.data();
+    storage.B = B_.data();
+    storage.D = D_.data();
+    storage.W = W_.data();
+    storage.IW = IW_.data();
+    storage.ACTIVE = ACTIVE_.data();
+    const SqpResult result = solve_sqp(units, problem, storage, settings);
     std::copy_n(X_.begin(), n, x.begin());
     return result;
   }

@@ -25,7 +25,11 @@ constexpr double kDeltaThreshold = 0.9;           // DELTA at which rho is raise
 constexpr double kSufficientDecrease = 1.0e-4;
 constexpr double kSmallestReduction = 0.1;
 constexpr double kMaximalStep = 1.0;
+constexpr int kShortStepsBeforePenalty = 3;
 constexpr double kEps2 = kMachinePrecision * kMachinePrecision;
+// A line search ends once its shortened steps move no variable by more
+// than this.
+constexpr double kSmallestMove = 1.0e-10;
 
 // The steps of one run, in the order of the method. Each step returns the
 // next one.
@@ -70,11 +74,18 @@ class SqpRun {
     MERITF(merit_mode(mode), M_, NEC_, a_.MMAX, N_, MNN_, N_ + MNN_, a_.ACC, R_, *a_.F, a_.DF, a_.G,
            a_.DG, v_, a_.U, a_.X, a_.XL, a_.XU, phi_, dphi_, a_.ACTIVE, 2 * M_, merit_work_, 4);
   }
-  int solve_subproblem(int m, int me, int n, int mnn, const double* linear);
+  QpReport solve_subproblem(int m, int me, int n, int mnn, const double* linear);
 
   // Model evaluations.
   void evaluate();
   void gradients();
+  void keep_base_values();
+  void keep_if_best();
+  Step recover_from_line_search();
+  bool second_order_correction();
+  bool feasible_at_best() const;
+  bool settled() const;
+  void reset_matrix();
   void scale_gradients();
 
   // Steps.
@@ -99,9 +110,16 @@ class SqpRun {
   void finish();
 
   // Stopping predicates of the convergence step.
-  bool converged_without_curvature() const { return DBD_ < kEps2 && SCV_ < sqrt_acc_; }
-  bool kuhn_tucker_small() const { return KT_ < a_.ACC && SCV_ <= sqrt_acc_; }
+  // The Kuhn-Tucker measure is compared relative to the size of the
+  // objective; the summed violation against ACC itself.
+  double objective_size() const { return std::max(1.0, std::fabs(unscaled_objective())); }
+  bool feasible() const { return SCV_ <= a_.ACC; }
+  bool converged_without_curvature() const { return DBD_ < kEps2 && feasible(); }
+  bool kuhn_tucker_small() const { return KT_ < a_.ACC * objective_size() && feasible(); }
   bool lagrangian_small() const { return NLG_ <= acc_quarter_ || DBD_ <= a_.ACC; }
+  // Close enough to a solution that one-sided differences are no longer
+  // accurate enough for the search direction.
+  bool near_solution() const { return KT_ < sqrt_acc_ * objective_size(); }
 
   // Unscaled copies for the progress report (printing path only).
   std::vector<double> unscaled_multipliers(const double* values) const;
@@ -132,6 +150,11 @@ class SqpRun {
   double* grad_work_;    // MMAX perturbed constraints
   double* search_work_;  // 2 values kept by the line search
   double* merit_work_;   // 4 inputs of the penalty update
+  double* g_base_;       // M constraints at the base point of the line search
+  double* g_best_;       // M constraints at the best trial point
+  double* x_best_;       // N the best trial point
+  double* d_full_;       // N + 1 the step while a correction is tried
+  double* u_full_;       // MNN + 2 its multipliers
   double* qp_w_;
   int qp_lw_;
   int* qp_iw_;
@@ -164,6 +187,17 @@ class SqpRun {
   double KT_ = 0.0;
   double phi_ = 0.0;
   double dlp_ = 0.0;
+  // The line search's base and best trial values, and how the run reacts to
+  // failed searches: central differences first, then a fresh matrix.
+  double f_base_ = 0.0;
+  double f_best_ = 0.0;
+  double phi_base_ = 0.0;
+  double phi_best_ = 0.0;
+  double alpha_best_ = 0.0;
+  bool central_ = false;
+  int short_steps_ = 0;   // successive line searches that ended below a tenth
+  bool on_step_ = false;  // the last central differences found a step of F
+  bool matrix_reset_ = false;
 };
 
 SqpRun::SqpRun(const SqpRunArgs& args)
@@ -199,18 +233,38 @@ SqpRun::SqpRun(const SqpRunArgs& args)
   grad_work_ = take(a_.MMAX);
   search_work_ = take(2);
   merit_work_ = take(4);
+  g_base_ = take(M_);
+  g_best_ = take(M_);
+  x_best_ = take(N_);
+  d_full_ = take(N_ + 1);
+  u_full_ = take(MNN_ + 2);
   qp_w_ = w;
   qp_lw_ = a_.LWA - static_cast<int>(w - a_.W);
   qp_iw_ = a_.IW + kSqpRunIntegerLength;
   qp_liw_ = a_.LKWA - kSqpRunIntegerLength;
 }
 
-int SqpRun::solve_subproblem(int m, int me, int n, int mnn, const double* linear) {
-  int code = 0;
-  qp_iw_[0] = a_.full_matrix ? 1 : 0;
-  QPSOLV(*a_.units, m, me, a_.MMAX, n, a_.NMAX, mnn, a_.B, linear, a_.DG, a_.G, lower_, upper_, d_,
-         a_.U, a_.console, code, a_.IPT, qp_w_, qp_lw_, qp_iw_, qp_liw_);
-  return code;
+QpReport SqpRun::solve_subproblem(int m, int me, int n, int mnn, const double* linear) {
+  QpProblem qp;
+  qp.n = n;
+  qp.m = m;
+  qp.me = me;
+  qp.c = a_.B;
+  qp.ldc = a_.NMAX;
+  qp.c_is_factor = !a_.full_matrix;
+  qp.d = linear;
+  qp.a = a_.DG;
+  qp.lda = a_.MMAX;
+  qp.b = a_.G;
+  qp.xl = lower_;
+  qp.xu = upper_;
+  QpOptions options;
+  options.units = a_.units;
+  options.unit = a_.console;
+  options.print_level = a_.IPT;
+  return solve_qp(qp, {d_, static_cast<std::size_t>(n)}, {a_.U, static_cast<std::size_t>(mnn)},
+                  {qp_w_, static_cast<std::size_t>(qp_lw_)},
+                  {qp_iw_, static_cast<std::size_t>(qp_liw_)}, options);
 }
 
 // F and G at X, every constraint computed, scaled as decided at the start.
@@ -218,7 +272,8 @@ void SqpRun::evaluate() {
   for (int j = 1; j <= M_; ++j) active(M_ + j) = true;
   int m = 0, nec = 0, n = 0;
   const auto rows = static_cast<std::size_t>(a_.MMAX);
-  a_.problem->evaluate(0, m, nec, n, *a_.F, {a_.G, rows}, {a_.X, static_cast<std::size_t>(N_)},
+  announce(a_.observer, EvaluationRole::kSilent);
+  a_.problem->evaluate(m, nec, n, *a_.F, {a_.G, rows}, {a_.X, static_cast<std::size_t>(N_)},
                        {a_.ACTIVE + M_, rows});
   if (objective_scaled_) *a_.F = *a_.F * kappa_;
   if (constraints_scaled_) {
@@ -238,8 +293,9 @@ void SqpRun::gradients() {
     for (int j = 1; j <= M_; ++j) {
       g_unscaled_[j - 1] = constraints_scaled_ ? g(j) / sigma_[j - 1] : g(j);
     }
-    NLGRAD(*a_.problem, 0, M_, NEC_, a_.MMAX, N_, f, g_unscaled_, a_.DF, a_.DG, a_.X, a_.XL, a_.XU,
-           a_.ACTIVE, grad_work_);
+    on_step_ = NLGRAD(*a_.problem, a_.observer, M_, NEC_, a_.MMAX, N_, f, g_unscaled_, a_.DF, a_.DG,
+                      a_.X, a_.XL, a_.XU, a_.ACTIVE, grad_work_,
+                      central_ ? DifferenceForm::kCentral : DifferenceForm::kForward);
   }
   scale_gradients();
 }
@@ -265,7 +321,11 @@ void SqpRun::start() {
     upper_[i - 1] = a_.XU[i - 1] - x(i);
   }
 
-  evaluate();
+  if (a_.start_values_given) {
+    for (int j = 1; j <= M_; ++j) active(M_ + j) = true;
+  } else {
+    evaluate();
+  }
   gradients();
 
   // Scaling, decided once at the start point.
@@ -325,11 +385,11 @@ Step SqpRun::standard_subproblem() {
   linear_[N_] = 0.0;
   lower_[N_] = 0.0;
   upper_[N_] = 1.0;
-  const int code = solve_subproblem(M_, NEC_, N_, MNN_, linear_);
+  const QpReport qp = solve_subproblem(M_, NEC_, N_, MNN_, linear_);
   DELTA_ = 0.0;
   NQL_ = NQL_ + 1;
   extended_ = false;
-  if (code == 0) {
+  if (qp.solved()) {
     al_direction_ = false;
     return Step::kClipStep;
   }
@@ -355,12 +415,12 @@ Step SqpRun::extended_subproblem() {
   linear_[N_] = 0.0;
   lower_[N_] = 0.0;
   upper_[N_] = 1.0;
-  const int code = solve_subproblem(M_, NEC_, N_ + 1, MNN_ + 2, linear_);
+  const QpReport qp = solve_subproblem(M_, NEC_, N_ + 1, MNN_ + 2, linear_);
   NQL_ = NQL_ + 1;
   extended_ = true;
-  if (code != 0) {
-    subproblem_code_ = code;
-    print_.subproblem_failed(code);
+  if (!qp.solved()) {
+    subproblem_code_ = qp.code;
+    print_.subproblem_failed(qp.code);
     return end(SqpStatus::kSubproblemFailed, SqpStop::kSubproblem);
   }
   // Drop the multiplier of DELTA's lower bound, so that U has the layout of
@@ -381,9 +441,9 @@ Step SqpRun::augmented_direction() {
   al_direction_ = true;
   print_.augmented_lagrangian_direction();
   merit(kGradient);
-  const int code = solve_subproblem(0, 0, N_, MNN_, dphi_);
-  if (code > 0) {
-    subproblem_code_ = code;
+  const QpReport qp = solve_subproblem(0, 0, N_, MNN_, dphi_);
+  if (!qp.solved()) {
+    subproblem_code_ = qp.code;
     return end(SqpStatus::kSubproblemFailed, SqpStop::kDirectionSubproblem);
   }
   if (M_ > 0) {
@@ -503,6 +563,7 @@ Step SqpRun::convergence() {
     }
     return Step::kPenaltyUpdate;
   }
+  if (!central_ && near_solution()) central_ = true;
   if (kuhn_tucker_small()) {
     if (lagrangian_small()) return end(SqpStatus::kConverged, SqpStop::kKuhnTucker);
     // Almost converged: accept after the third such iteration.
@@ -567,9 +628,18 @@ Step SqpRun::line_search() {
   IFLISE_ = kLineSearchAccepted;
   I_ = 0;
   double slope = dlp_;
+  keep_base_values();
+  double largest_step = 0.0;
+  for (int i = 1; i <= N_; ++i) largest_step = std::max(largest_step, std::fabs(d_[i - 1]));
   LINSRC(ALPHA_, kMaximalStep, phi_, slope, kSufficientDecrease, kSmallestReduction, I_, a_.MAXFUN,
          IFLISE_, search_work_);
   while (IFLISE_ == kLineSearchTrial) {
+    // Once the full step has failed, shorter steps that move nothing
+    // cannot succeed.
+    if (I_ > 1 && ALPHA_ * largest_step < kSmallestMove) {
+      IFLISE_ = kLineSearchExhausted;
+      break;
+    }
     for (int i = 1; i <= N_; ++i) x(i) = x_prev_[i - 1] + ALPHA_ * d_[i - 1];
     for (int k = 1; k <= MNN_; ++k) {
       v_[k - 1] = v_prev_[k - 1] + ALPHA_ * (u(k) - v_prev_[k - 1]);
@@ -577,17 +647,176 @@ Step SqpRun::line_search() {
     evaluate();
     NFUNC_ = NFUNC_ + 1;
     merit(kValue);
+    keep_if_best();
     print_.line_search_trial(I_, ALPHA_, phi_);
+    if (I_ == 1 && phi_ - phi_base_ > kSufficientDecrease * dlp_ && second_order_correction()) {
+      IFLISE_ = kLineSearchAccepted;
+      break;
+    }
     LINSRC(ALPHA_, kMaximalStep, phi_, slope, kSufficientDecrease, kSmallestReduction, I_,
            a_.MAXFUN, IFLISE_, search_work_);
   }
-  if (IFLISE_ == kLineSearchExhausted) {
-    print_.too_many_function_calls();
-    return end(SqpStatus::kLineSearchFailed, SqpStop::kLineSearchExhausted);
+  if (IFLISE_ == kLineSearchExhausted) return recover_from_line_search();
+  matrix_reset_ = false;
+  // The augmented Lagrangian can hold the steps short for many iterations
+  // (its penalties grow slowly); the exact penalty function then takes over
+  // for the rest of the run, with the matrix learnt so far.
+  short_steps_ = ALPHA_ < kSmallestReduction ? short_steps_ + 1 : 0;
+  if (a_.augmented_lagrangian && short_steps_ >= kShortStepsBeforePenalty) {
+    a_.augmented_lagrangian = false;
+    short_steps_ = 0;
+  }
+  if (settled()) {
+    print_.line_search_success(I_, ALPHA_);
+    return end(SqpStatus::kConverged, SqpStop::kSettled);
   }
   search_finished_ = true;
   print_.line_search_success(I_, ALPHA_);
   return Step::kNewGradients;
+}
+
+// A full step from a point whose Kuhn-Tucker measure (the predicted
+// decrease) was below ACC^(3/4) relative, which changed the objective by no
+// more than that, to a feasible point, with the Lagrangian guard of the
+// Kuhn-Tucker test: near a solution the iteration converges
+// superlinearly, so the new point is the solution to the accuracy ACC and
+// its gradients are not needed. Without the guard a flat stretch far from
+// the solution could pass.
+bool SqpRun::settled() const {
+  if (ALPHA_ != kMaximalStep) return false;
+  const double scale = std::max(1.0, std::fabs(objective_scaled_ ? f_base_ / kappa_ : f_base_));
+  const double change = std::fabs(objective_scaled_ ? (*a_.F - f_base_) / kappa_ : *a_.F - f_base_);
+  const double tight = sqrt_acc_ * acc_quarter_;  // ACC^(3/4)
+  if (!(change <= tight * scale && KT_ <= tight * scale && lagrangian_small())) return false;
+  double violation = 0.0;
+  for (int j = 1; j <= M_; ++j) {
+    if (j <= NEC_ || a_.G[j - 1] < 0.0) {
+      const double v = std::fabs(a_.G[j - 1]);
+      violation = violation + (constraints_scaled_ ? v / sigma_[j - 1] : v);
+    }
+  }
+  return violation <= a_.ACC;
+}
+
+// The full step was refused, typically because it left a curved constraint
+// (its linearisation is exact only to first order): the subproblem is
+// solved once more at the base point with each constraint's constant
+// replaced by its value at the full step less the change the linearisation
+// predicts, g(x + d) - grad g(x)'d. The corrected step p then ends on the
+// constraints to second order. One evaluation at x + p; if it gives the
+// sufficient decrease the step is p at unit length, otherwise the search
+// goes on along d as if nothing had been tried.
+bool SqpRun::second_order_correction() {
+  if (M_ == 0 || extended_ || al_direction_) return false;
+  for (int i = 1; i <= N_ + 1; ++i) d_full_[i - 1] = d_[i - 1];
+  for (int k = 1; k <= MNN_ + 2; ++k) u_full_[k - 1] = u(k);
+  const double phi_full = phi_;
+  for (int j = 1; j <= M_; ++j) {
+    double predicted = 0.0;
+    for (int i = 1; i <= N_; ++i) predicted = predicted + dg(j, i) * d_full_[i - 1];
+    g(j) = g(j) - predicted;
+  }
+  const QpReport qp = solve_subproblem(M_, NEC_, N_, MNN_, linear_);
+  NQL_ = NQL_ + 1;
+  bool accepted = false;
+  if (qp.solved()) {
+    for (int i = 1; i <= N_; ++i) {
+      double& di = d_[i - 1];
+      di = std::clamp(di, lower_[i - 1], upper_[i - 1]);
+      x(i) = x_prev_[i - 1] + di;
+    }
+    for (int k = 1; k <= MNN_; ++k) v_[k - 1] = u_full_[k - 1];
+    evaluate();
+    NFUNC_ = NFUNC_ + 1;
+    merit(kValue);
+    print_.line_search_trial(I_, ALPHA_, phi_);
+    accepted = phi_ - phi_base_ <= kSufficientDecrease * dlp_;
+    if (accepted) {
+      // The update sees the step taken: B p and p'Bp.
+      for (int k = 1; k <= MNN_ + 2; ++k) u(k) = u_full_[k - 1];
+      curvature();
+      return true;
+    }
+    keep_if_best();
+  }
+  for (int i = 1; i <= N_ + 1; ++i) d_[i - 1] = d_full_[i - 1];
+  for (int k = 1; k <= MNN_ + 2; ++k) u(k) = u_full_[k - 1];
+  phi_ = phi_full;
+  return false;
+}
+
+// The point, objective, constraints and merit value where the line search
+// starts; they stay the best values known until a trial beats them.
+void SqpRun::keep_base_values() {
+  f_base_ = f_best_ = *a_.F;
+  phi_base_ = phi_best_ = phi_;
+  alpha_best_ = 0.0;
+  for (int j = 1; j <= M_; ++j) g_base_[j - 1] = g_best_[j - 1] = g(j);
+  for (int i = 1; i <= N_; ++i) x_best_[i - 1] = x(i);
+}
+
+void SqpRun::keep_if_best() {
+  if (!(phi_ < phi_best_)) return;
+  phi_best_ = phi_;
+  f_best_ = *a_.F;
+  alpha_best_ = ALPHA_;
+  for (int j = 1; j <= M_; ++j) g_best_[j - 1] = g(j);
+  for (int i = 1; i <= N_; ++i) x_best_[i - 1] = x(i);
+}
+
+// No step length gave enough decrease. The run goes back to the best point
+// the search saw (the base point unless a trial lowered the merit), with
+// its own objective and constraints, and goes on: with central differences
+// when the gradients were one-sided, else with a fresh quasi-Newton matrix.
+// When both have been tried since the last successful search, the run
+// ends there.
+Step SqpRun::recover_from_line_search() {
+  for (int i = 1; i <= N_; ++i) x(i) = x_best_[i - 1];
+  for (int j = 1; j <= M_; ++j) g(j) = g_best_[j - 1];
+  *a_.F = f_best_;
+  phi_ = phi_best_;
+  for (int k = 1; k <= MNN_; ++k) {
+    v_[k - 1] = v_prev_[k - 1] + alpha_best_ * (u(k) - v_prev_[k - 1]);
+  }
+  const bool moved = alpha_best_ > 0.0;
+  const bool differenced = !a_.problem->supplies_gradients();
+  if (differenced && !central_) {
+    central_ = true;
+  } else if (!matrix_reset_) {
+    matrix_reset_ = true;
+    reset_matrix();
+  } else if (on_step_ && feasible_at_best()) {
+    // The point lies within a difference step of a step of the objective
+    // that every search direction runs into: on a discontinuous objective
+    // this is the optimum, as closely as the differences resolve it.
+    return end(SqpStatus::kConverged, SqpStop::kAtStep);
+  } else {
+    print_.too_many_function_calls();
+    return end(SqpStatus::kLineSearchFailed, SqpStop::kLineSearchExhausted);
+  }
+  if (moved || differenced) {
+    merit(kGradientActiveSet);
+    gradients();
+    NGRAD_ = NGRAD_ + 1;
+  }
+  return Step::kNextIteration;
+}
+
+bool SqpRun::feasible_at_best() const {
+  double violation = 0.0;
+  for (int j = 1; j <= M_; ++j) {
+    const double gj = g_best_[j - 1];
+    if (j <= NEC_ || gj < 0.0)
+      violation += constraints_scaled_ ? std::fabs(gj) / sigma_[j - 1] : std::fabs(gj);
+  }
+  return violation <= a_.ACC;
+}
+
+void SqpRun::reset_matrix() {
+  for (int k = 1; k <= N_; ++k) {
+    for (int i = 1; i <= N_; ++i) b(i, k) = i == k ? 1.0 : 0.0;
+  }
+  for (int i = 1; i <= N_; ++i) a_.D[i - 1] = 1.0;
 }
 
 Step SqpRun::new_gradients() {
@@ -602,13 +831,13 @@ Step SqpRun::new_gradients() {
 // B + z z' - w w', z = y / sqrt(s'y), w = Bs / sqrt(s'Bs).
 Step SqpRun::quasi_newton_update() {
   DBD_ = ALPHA_ * ALPHA_ * DBD_;
-  const double sbs = DBD_;
   double sy = 0.0;
   for (int i = 1; i <= N_; ++i) {
     bd_[i - 1] = ALPHA_ * bd_[i - 1];
     y_[i - 1] = gl_[i - 1] - gl_prev_[i - 1];
     sy = sy + (ALPHA_ * d_[i - 1]) * y_[i - 1];
   }
+  const double sbs = DBD_;
   if (sy < kDamping * sbs) {
     const double theta = (1.0 - kDamping) * sbs / (sbs - sy);
     for (int i = 1; i <= N_; ++i) y_[i - 1] = theta * y_[i - 1] + (1.0 - theta) * bd_[i - 1];
@@ -759,7 +988,8 @@ SqpRunResult SqpRun::run() {
     }
   }
   finish();
-  return SqpRunResult{status_, stop_, subproblem_code_, ITER_, NFUNC_, NGRAD_, NQL_};
+  return SqpRunResult{status_, stop_, subproblem_code_,          ITER_, NFUNC_, NGRAD_,
+                      NQL_,    KT_,   a_.ACC * objective_size(), SCV_,  a_.ACC};
 }
 
 }  // namespace

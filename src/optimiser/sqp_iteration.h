@@ -14,20 +14,22 @@ namespace helixor {
 // memory, 1-based rows, column major with leading dimensions MMAX and NMAX).
 struct SqpRunArgs {
   NlpProblem* problem = nullptr;
+  EvaluationObserver* observer = nullptr;  // told the role of every evaluation
   Units* units = nullptr;
-  int console = Units::kConsole;  // unit of the progress report and QP messages
-  int M = 0, NEC = 0, N = 0;      // sizes reported by the problem
-  int MMAX = 0, NMAX = 0;         // NMAX > N, MMAX >= M
-  double* X = nullptr;            // N, in: start inside the bounds; out: the last iterate
-  double* F = nullptr;            // out: objective at X
-  double* G = nullptr;            // M, out: constraints at X
-  double* DF = nullptr;           // N, out: objective gradient
-  double* DG = nullptr;           // MMAX x NMAX, out: constraint gradients (column N+1 scratch)
-  double* U = nullptr;            // M + 2N + 2, out: multipliers (M + 2N of them)
-  const double* XL = nullptr;     // N
-  const double* XU = nullptr;     // N
-  double* B = nullptr;            // NMAX x NMAX quasi-Newton matrix or its factors
-  double* D = nullptr;            // N pivots of the factor form
+  int console = Units::kConsole;    // unit of the progress report and QP messages
+  int M = 0, NEC = 0, N = 0;        // sizes reported by the problem
+  int MMAX = 0, NMAX = 0;           // NMAX > N, MMAX >= M
+  double* X = nullptr;              // N, in: start inside the bounds; out: the last iterate
+  double* F = nullptr;              // in (start_values_given): objective at X; out: at X
+  double* G = nullptr;              // M, in (start_values_given): constraints at X; out: at X
+  bool start_values_given = false;  // F and G already hold the values at the start X
+  double* DF = nullptr;             // N, out: objective gradient
+  double* DG = nullptr;             // MMAX x NMAX, out: constraint gradients (column N+1 scratch)
+  double* U = nullptr;              // M + 2N + 2, out: multipliers (M + 2N of them)
+  const double* XL = nullptr;       // N
+  const double* XU = nullptr;       // N
+  double* B = nullptr;              // NMAX x NMAX quasi-Newton matrix or its factors
+  double* D = nullptr;              // N pivots of the factor form
   double ACC = 0.0;
   double SCBOU = 0.0;
   int MAXFUN = 0;
@@ -50,11 +52,14 @@ struct SqpRunResult {
   int NFUNC = 0;
   int NGRAD = 0;
   int NQL = 0;
+  // The last Kuhn-Tucker measure and summed violation, and the bounds the
+  // stopping tests hold them to.
+  double KT = 0.0, KT_limit = 0.0, SCV = 0.0, SCV_limit = 0.0;
 };
 
 // Reals of the real work area that a run uses for its own vectors; the rest
 // of the area, up to LWA, is the subproblem solver's.
-constexpr int sqp_run_real_length(int MMAX, int M, int N) { return 18 * N + 6 * M + MMAX + 10; }
+constexpr int sqp_run_real_length(int MMAX, int M, int N) { return 22 * N + 9 * M + MMAX + 13; }
 // Integers of the integer work area kept by a run before the subproblem
 // solver's part, which starts at entry 18.
 inline constexpr int kSqpRunIntegerLength = 17;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qp/qpdual.h"
+#include "qp/qpsolv_internal.h"
 #include "support/fields.h"
 
 namespace helixor {

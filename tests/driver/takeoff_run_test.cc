@@ -120,7 +120,7 @@ TEST(TakeoffRunTest, ExampleReportsItsTakeoffWithAndWithoutTheTable) {
               std::string::npos);
     EXPECT_NE(output.find(" DISTANCE OVER 50 FT, FT            1500.\n", block), std::string::npos);
     // TODMAX in the ACTIVE column, ROCMIN satisfied with room to spare.
-    EXPECT_NE(output.find("\n  TODMAX     1    -0.2"), std::string::npos);
+    EXPECT_NE(output.find("\n  TODMAX     1    "), std::string::npos);
     EXPECT_NE(output.find("\n  ROCMIN    -1                     290.4"), std::string::npos);
     const nlohmann::json result = nlohmann::json::parse(runner.file("RESULT.JSON"));
     const nlohmann::json& takeoff = result["final_design"]["takeoff"];

@@ -194,6 +194,30 @@ TEST_F(DesignNotesTest, MaxfunIsExplainedInPlainWords) {
       << text;
 }
 
+// An optimisation that did not converge says how far its last point was
+// from the stopping tests, and that the design is the best point found.
+TEST_F(DesignNotesTest, UnconvergedNoteGivesTheDistanceFromTheTests) {
+  DesignState s = s_;
+  pitch_free_at(s, 0.5);
+  SqpResult outcome;
+  outcome.status = SqpStatus::kLineSearchFailed;
+  outcome.kuhn_tucker = 2.5e-6;
+  outcome.kuhn_tucker_limit = 1.0e-8;
+  outcome.violation = 0.0;
+  outcome.violation_limit = 1.0e-8;
+  std::string text;
+  for (const DesignNote& note : design_notes(s, &outcome)) {
+    for (const std::string& line : note_lines(note))
+      text += line.substr(line.find_first_not_of(' ')) + " ";
+  }
+  EXPECT_NE(text.find("Its last point missed the tests: Kuhn-Tucker measure"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("constraint violation"), std::string::npos) << text;
+  EXPECT_NE(text.find("The design shown is the best point found, not an optimum."),
+            std::string::npos)
+      << text;
+}
+
 // The rows the notes judge are the rows the optimiser's problem loads: the
 // same order and the same constraint values as the printed table.
 TEST_F(DesignNotesTest, ConstraintRowsAgreeWithTheProblem) {

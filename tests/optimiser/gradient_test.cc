@@ -12,11 +12,12 @@ namespace {
 
 constexpr int kMMAX = 3;
 
-// F = x1^2 + 2 x2, G1 = x1 x2, G2 = 3 x1 - x2, recording every call.
-class Recorder : public NlpProblem {
+// F = x1^2 + 2 x2, G1 = x1 x2, G2 = 3 x1 - x2, recording every call and
+// every role announced.
+class Recorder : public NlpProblem, public EvaluationObserver {
  public:
-  void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 2;
     NEC = 0;
     N = 2;
@@ -24,11 +25,88 @@ class Recorder : public NlpProblem {
     if (ACTIVE[0]) G[0] = X[0] * X[1];
     if (ACTIVE[1]) G[1] = 3.0 * X[0] - X[1];
     points.push_back({X[0], X[1]});
-    flags.push_back(print_flag);
   }
+  void evaluating(EvaluationRole role) override { flags.push_back(static_cast<int>(role)); }
   std::vector<std::array<double, 2>> points;
   std::vector<int> flags;
 };
+
+// F = x1^2 + 2 x2 plus a step of `jump` where x1 passes `edge`; G1 = x1 x2
+// with the same step scaled by 100.
+class Stepped : public NlpProblem {
+ public:
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
+    M = 1;
+    NEC = 0;
+    N = 2;
+    const double s = X[0] > edge ? jump : 0.0;
+    F = X[0] * X[0] + 2.0 * X[1] + s;
+    if (ACTIVE[0]) G[0] = X[0] * X[1] + 100.0 * s;
+    points.push_back({X[0], X[1]});
+  }
+  double edge = 2.0;
+  double jump = 0.0;
+  std::vector<std::array<double, 2>> points;
+};
+
+struct CentralCase {
+  const char* name;
+  std::array<double, 2> x;
+  double edge, jump;
+  int evaluations;  // 2 per variable where both steps fit the box, else 1
+  double df1;       // expected dF/dx1
+  double dg1;       // expected dG1/dx1
+  int steps;        // variables found next to a step
+};
+
+TEST(Gradient, CentralDifferencesAndTheSmoothSideOfAStep) {
+  const std::array<double, 2> xl = {0.0, -1.0};
+  const std::array<double, 2> xu = {1.0, 3.0};
+  const double h = kCentralStep;
+  const CentralCase cases[] = {
+      // x1^2 is differenced exactly by the central quotient: 2 x1.
+      {"interior, smooth", {0.4, 0.5}, 2.0, 0.0, 4, 0.8, 0.5, 0},
+      // A step of 1e-2 just above x1: the backward quotient is the smooth one.
+      {"step within h above", {0.4, 0.5}, 0.4 + 0.5 * h, 1e-2, 4, 0.8 - h, 0.5, 1},
+      // Just below x1: the forward quotient.
+      {"step within h below", {0.4, 0.5}, 0.4 - 0.5 * h, 1e-2, 4, 0.8 + h, 0.5, 1},
+      // A step too small to be one: the central quotient across it.
+      {"tiny step",
+       {0.4, 0.5},
+       0.4 + 0.5 * h,
+       1e-9,
+       4,
+       0.8 + 1e-9 / (2.0 * h),
+       0.5 + 1e-7 / (2.0 * h),
+       0},
+      // Within a step of the upper bound: one-sided backwards for x1.
+      {"next to the bound", {1.0 - 0.5 * h, 0.5}, 2.0, 0.0, 3, 2.0 * (1.0 - 0.5 * h) - h, 0.5, 0},
+  };
+  for (const CentralCase& c : cases) {
+    Stepped problem;
+    problem.edge = c.edge;
+    problem.jump = c.jump;
+    std::array<double, 2> x = c.x;
+    const double s = x[0] > c.edge ? c.jump : 0.0;
+    const double F = x[0] * x[0] + 2.0 * x[1] + s;
+    const std::array<double, kMMAX> G = {x[0] * x[1] + 100.0 * s, 0.0, 0.0};
+    std::array<double, 2> df{};
+    std::array<double, kMMAX * 2> dg{};
+    std::array<bool, kMMAX> active = {true, false, false};
+    std::array<double, kMMAX> work{};
+    const int steps =
+        NLGRAD(problem, nullptr, 1, 0, kMMAX, 2, F, G.data(), df.data(), dg.data(), x.data(),
+               xl.data(), xu.data(), active.data(), work.data(), DifferenceForm::kCentral);
+    EXPECT_EQ(steps, c.steps) << c.name;
+    EXPECT_EQ(problem.points.size(), static_cast<std::size_t>(c.evaluations)) << c.name;
+    EXPECT_NEAR(df[0], c.df1, 1e-9) << c.name;
+    EXPECT_NEAR(df[1], 2.0, 1e-9) << c.name;
+    // The constraint row takes the same side: d(x1 x2)/dx1 = x2.
+    EXPECT_NEAR(dg[0], c.dg1, 1e-6) << c.name;
+    EXPECT_EQ(x, c.x) << c.name << ": X restored";
+  }
+}
 
 struct GradientCase {
   const char* name;
@@ -40,10 +118,10 @@ TEST(Gradient, ForwardDifferencesAndBackwardAtTheUpperBound) {
   const std::array<double, 2> xl = {0.0, -1.0};
   const std::array<double, 2> xu = {1.0, 3.0};
   const GradientCase cases[] = {
-      {"interior", {0.4, 0.5}, {0.001, 0.004}},
-      {"on the upper bound", {1.0, 3.0}, {-0.001, -0.004}},
-      {"within one step of the upper bound", {0.9995, 2.999}, {-0.001, -0.004}},
-      {"on the lower bound", {0.0, -1.0}, {0.001, 0.004}},
+      {"interior", {0.4, 0.5}, {1e-5, 4e-5}},
+      {"on the upper bound", {1.0, 3.0}, {-1e-5, -4e-5}},
+      {"within one step of the upper bound", {1.0 - 5e-6, 3.0 - 2e-5}, {-1e-5, -4e-5}},
+      {"on the lower bound", {0.0, -1.0}, {1e-5, 4e-5}},
   };
   for (const GradientCase& c : cases) {
     Recorder problem;
@@ -54,7 +132,7 @@ TEST(Gradient, ForwardDifferencesAndBackwardAtTheUpperBound) {
     std::array<double, kMMAX * 2> dg{};
     std::array<bool, kMMAX> active = {true, true, true};
     std::array<double, kMMAX> work{};
-    NLGRAD(problem, 0, 2, 0, kMMAX, 2, F, G.data(), df.data(), dg.data(), x.data(), xl.data(),
+    NLGRAD(problem, nullptr, 2, 0, kMMAX, 2, F, G.data(), df.data(), dg.data(), x.data(), xl.data(),
            xu.data(), active.data(), work.data());
     ASSERT_EQ(problem.points.size(), 2U) << c.name;
     for (int i = 0; i < 2; ++i) {
@@ -71,7 +149,7 @@ TEST(Gradient, ForwardDifferencesAndBackwardAtTheUpperBound) {
   }
 }
 
-TEST(Gradient, InactiveRowsKeepTheirOldGradientAndThePrintFlagIsPassed) {
+TEST(Gradient, InactiveRowsKeepTheirOldGradientAndEveryEvaluationIsAnnouncedSilent) {
   Recorder problem;
   const std::array<double, 2> xl = {0.0, 0.0};
   const std::array<double, 2> xu = {1.0, 1.0};
@@ -84,8 +162,8 @@ TEST(Gradient, InactiveRowsKeepTheirOldGradientAndThePrintFlagIsPassed) {
   std::array<double, kMMAX* 2> dg = {9.0, 9.0, 9.0, 9.0, 9.0, 9.0};
   std::array<bool, kMMAX> active = {false, true, true};
   std::array<double, kMMAX> work{};
-  NLGRAD(problem, 0, 2, 0, kMMAX, 2, 0.7 * 2.0 + 0.01, G.data(), df.data(), dg.data(), x.data(),
-         xl.data(), xu.data(), active.data(), work.data());
+  NLGRAD(problem, &problem, 2, 0, kMMAX, 2, 0.7 * 2.0 + 0.01, G.data(), df.data(), dg.data(),
+         x.data(), xl.data(), xu.data(), active.data(), work.data());
   EXPECT_EQ(dg[0], 9.0);
   EXPECT_EQ(dg[kMMAX], 9.0);
   EXPECT_NE(dg[1], 9.0);

@@ -18,8 +18,8 @@ using testing::read_file;
 // (0, 0), with analytic gradients.
 class Small : public NlpProblem {
  public:
-  void evaluate(int /*print_flag*/, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 1;
     NEC = 0;
     N = 2;

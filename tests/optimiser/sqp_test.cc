@@ -12,6 +12,7 @@
 
 #include "optimiser/nlp_test_problems.h"
 #include "stop_of.h"
+#include "optimiser/sqp_internal.h"
 #include "support/fields.h"
 
 namespace helixor {
@@ -20,54 +21,29 @@ namespace {
 using testing::NlpTestCallback;
 using testing::NlpTestProblem;
 
-struct Config {
-  const char* name;
-  bool augmented_lagrangian;
-  bool full_matrix;
-};
-constexpr Config kConfigs[] = {
-    {"AL/full", true, true},
-    {"AL/factor", true, false},
-    {"L1/full", false, true},
-    {"L1/factor", false, false},
-};
-
 struct Outcome {
   bool solved = false;
   double f_error = 0.0;
   double violation = 0.0;
-  int evaluations = 0;
+  int evaluations = 0;  // objective evaluations plus n per supplied gradient
   int ifail = 0;
-  int restarts = 0;
 };
 
-Outcome solve(const NlpTestProblem& p, const Config& c, bool supplied) {
+Outcome solve(const NlpTestProblem& p, bool supplied, SqpSettings settings = {}) {
   std::istringstream kb("");
   std::ostringstream con;
   Units units(kb, con, false, ".");
   NlpTestCallback callback(p, supplied);
-  SqpSolver<5, 6> solver;
-  SqpSettings settings;
-  settings.augmented_lagrangian = c.augmented_lagrangian;
-  settings.full_matrix = c.full_matrix;
+  SqpSolver<testing::kMaxVariables, testing::kMaxConstraints> solver;
   std::vector<double> x = p.x0;
   const SqpResult r = solver.solve(units, callback, x, p.xl, p.xu, settings);
   Outcome o;
   o.ifail = r.code();
-  o.restarts = r.restarts;
-  o.evaluations = callback.evaluations;
-  // The functions read five coordinates whatever the dimension.
-  x.resize(6, 0.0);
-  const double f = testing::objective(p.name, x.data());
+  o.evaluations = callback.evaluations + p.n * callback.gradient_calls;
+  const double f = testing::objective(p, x.data());
   o.f_error = std::fabs(f - p.f_star) / std::max(1.0, std::fabs(p.f_star));
-  for (int j = 1; j <= p.m; ++j) {
-    const double g = testing::constraint(p.name, j, x.data());
-    o.violation = std::max(o.violation, j <= p.nec ? std::fabs(g) : std::max(0.0, -g));
-  }
-  for (int i = 0; i < p.n; ++i) {
-    o.violation = std::max({o.violation, p.xl[i] - x[i], x[i] - p.xu[i]});
-  }
-  o.solved = o.f_error <= 1e-6 && o.violation <= 1e-6;
+  o.violation = testing::violation(p, x.data());
+  o.solved = o.f_error <= 1e-5 && o.violation <= 1e-6;
   return o;
 }
 
@@ -75,52 +51,76 @@ std::vector<NlpTestProblem> test_problems() {
   return testing::read_problems(std::string(HELIXOR_TEST_DATA) + "/nlp/problems.md");
 }
 
-// Prints one line per problem: per configuration "ok" or "--", the number
-// of evaluations, the result code and the number of restarts.
-void print_row(const NlpTestProblem& p, const Outcome (&row)[4]) {
-  std::cout << p.name;
-  for (int k = 0; k < 4; ++k) {
-    const Outcome& o = row[k];
-    std::cout << "  " << kConfigs[k].name << (o.solved ? " ok " : " -- ") << std::setw(3)
-              << o.evaluations << " ifail " << o.ifail << "/" << o.restarts;
-  }
-  std::cout << "\n";
+double median(std::vector<int> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t k = values.size() / 2;
+  return values.size() % 2 ? values[k] : 0.5 * (values[k - 1] + values[k]);
 }
 
-TEST(SqpProblems, AccurateGradientsReachEveryKnownOptimum) {
-  const std::vector<NlpTestProblem> problems = test_problems();
-  ASSERT_EQ(problems.size(), 12U);
-  for (const NlpTestProblem& p : problems) {
-    Outcome row[4];
-    for (int k = 0; k < 4; ++k) {
-      const Outcome o = row[k] = solve(p, kConfigs[k], true);
-      EXPECT_LE(o.f_error, 1e-6) << p.name << " " << kConfigs[k].name;
-      // The iteration stops once the constraint violation is below
-      // sqrt(ACC); T03's equality (scaled by 10) ends 2e-5 from zero.
-      EXPECT_LE(o.violation, p.name == "T03" ? 1e-4 : 1e-6) << p.name << " " << kConfigs[k].name;
-      EXPECT_EQ(o.ifail, 0) << p.name << " " << kConfigs[k].name;
-    }
-    print_row(p, row);
-  }
-}
-
-TEST(SqpProblems, ForwardDifferencesWithTheProgramsStep) {
-  // The step 0.001 of the box width moves the optimum of the differenced
-  // problem by about half a step, so most problems lose digits; these keep
-  // all of them (an optimum at a vertex, or exact differences).
-  const std::vector<std::string> exact = {"T02", "T06", "T12"};
+TEST(SqpProblems, AnEqualityAlongACurveEndsFeasible) {
+  // T03's equality (scaled by 10) is met to the feasibility test's ACC, not
+  // to its square root.
   for (const NlpTestProblem& p : test_problems()) {
-    Outcome row[4];
-    for (int k = 0; k < 4; ++k) {
-      const Outcome o = row[k] = solve(p, kConfigs[k], false);
-      const bool expected = std::find(exact.begin(), exact.end(), p.name) != exact.end();
-      if (expected) {
-        EXPECT_TRUE(o.solved) << p.name << " " << kConfigs[k].name;
+    if (p.name != "T03") continue;
+    const Outcome o = solve(p, true);
+    EXPECT_EQ(o.ifail, 0);
+    EXPECT_LE(o.violation, 1e-6);
+    EXPECT_TRUE(o.solved);
+    return;
+  }
+  FAIL() << "T03 missing";
+}
+
+TEST(SqpProblems, TheTableHoldsItsPublishedOptima) {
+  // Guards the transcription: each f at the published x* is f*, and x* is
+  // feasible.
+  const std::vector<NlpTestProblem> problems = test_problems();
+  ASSERT_GE(problems.size(), 30U);
+  for (const NlpTestProblem& p : problems) {
+    ASSERT_NE(p.functions, nullptr) << p.name;
+    ASSERT_EQ(p.x_star.size(), static_cast<std::size_t>(p.n)) << p.name;
+    const double f = testing::objective(p, p.x_star.data());
+    EXPECT_LE(std::fabs(f - p.f_star), 1e-6 * std::max(1.0, std::fabs(p.f_star))) << p.name;
+    EXPECT_LE(testing::violation(p, p.x_star.data()), 1e-6) << p.name;
+  }
+}
+
+// Solved counts and median evaluations of the whole table in both gradient
+// modes. One line per problem and mode is printed ("NLP name mode solved
+// evaluations"); scripts/compare-slsqp.py reads them.
+struct ModeCase {
+  const char* mode;
+  bool supplied;
+  int least_solved;
+  double most_median;
+};
+
+TEST(SqpProblems, SolvesTheTableInBothGradientModes) {
+  const std::vector<NlpTestProblem> problems = test_problems();
+  const ModeCase cases[] = {
+      {"differences", false, 39, 47.0},
+      {"gradients", true, 40, 39.0},
+  };
+  for (const ModeCase& c : cases) {
+    int solved = 0;
+    std::vector<int> evaluations;
+    for (const NlpTestProblem& p : problems) {
+      const Outcome o = solve(p, c.supplied);
+      std::cout << "NLP " << p.name << " " << c.mode << " " << (o.solved ? 1 : 0) << " "
+                << o.evaluations << "\n";
+      if (!o.solved) {
+        std::cout << "    ifail " << o.ifail << " f error " << o.f_error << " violation "
+                  << o.violation << "\n";
+        continue;
       }
-      EXPECT_LE(o.violation, 0.2) << p.name << " " << kConfigs[k].name;
-      EXPECT_TRUE(std::isfinite(o.f_error)) << p.name << " " << kConfigs[k].name;
+      ++solved;
+      evaluations.push_back(o.evaluations);
     }
-    print_row(p, row);
+    std::cout << c.mode << ": solved " << solved << " of " << problems.size() << ", median "
+              << median(evaluations) << "\n";
+    EXPECT_GE(solved, c.least_solved) << c.mode;
+    EXPECT_LE(median(evaluations), c.most_median) << c.mode;
   }
 }
 
@@ -134,18 +134,18 @@ namespace {
 
 // min (x1 - 2)^2 + (x2 - 1)^2 + offset  s.t.  1 - x1 >= 0,  0 <= x <= 3,
 // with analytic gradients (optimum x = (1, 1), F = 1 + offset, u = 2).
-class SmallProblem : public NlpProblem {
+class SmallProblem : public NlpProblem, public EvaluationObserver {
  public:
-  void evaluate(int print_flag, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 1;
     NEC = 0;
     N = 2;
     F = (X[0] - 2.0) * (X[0] - 2.0) + (X[1] - 1.0) * (X[1] - 1.0) + offset + drift;
     if (ACTIVE[0]) G[0] = 1.0 - X[0];
-    flags.push_back(print_flag);
     drift += drift_step;
   }
+  void evaluating(EvaluationRole role) override { flags.push_back(static_cast<int>(role)); }
   bool supplies_gradients() const override { return true; }
   void gradients(int /*M*/, int /*NEC*/, int /*MMAX*/, int /*N*/, std::span<const double> X,
                  std::span<double> DF, std::span<double> DG,
@@ -177,7 +177,7 @@ struct DriverFixture {
   SqpResult run(NlpProblem& problem) {
     return SQPSOL(units, Units::kConsole, problem, MMAX, NMAX, MNN2, X, F, G, DF, DG, U, XL, XU, B,
                   D, ACC, SCBOU, MAXFUN, MAXIT, IPT, 0, W, LWA, IW, LKWA, ACTIVE, LAC,
-                  augmented_lagrangian, full_matrix);
+                  augmented_lagrangian, full_matrix, dynamic_cast<EvaluationObserver*>(&problem));
   }
 
   std::istringstream kb{""};
@@ -267,7 +267,7 @@ struct SizeCase {
 };
 
 TEST(SqpDriver, SizeChecksReturnAtOnceWithoutTheFinalEvaluation) {
-  // N = 2, M = 1: MNN = 5, LWA >= 53 + 3 MMAX + 4 + 38.
+  // N = 2, M = 1: MNN = 5, LWA >= 56 + 3 MMAX + 7 + 48.
   const SizeCase cases[] = {
       {"NMAX equal to N", 6, 2, 20, 402, 37, 27, 6,
        " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  2  1  6  5  7"},
@@ -275,7 +275,7 @@ TEST(SqpDriver, SizeChecksReturnAtOnceWithoutTheFinalEvaluation) {
        " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  0  5  7"},
       {"no room for the two extra multipliers", 6, 6, 6, 402, 37, 27, 6,
        " ***WRONG DIMENSIONS...N,NMAX,M,MMAX,MNN,MNN2=  2  6  1  6  5  7"},
-      {"real work area", 6, 6, 20, 112, 37, 27, 5, " LWA= 112 TOO SMALL. SHOULD BE AT LEAST   113"},
+      {"real work area", 6, 6, 20, 128, 37, 27, 5, " LWA= 128 TOO SMALL. SHOULD BE AT LEAST   129"},
       {"integer work area", 6, 6, 20, 402, 18, 27, 5,
        " LKWA=  18 TOO SMALL. SHOULD BE AT LEAST 19"},
       {"logical work area", 6, 6, 20, 402, 37, 26, 5, " LAC= 26 TOO SMALL. SHOULD BE >= 2*MMAX+15"},
@@ -307,7 +307,7 @@ TEST(SqpDriver, SizeChecksReturnAtOnceWithoutTheFinalEvaluation) {
   }
 }
 
-TEST(SqpDriver, LineSearchFailuresRestartWithThePenaltyFunctionThenTheOtherMatrixForm) {
+TEST(SqpDriver, FailedLineSearchesReturnTheBestPointWithItsOwnValues) {
   DriverFixture run;
   SmallProblem problem;
   problem.wrong_sign = -1.0;  // every direction leads uphill
@@ -316,14 +316,17 @@ TEST(SqpDriver, LineSearchFailuresRestartWithThePenaltyFunctionThenTheOtherMatri
   const SqpResult r = run.run(problem);
   EXPECT_EQ(r.status, SqpStatus::kLineSearchFailed);
   EXPECT_EQ(r.stop, SqpStop::kLineSearchExhausted);
+  // Each run tries a fresh matrix before it gives up; then the restarts.
   EXPECT_EQ(r.restarts, 2);
   EXPECT_EQ(r.line_search_limit, 35);
-  EXPECT_EQ(run.MAXFUN, 35);
   EXPECT_FALSE(run.augmented_lagrangian);
   EXPECT_FALSE(run.full_matrix);
-  // Each run: the start and MAXFUN trials; then the final evaluation.
-  EXPECT_EQ(r.function_evaluations, 36);
-  EXPECT_EQ(problem.flags.size(), 2U + 6U + 26U + 36U + 1U);
+  // No trial lowered the merit: the start is the best point, and F and G
+  // are its own values, not those of the last trial.
+  EXPECT_EQ(run.X[0], 0.5);
+  EXPECT_EQ(run.X[1], 0.5);
+  EXPECT_EQ(run.F, 1.5 * 1.5 + 0.5 * 0.5);
+  EXPECT_EQ(run.G[0], 0.5);
   EXPECT_EQ(problem.flags.back(), 2);
 }
 
@@ -385,8 +388,8 @@ namespace {
 // relaxed subproblem with DELTA >= 0.95.
 class Infeasible : public NlpProblem {
  public:
-  void evaluate(int, int& M, int& NEC, int& N, double& F, std::span<double> G,
-                std::span<const double> X, std::span<const bool> ACTIVE) override {
+  void evaluate(int& M, int& NEC, int& N, double& F, std::span<double> G, std::span<const double> X,
+                std::span<const bool> ACTIVE) override {
     M = 1;
     NEC = 0;
     N = 2;

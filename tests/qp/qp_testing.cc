@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "qp/qpsolv.h"
+#include "qp/qpsolv_internal.h"
 #include "support/units.h"
 
 namespace helixor::qp_testing {

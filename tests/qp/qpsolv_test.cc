@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qp/qpsolv_internal.h"
 #include "qp_testing.h"
 
 namespace helixor {
