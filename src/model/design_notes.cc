@@ -188,8 +188,7 @@ void short_of_power(const DesignState& s, std::vector<DesignNote>& notes) {
       " hp. The figures describe a point the aircraft cannot fly. Give a lower RPMREF, a "
       "smaller diameter or pitch, or free design variables (IOPT) so that the optimiser "
       "balances the power.";
-  // The power row an optimisation would show violated.
-  notes.push_back(note(NoteKind::kWarning, text, "HPREQ"));
+  notes.push_back(note(NoteKind::kWarning, text, "RPMREF"));
 }
 
 void high_tip_mach(const DesignState& s, std::vector<DesignNote>& notes) {
