@@ -14,7 +14,9 @@ values. Several --set options make a grid (every combination). Inputs are
 named as in INPUT; one outside the program's own twelve is written
 GROUP.NAME (for example DESVAR.ADRAG). A result is a key of RESULT.JSON: a
 dotted path from the top, or a bare key looked up in the final design's
-blocks (geometry, performance, payoff) and then at the top level.
+blocks (geometry, performance, payoff, blade_element_check, takeoff) and
+then at the top level. The names of RESULT.JSON version 1 that version 2
+renamed still work, for the key they became (cp for power_coefficient).
 
 A value may be a whole table: its numbers separated by blanks, the tables by
 commas. Two engines' power curves over the same RPMTAB, for example:
@@ -112,6 +114,30 @@ def input_for_point(base, point):
     return "\n".join(lines + settings + ["EOF"]) + "\n"
 
 
+# Keys of RESULT.JSON version 1 and the names version 2 gives them.
+RENAMED = {
+    "ct": "thrust_coefficient",
+    "cp": "power_coefficient",
+    "power_hp": "hp_absorbed",
+    "stalled_fraction_static": "static_stalled_fraction",
+    "elements_without_root_static": "static_elements_without_root",
+    "cp_difference": "power_coefficient_difference",
+    "cl": "lift_coefficient",
+    "cd": "drag_coefficient",
+    "mach": "mach_number",
+}
+
+# The final design's blocks a bare key is looked up in, in this order.
+BARE_KEY_BLOCKS = ("geometry", "performance", "payoff", "blade_element_check", "takeoff")
+
+
+def member(value, name):
+    """A dict's member by its name, or by the name an old name became."""
+    if name in value:
+        return value[name]
+    return value.get(RENAMED.get(name, name))
+
+
 def lookup(result, key):
     """A value of RESULT.JSON by dotted path or by bare key."""
     if "." in key:
@@ -120,14 +146,15 @@ def lookup(result, key):
             if isinstance(value, list):
                 value = value[int(part)] if part.isdigit() and int(part) < len(value) else None
             elif isinstance(value, dict):
-                value = value.get(part)
+                value = member(value, part)
             else:
                 return None
         return value
     design = result.get("final_design") or {}
-    for block in ("geometry", "performance", "payoff"):
-        if key in (design.get(block) or {}):
-            return design[block][key]
+    for name in (key, RENAMED.get(key)):
+        for block in BARE_KEY_BLOCKS:
+            if name is not None and name in (design.get(block) or {}):
+                return design[block][name]
     return result.get(key)
 
 

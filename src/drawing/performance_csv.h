@@ -10,12 +10,17 @@
 namespace helixor {
 
 // The text of PERFORMANCE.CSV: one header row, then one row per airspeed.
-//   speed_mph,engine_rpm,propeller_rpm,advance_ratio,efficiency,thrust_lb,
-//   drag_lb,excess_thrust_lb,tip_mach,ideal_efficiency,climb_fpm,rpm_limit,
-//   below_min_level_speed,outside_model_range,top_speed
-// Speeds with 2 decimals, rpm with 2, forces with 2, ratios with 4, the rate
-// of climb with 1 (empty where none is given); rpm_limit is empty, TOP or
-// BOTTOM; the marks are 0 or 1.
+// The columns are the keys of RESULT.JSON's full-throttle rows, in their
+// order:
+//   speed_mph,engine_rpm,propeller_rpm,advance_ratio,efficiency,
+//   ideal_efficiency,thrust_lb,drag_lb,parasite_drag_lb,induced_drag_lb,
+//   excess_thrust_lb,hp_available,hp_required,power_coefficient,
+//   tip_mach_number,climb_ft_per_min,rpm_clamp,thrust_capped,
+//   below_min_level_flight_speed,above_ideal_efficiency,top_speed
+// Speeds, rpm and forces with 2 decimals, powers with 3, ratios with 4, the
+// power coefficient with 6, the rate of climb with 1; a field is empty where
+// RESULT.JSON has null (no climb rate, no drag split without induced drag).
+// rpm_clamp is none, top_of_rpmtab or bottom_of_rpmtab; the marks are 0 or 1.
 std::string performance_csv_text(const PerformanceChart& chart);
 
 // Writes performance_csv_text to path. Figures that check_performance

@@ -26,8 +26,15 @@ struct PerformanceRow {
   double advance_ratio = 0.0;
   double efficiency = 0.0;  // after the compressibility and size losses
   double thrust_lb = 0.0;
-  double drag_lb = 0.0;           // 0 at rest
-  double excess_lb = 0.0;         // thrust - drag
+  double drag_lb = 0.0;         // 0 at rest
+  bool has_drag_split = false;  // induced drag counted: the drag's two parts are given
+  double parasite_drag_lb = 0.0;
+  double induced_drag_lb = 0.0;
+  double excess_lb = 0.0;     // thrust - drag
+  double hp_available = 0.0;  // the engine's power at this rpm
+  double hp_required = 0.0;   // the power the propeller absorbs
+  double power_coefficient = 0.0;
+  bool thrust_capped = false;     // at rest: held to the momentum limit
   double tip_mach = 0.0;          // helical tip Mach number
   double ideal_efficiency = 0.0;  // momentum-theory limit for this thrust and speed
   bool has_climb = false;         // a rate of climb is given (weight known, row flyable)

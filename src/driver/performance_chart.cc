@@ -41,7 +41,14 @@ PerformanceChart performance_chart(const Model& model) {
     row.efficiency = r.ETA;
     row.thrust_lb = r.thrust;
     row.drag_lb = r.drag;
+    row.has_drag_split = r.has_drag_split;
+    row.parasite_drag_lb = r.parasite_drag;
+    row.induced_drag_lb = r.induced_drag;
     row.excess_lb = r.excess;
+    row.hp_available = r.hp_available;
+    row.hp_required = r.hp_required;
+    row.power_coefficient = r.CP;
+    row.thrust_capped = r.thrust_capped;
     row.tip_mach = r.tip_mach;
     row.ideal_efficiency = r.ideal_ETA;
     row.has_climb = r.has_climb;

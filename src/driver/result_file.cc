@@ -1,6 +1,7 @@
 #include "driver/result_file.h"
 
 #include <cmath>
+#include <ctime>
 #include <utility>
 
 #include "driver/version.h"
@@ -271,7 +272,12 @@ json full_throttle_row(const FullThrottleRow& row) {
       {"ideal_efficiency", number(row.ideal_ETA)},
       {"thrust_lb", number(row.thrust)},
       {"drag_lb", number(row.drag)},
+      {"parasite_drag_lb", row.has_drag_split ? number(row.parasite_drag) : json(nullptr)},
+      {"induced_drag_lb", row.has_drag_split ? number(row.induced_drag) : json(nullptr)},
       {"excess_thrust_lb", number(row.excess)},
+      {"hp_available", number(row.hp_available)},
+      {"hp_required", number(row.hp_required)},
+      {"power_coefficient", number(row.CP)},
       {"tip_mach_number", number(row.tip_mach)},
       {"climb_ft_per_min", row.has_climb ? number(row.climb_fpm) : json(nullptr)},
       {"rpm_clamp", clamp_name(row.clamp)},
@@ -415,7 +421,7 @@ json status_block(const RunRecord& r) {
 }
 
 json run_label(const RunRecord& r) {
-  return {{"title", r.title}, {"date", r.date}, {"time", r.time}};
+  return {{"title", r.title}, {"date", r.date}, {"time", r.time}, {"timestamp", r.timestamp}};
 }
 
 // The model the run designs with.
@@ -435,22 +441,22 @@ json blade_element_check(const BladeElementCheck& c) {
   const ModelFigures& m = c.blade_element;
   return {
       {"model", "blade_element"},
-      {"ct", number(m.CT)},
-      {"cp", number(m.CP)},
+      {"thrust_coefficient", number(m.CT)},
+      {"power_coefficient", number(m.CP)},
       {"efficiency", m.has_efficiency ? number(m.efficiency) : json(nullptr)},
       {"thrust_lb", number(m.thrust_lb)},
-      {"power_hp", number(m.power_hp)},
+      {"hp_absorbed", number(m.power_hp)},
       {"full_power_engine_rpm", number(m.full_power.engine_rpm)},
       {"full_power_rpm_clamp", clamp_name(m.full_power.clamp)},
       {"static_engine_rpm", number(m.statics.engine_rpm)},
       {"static_rpm_clamp", clamp_name(m.statics.clamp)},
       {"static_thrust_lb", number(m.static_thrust_lb)},
       {"stalled_fraction", number(c.stalled_fraction)},
-      {"stalled_fraction_static", number(c.stalled_fraction_static)},
+      {"static_stalled_fraction", number(c.stalled_fraction_static)},
       {"elements_without_root", c.elements_without_root},
-      {"elements_without_root_static", c.elements_without_root_static},
+      {"static_elements_without_root", c.elements_without_root_static},
       {"chart_full_power", check_rpm(c.chart.full_power)},
-      {"cp_difference", number(c.cp_difference)},
+      {"power_coefficient_difference", number(c.cp_difference)},
       {"full_power_rpm_difference", number(c.full_power_rpm_difference)},
       {"static_rpm_difference", number(c.static_rpm_difference)},
   };
@@ -461,13 +467,15 @@ json station_list(const BladeStations& stations) {
   for (std::int32_t k = 0; k < stations.count; ++k) {
     const BladeStation& s = stations.station[static_cast<std::size_t>(k)];
     list.push_back({
+        {"element", k + 1},
         {"radius_in", number(s.radius_in)},
         {"alpha_deg", s.solved ? number(s.alpha_deg) : json(nullptr)},
-        {"cl", s.solved ? number(s.cl) : json(nullptr)},
-        {"cd", s.solved ? number(s.cd) : json(nullptr)},
-        {"mach", number(s.mach)},
+        {"lift_coefficient", s.solved ? number(s.cl) : json(nullptr)},
+        {"drag_coefficient", s.solved ? number(s.cd) : json(nullptr)},
+        {"mach_number", number(s.mach)},
         {"thrust_lb_per_in", number(s.thrust_lb_per_in)},
         {"torque_lbft_per_in", number(s.torque_lbft_per_in)},
+        {"solved", s.solved},
     });
   }
   return list;
@@ -510,7 +518,15 @@ json optimiser(const RunRecord& r) {
 }
 
 json notes(const RunRecord& r) {
-  json block = {{"notes", r.notes}};
+  json list = json::array();
+  for (const RecordedNote& n : r.notes) {
+    list.push_back({
+        {"kind", n.kind == NoteKind::kWarning ? "warning" : "note"},
+        {"text", n.text},
+        {"subject", n.subject.empty() ? json(nullptr) : json(n.subject)},
+    });
+  }
+  json block = {{"notes", list}};
   if (r.construction) {
     block["construction"] = {{"ok", r.construction->fit()}, {"reasons", r.construction->reasons}};
   }
@@ -555,6 +571,36 @@ std::string_view outcome_name(RunOutcome outcome) {
       return "stopped";
   }
   return "";
+}
+
+std::vector<RecordedNote> recorded_notes(const std::vector<DesignNote>& notes) {
+  std::vector<RecordedNote> recorded;
+  for (const DesignNote& note : notes) {
+    std::string text;
+    for (const std::string& line : note.lines) {
+      const std::string words = trimmed(line);
+      if (words.empty()) continue;
+      if (!text.empty()) text += ' ';
+      text += words;
+    }
+    recorded.push_back({note.kind, std::move(text), note.subject});
+  }
+  return recorded;
+}
+
+std::string iso_timestamp(const std::tm& local) {
+  char moment[32];
+  char offset[16];
+  const std::size_t length = std::strftime(moment, sizeof moment, "%Y-%m-%dT%H:%M:%S", &local);
+  // %z gives the offset as +hhmm; ISO 8601's extended form wants +hh:mm.
+  const std::size_t zone = std::strftime(offset, sizeof offset, "%z", &local);
+  std::string text(moment, length);
+  if (zone == 5) {
+    text.append(offset, 3);
+    text += ':';
+    text.append(offset + 3, 2);
+  }
+  return text;
 }
 
 void DesignCapture::design_printed(const PrintedDesign& design) {

@@ -8,6 +8,7 @@
 #ifndef HELIXOR_DRIVER_RESULT_FILE_H_
 #define HELIXOR_DRIVER_RESULT_FILE_H_
 
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "drawing/blade_figures.h"
 #include "model/blade_element_figures.h"
+#include "model/design_notes.h"
 #include "model/performance_table.h"
 #include "model/printed_design.h"
 #include "optimiser/sqp.h"
@@ -26,7 +28,7 @@ namespace helixor {
 
 // Version of the RESULT.JSON layout; raised when a key changes meaning or
 // goes away (new keys do not raise it).
-inline constexpr int kResultFormatVersion = 1;
+inline constexpr int kResultFormatVersion = 2;
 
 inline constexpr std::string_view kResultFileName = "RESULT.JSON";
 
@@ -52,6 +54,22 @@ struct RecordedFile {
   std::string message;  // why it was not written
 };
 
+// A note or warning after the final design: its kind, its whole text on one
+// line, and the name of the input, design variable or constraint row it is
+// about (empty when it names none).
+struct RecordedNote {
+  NoteKind kind = NoteKind::kNote;
+  std::string text;
+  std::string subject;
+};
+
+// The notes as RESULT.JSON records them: each note's lines joined with
+// single blanks.
+std::vector<RecordedNote> recorded_notes(const std::vector<DesignNote>& notes);
+
+// A local time in ISO 8601 with its offset from UTC, 2026-12-20T14:05:00+01:00.
+std::string iso_timestamp(const std::tm& local);
+
 struct RunRecord {
   int exit_status = 0;
   RunOutcome outcome = RunOutcome::kNotStarted;
@@ -60,6 +78,7 @@ struct RunRecord {
   std::string title;                  // without its trailing blanks
   std::string date;
   std::string time;
+  std::string timestamp;  // the same moment in ISO 8601 with the local offset
   nlohmann::ordered_json inputs = nlohmann::ordered_json::object();  // the inputs as read, by name
   std::optional<PrintedDesign> initial_design;
   std::optional<PrintedDesign> final_design;
@@ -68,7 +87,7 @@ struct RunRecord {
   std::optional<BladeElementCheck> blade_element_check;  // the final design's, unless NOCHECK
   std::optional<TakeoffReport> takeoff;                  // the final design's take-off
   int model_evaluations = 0;
-  std::vector<std::string> notes;                   // notes and warnings after the final design
+  std::vector<RecordedNote> notes;                  // notes and warnings after the final design
   std::optional<ConstructionVerdict> construction;  // of the reported design
   std::vector<RecordedFile> files;
   std::optional<double> elapsed_seconds;

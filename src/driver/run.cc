@@ -67,8 +67,9 @@ LocalTime local_time() {
 // across midnight (or a change of the system time) measures truly.
 using RunClock = std::chrono::steady_clock;
 
-// The date as MM/DD/YY and the time of day as HH:MM:SS.hh.
-void stamp_run(RunLabel& label) {
+// The date as MM/DD/YY and the time of day as HH:MM:SS.hh; returns the same
+// moment in ISO 8601 with the local offset.
+std::string stamp_run(RunLabel& label) {
   LocalTime now = local_time();
   char date[16];
   char time[16];
@@ -77,6 +78,7 @@ void stamp_run(RunLabel& label) {
                 now.tm.tm_sec, now.hundredths);
   label.DATSTR = std::string(date).substr(0, 8);
   label.TIMSTR = std::string(time).substr(0, 11);
+  return iso_timestamp(now.tm);
 }
 
 // Seconds since the start reading of the clock.
@@ -457,6 +459,7 @@ RunEnd evaluate_input(DesignState& state, PropellerSolver& solver, Units& units,
   for (const DesignNote& note : notes) {
     for (const std::string& line : note_lines(note)) summary.notes.push_back(line.substr(1));
   }
+  record.notes = recorded_notes(notes);
   return RunEnd{kExitOk, true};
 }
 
@@ -569,7 +572,6 @@ int run_from_title(Units& units, DesignState& state, PropellerSolver& solver, Ru
   // The record of the run, its notes and its final status.
   record.exit_status = status;
   record.model_evaluations = state.run.NRUN;
-  record.notes = done.notes;
   if (output_lost) record.messages.push_back("writing the file OUTPUT failed");
   finish_record(units, record);
 
@@ -602,9 +604,10 @@ int run(Units& units, RunSummary* summary) {
 
   // Start-up: colours, stamp, clock, files, title.
   units.set_colours();
-  stamp_run(state.label);
+  const std::string timestamp = stamp_run(state.label);
   const RunClock::time_point start_clock = RunClock::now();
   start_record(units, state, record);
+  record.timestamp = timestamp;
   // Units already bound by the caller (in-process runs) are used as they are.
   if (!units.is_open(io.IOUT) && !units.open(io.IOUT, OpenMode::kWrite)) {
     units.reset_colours();

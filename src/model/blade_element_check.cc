@@ -361,7 +361,8 @@ std::vector<std::string> blade_element_check_lines(const BladeElementCheck& c) {
 
 std::string blade_loads_csv(const BladeElementCheck& check) {
   std::string text =
-      "point,element,radius_in,alpha_deg,cl,cd,mach,thrust_lb_per_in,torque_lbft_per_in,solved\n";
+      "point,element,radius_in,alpha_deg,lift_coefficient,drag_coefficient,mach_number,"
+      "thrust_lb_per_in,torque_lbft_per_in,solved\n";
   auto rows = [&text](std::string_view point, const BladeStations& stations) {
     for (std::int32_t k = 0; k < stations.count; ++k) {
       const BladeStation& s = stations.station[static_cast<std::size_t>(k)];
@@ -373,8 +374,9 @@ std::string blade_loads_csv(const BladeElementCheck& check) {
               trimmed(format_f(s.torque_lbft_per_in, 14, 5)) + "," + (s.solved ? "1" : "0") + "\n";
     }
   };
-  rows("design", check.design_stations);
-  rows("rest", check.static_stations);
+  // The points are named as RESULT.JSON's blade_element_stations name them.
+  rows("design_point", check.design_stations);
+  rows("at_rest", check.static_stations);
   return text;
 }
 

@@ -46,7 +46,7 @@ std::vector<std::string> blade_element_check_lines(const BladeElementCheck& chec
 
 // The name of the file of the station loads, and its text: a heading, then
 // one row per element at the design point and one at rest (the point,
-// the element number from the root, the radius, alpha, Cl, Cd, Mach number
+// design_point or at_rest, the element number from the root, the radius, alpha, Cl, Cd, Mach number
 // and one blade's thrust and torque per inch; solved 0 marks an element
 // without a root, whose figures are 0).
 inline constexpr const char* kBladeLoadsCsvName = "BLADE_LOADS.CSV";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <sstream>
+#include <utility>
 
 #include "model/drag_calibration.h"
 #include "model/report_text.h"
@@ -43,7 +44,9 @@ std::vector<std::string> wrapped(std::string_view text, NoteKind kind) {
   return lines;
 }
 
-DesignNote note(NoteKind kind, const std::string& text) { return {kind, wrapped(text, kind)}; }
+DesignNote note(NoteKind kind, const std::string& text, std::string subject = "") {
+  return {kind, wrapped(text, kind), std::move(subject)};
+}
 
 std::string_view unit_of(std::string_view variable) {
   if (variable == "DIAM" || variable == "PITCH") return " in";
@@ -87,7 +90,7 @@ void variables_at_limits(const DesignState& s, std::vector<DesignNote>& notes) {
           " Take the design as the best within the limit, or fix the variable (leave its "
           "code out of IOPT) at a value you choose, or choose another merit (NPAYOFF).";
     }
-    notes.push_back(note(NoteKind::kNote, text));
+    notes.push_back(note(NoteKind::kNote, text, name));
   }
 }
 
@@ -134,7 +137,7 @@ void violated_constraints(const DesignState& s, bool analysed, std::vector<Desig
                        std::string(bound_word(row.type)) + " " + figure(row.limit) +
                        " (constraint value " + constraint_figure(g) + ", satisfied at 0 or above).";
     text += remedy(row.name);
-    notes.push_back(note(NoteKind::kWarning, text));
+    notes.push_back(note(NoteKind::kWarning, text, std::string(row.name)));
   }
 }
 
@@ -195,7 +198,7 @@ void short_of_power(const DesignState& s, std::vector<DesignNote>& notes) {
       " hp. The figures describe a point the aircraft cannot fly. Give a lower RPMREF, a "
       "smaller diameter or pitch, or free design variables (IOPT) so that the optimiser "
       "balances the power.";
-  notes.push_back(note(NoteKind::kWarning, text));
+  notes.push_back(note(NoteKind::kWarning, text, "RPMREF"));
 }
 
 void high_tip_mach(const DesignState& s, std::vector<DesignNote>& notes) {
@@ -229,7 +232,7 @@ void diameter_moved(const DesignState& s, std::vector<DesignNote>& notes) {
       fixed4(s.point.SF) + "; analysed from its own diameter it would be " +
       fixed4(kSizeFactorAtStart) + ". Run again with DIAM= " + figure(s.prop.DIAM) +
       " to confirm the design.";
-  notes.push_back(note(NoteKind::kNote, text));
+  notes.push_back(note(NoteKind::kNote, text, "DIAM"));
 }
 
 }  // namespace

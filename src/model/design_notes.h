@@ -29,6 +29,9 @@ enum class NoteKind {
 struct DesignNote {
   NoteKind kind = NoteKind::kNote;
   std::vector<std::string> lines;
+  // The input, design variable or constraint row the note is about, by its
+  // name, where it names one; empty otherwise.
+  std::string subject;
 };
 
 // A constraint row as the optimiser's problem loads it: the value, its

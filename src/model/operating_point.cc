@@ -232,12 +232,21 @@ bool induced_drag_counted(const Airframe& airframe) {
   return airframe.WEIGHT > 0.0 && airframe.SPAN > 0.0;
 }
 
-double aircraft_drag(const DesignState& s, double density, double VFPS) {
-  const double parasite = s.prop.ADRAG * density * (VFPS * VFPS) * 0.5;
+double parasite_drag(const DesignState& s, double density, double VFPS) {
+  return s.prop.ADRAG * density * (VFPS * VFPS) * 0.5;
+}
+
+double induced_drag(const DesignState& s, double density, double VFPS) {
   const Airframe& a = s.airframe;
-  if (!induced_drag_counted(a)) return parasite;
+  if (!induced_drag_counted(a)) return 0.0;
   const double q = density * (VFPS * VFPS) / 2.0;
-  return parasite + a.WEIGHT * a.WEIGHT / (q * MathConstants::PI * (a.SPAN * a.SPAN) * a.EOSW);
+  return a.WEIGHT * a.WEIGHT / (q * MathConstants::PI * (a.SPAN * a.SPAN) * a.EOSW);
+}
+
+double aircraft_drag(const DesignState& s, double density, double VFPS) {
+  const double parasite = parasite_drag(s, density, VFPS);
+  if (!induced_drag_counted(s.airframe)) return parasite;
+  return parasite + induced_drag(s, density, VFPS);
 }
 
 void CMATCH(Model& model, double& FVAL, double XC) {

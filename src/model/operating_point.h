@@ -31,6 +31,11 @@ bool induced_drag_counted(const Airframe& airframe);
 // with induced drag; callers at rest take the drag as 0.
 double aircraft_drag(const DesignState& s, double density, double VFPS);
 
+// The two parts of aircraft_drag: the parasite drag ADRAG * q, and the
+// induced drag (0 when it is not counted). aircraft_drag is their sum.
+double parasite_drag(const DesignState& s, double density, double VFPS);
+double induced_drag(const DesignState& s, double density, double VFPS);
+
 // Activity-factor residual (AFX - AFB) / AFB of the chord distribution
 // SHAPE * XC, which it leaves in CHORD.
 void CMATCH(Model& model, double& FVAL, double XC);

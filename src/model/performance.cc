@@ -153,8 +153,17 @@ FullThrottleRow full_throttle_point(Model& model, const FlightAir& air, double V
   row.thrust = b.thrust;
   row.tip_mach = b.tip_mach;
   row.clamp = clamp_of(b.outcome);
+  row.hp_available = b.hp_available;
+  row.hp_required = b.hp_absorbed;
+  row.CP = b.CP;
+  // With induced drag the drag is also given in its two parts (both 0 at rest).
+  row.has_drag_split = induced_drag_counted(s.airframe);
   if (VFPS > 0.0) {
     row.drag = aircraft_drag(s, b.density, VFPS);
+    if (row.has_drag_split) {
+      row.parasite_drag = parasite_drag(s, b.density, VFPS);
+      row.induced_drag = induced_drag(s, b.density, VFPS);
+    }
   } else {
     // At rest the one-element model has no induced loss; the thrust is
     // held to what momentum allows for the power taken.

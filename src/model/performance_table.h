@@ -22,12 +22,18 @@ struct FullThrottleRow {
   double ETA = 0.0;
   double thrust = 0.0;  // lb; at rest capped at the momentum limit
   bool thrust_capped = false;
-  double drag = 0.0;       // lb; 0 at rest
-  double excess = 0.0;     // thrust - drag, lb
-  double tip_mach = 0.0;   // helical tip Mach number
-  double ideal_ETA = 0.0;  // 2 / (1 + sqrt(1 + T / (q A))); 0 at rest
-  bool has_climb = false;  // WEIGHT given and the row flyable
-  double climb_fpm = 0.0;  // (thrust - drag) * V / WEIGHT * 60
+  double drag = 0.0;            // lb; 0 at rest
+  bool has_drag_split = false;  // induced drag counted: the drag's two parts are given
+  double parasite_drag = 0.0;   // lb, ADRAG * q
+  double induced_drag = 0.0;    // lb; drag = parasite_drag + induced_drag
+  double hp_available = 0.0;    // the engine's power at this rpm, density and speed
+  double hp_required = 0.0;     // the power the propeller absorbs at this rpm
+  double CP = 0.0;              // the blade's power coefficient there
+  double excess = 0.0;          // thrust - drag, lb
+  double tip_mach = 0.0;        // helical tip Mach number
+  double ideal_ETA = 0.0;       // 2 / (1 + sqrt(1 + T / (q A))); 0 at rest
+  bool has_climb = false;       // WEIGHT given and the row flyable
+  double climb_fpm = 0.0;       // (thrust - drag) * V / WEIGHT * 60
   RpmClamp clamp = RpmClamp::kNone;
   bool below_min_speed = false;  // behind the drag curve (induced drag)
   bool above_ideal = false;      // ETA above ideal_ETA: outside the model's range

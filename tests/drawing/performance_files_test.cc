@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "blade_fixture.h"
@@ -46,6 +48,11 @@ PerformanceChart sample_chart(bool weight = true) {
   rest.thrust_lb = 234.66;
   rest.excess_lb = 234.66;
   rest.tip_mach = 0.5231;
+  rest.hp_available = 100.0;
+  rest.hp_required = 100.0;
+  rest.power_coefficient = 0.0512;
+  rest.has_drag_split = weight;
+  rest.thrust_capped = true;
   rest.has_climb = weight;
   PerformanceRow slow = rest;
   slow.speed_mph = 40.0;
@@ -57,6 +64,9 @@ PerformanceChart sample_chart(bool weight = true) {
   slow.ideal_efficiency = 0.6658;
   slow.has_climb = false;
   slow.below_min_speed = true;
+  slow.thrust_capped = false;
+  slow.parasite_drag_lb = 15.11;
+  slow.induced_drag_lb = 300.0;
   PerformanceRow fast = rest;
   fast.speed_mph = 90.0;
   fast.advance_ratio = 0.55;
@@ -66,6 +76,8 @@ PerformanceChart sample_chart(bool weight = true) {
   fast.excess_lb = 96.84;
   fast.ideal_efficiency = 0.9004;
   fast.climb_fpm = 464.85;
+  fast.parasite_drag_lb = 76.42;
+  fast.induced_drag_lb = 54.42;
   PerformanceRow top = fast;
   top.speed_mph = 128.33;
   top.engine_rpm = 2700.0;
@@ -76,6 +88,11 @@ PerformanceChart sample_chart(bool weight = true) {
   top.excess_lb = 0.0;
   top.climb_fpm = 0.0;
   top.rpm_limit = RpmLimit::kTop;
+  top.hp_available = 104.5;
+  top.hp_required = 98.125;
+  top.power_coefficient = 0.0401234;
+  top.parasite_drag_lb = 120.0;
+  top.induced_drag_lb = 54.37;
   top.top_speed = true;
   c.rows = {rest, slow, fast, top};
   for (int i = 0; i <= 20; ++i) {
@@ -114,39 +131,62 @@ TEST(PerformanceCsvTest, OneHeaderAndOneRowPerSpeedReadBack) {
   ASSERT_EQ(result.csv.status, WriteStatus::kWritten) << result.csv.message;
   const auto rows = csv_rows(read_file(dir / kPerformanceCsvName));
   ASSERT_EQ(rows.size(), 1 + chart.rows.size());
+  // The columns bear RESULT.JSON's names for the same figures.
   const std::vector<std::string> header = {"speed_mph",
                                            "engine_rpm",
                                            "propeller_rpm",
                                            "advance_ratio",
                                            "efficiency",
+                                           "ideal_efficiency",
                                            "thrust_lb",
                                            "drag_lb",
+                                           "parasite_drag_lb",
+                                           "induced_drag_lb",
                                            "excess_thrust_lb",
-                                           "tip_mach",
-                                           "ideal_efficiency",
-                                           "climb_fpm",
-                                           "rpm_limit",
-                                           "below_min_level_speed",
-                                           "outside_model_range",
+                                           "hp_available",
+                                           "hp_required",
+                                           "power_coefficient",
+                                           "tip_mach_number",
+                                           "climb_ft_per_min",
+                                           "rpm_clamp",
+                                           "thrust_capped",
+                                           "below_min_level_flight_speed",
+                                           "above_ideal_efficiency",
                                            "top_speed"};
-  EXPECT_EQ(rows[0], header);
+  ASSERT_EQ(rows[0], header);
+  auto at = [&header](const std::vector<std::string>& row, std::string_view name) {
+    const auto column = std::find(header.begin(), header.end(), name) - header.begin();
+    return row[static_cast<std::size_t>(column)];
+  };
   for (std::size_t i = 0; i < chart.rows.size(); ++i) {
     const PerformanceRow& r = chart.rows[i];
     const auto& f = rows[i + 1];
     ASSERT_EQ(f.size(), header.size()) << i;
-    EXPECT_NEAR(std::stod(f[0]), r.speed_mph, 0.005);
-    EXPECT_NEAR(std::stod(f[1]), r.engine_rpm, 0.005);
-    EXPECT_NEAR(std::stod(f[5]), r.thrust_lb, 0.005);
-    EXPECT_NEAR(std::stod(f[7]), r.excess_lb, 0.005);
-    EXPECT_NEAR(std::stod(f[9]), r.ideal_efficiency, 0.00005);
-    EXPECT_EQ(f[10].empty(), !r.has_climb) << i;
-    EXPECT_EQ(f[12], r.below_min_speed ? "1" : "0");
-    EXPECT_EQ(f[14], r.top_speed ? "1" : "0");
+    EXPECT_NEAR(std::stod(at(f, "speed_mph")), r.speed_mph, 0.005);
+    EXPECT_NEAR(std::stod(at(f, "engine_rpm")), r.engine_rpm, 0.005);
+    EXPECT_NEAR(std::stod(at(f, "thrust_lb")), r.thrust_lb, 0.005);
+    EXPECT_NEAR(std::stod(at(f, "excess_thrust_lb")), r.excess_lb, 0.005);
+    EXPECT_NEAR(std::stod(at(f, "ideal_efficiency")), r.ideal_efficiency, 0.00005);
+    EXPECT_NEAR(std::stod(at(f, "hp_available")), r.hp_available, 0.0005);
+    EXPECT_NEAR(std::stod(at(f, "hp_required")), r.hp_required, 0.0005);
+    EXPECT_NEAR(std::stod(at(f, "power_coefficient")), r.power_coefficient, 0.0000005);
+    EXPECT_EQ(at(f, "climb_ft_per_min").empty(), !r.has_climb) << i;
+    EXPECT_EQ(at(f, "parasite_drag_lb").empty(), !r.has_drag_split) << i;
+    EXPECT_EQ(at(f, "induced_drag_lb").empty(), !r.has_drag_split) << i;
+    EXPECT_EQ(at(f, "thrust_capped"), r.thrust_capped ? "1" : "0");
+    EXPECT_EQ(at(f, "below_min_level_flight_speed"), r.below_min_speed ? "1" : "0");
+    EXPECT_EQ(at(f, "top_speed"), r.top_speed ? "1" : "0");
   }
-  EXPECT_EQ(rows[4][11], "TOP");
-  EXPECT_EQ(rows[1][11], "");
-  EXPECT_EQ(rows[3][10], "464.9");
-  EXPECT_EQ(rows[2][10], "");  // behind the drag curve: no climb rate
+  EXPECT_EQ(at(rows[4], "rpm_clamp"), "top_of_rpmtab");
+  EXPECT_EQ(at(rows[1], "rpm_clamp"), "none");
+  EXPECT_EQ(at(rows[3], "climb_ft_per_min"), "464.9");
+  EXPECT_EQ(at(rows[2], "climb_ft_per_min"), "");  // behind the drag curve: no climb rate
+  EXPECT_EQ(at(rows[3], "induced_drag_lb"), "54.42");
+  EXPECT_EQ(at(rows[4], "hp_required"), "98.125");
+  EXPECT_EQ(at(rows[4], "power_coefficient"), "0.040123");
+  // Without WEIGHT no induced drag is counted: the split is left empty.
+  const auto plain = csv_rows(performance_csv_text(sample_chart(/*weight=*/false)));
+  EXPECT_EQ(at(plain[3], "parasite_drag_lb"), "");
 }
 
 TEST(PerformancePdfTest, PagesAndTextsThroughPdftotext) {

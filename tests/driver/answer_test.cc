@@ -211,7 +211,7 @@ TEST(SizeFactorNote, GivesBothFactors) {
   std::snprintf(here, sizeof here, "%.4f", 1.005 - std::pow(30.0, -XS));
   std::snprintf(own, sizeof own, "%.4f", 1.005 - 1.0 / 30.0);
   std::string notes;
-  for (const json& line : r["notes"]) notes += line.get<std::string>() + " ";
+  for (const json& note : r["notes"]) notes += note["text"].get<std::string>() + " ";
   std::string words;  // the note's lines joined, their indents folded
   for (std::size_t i = 0; i < notes.size(); ++i) {
     if (notes[i] == ' ' && !words.empty() && words.back() == ' ') continue;

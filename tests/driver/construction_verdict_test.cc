@@ -88,8 +88,8 @@ TEST(ConstructionVerdict, NotesAreOneTextEach) {
   s.atmos.HPAV = 100.0;
   s.atmos.HPREQ = 90.0;
   const std::vector<DesignNote> notes = {
-      {NoteKind::kWarning, {"THE FIRST LINE ", "  AND THE SECOND."}},
-      {NoteKind::kNote, {"ONE LINE."}},
+      {NoteKind::kWarning, {"THE FIRST LINE ", "  AND THE SECOND."}, ""},
+      {NoteKind::kNote, {"ONE LINE."}, ""},
   };
   const ConstructionVerdict verdict = construction_verdict(model, nullptr, notes);
   EXPECT_EQ(verdict.notes, (std::vector<std::string>{"WARNING: THE FIRST LINE AND THE SECOND.",

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/program_runner.h"
@@ -39,6 +40,27 @@ std::vector<std::string> split(const std::string& line, char by) {
     start = at + 1;
   }
 }
+
+// The fields of a CSV row by the names of the header's columns.
+class Columns {
+ public:
+  explicit Columns(const std::string& header) : names_(split(header, ',')) {}
+  const std::string& text(const std::vector<std::string>& row, std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size() && i < row.size(); ++i) {
+      if (names_[i] == name) return row[i];
+    }
+    ADD_FAILURE() << "no column " << name;
+    static const std::string none;
+    return none;
+  }
+  double number(const std::vector<std::string>& row, std::string_view name) const {
+    const std::string& field = text(row, name);
+    return field.empty() ? std::nan("") : std::stod(field);
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
 
 std::vector<double> numbers(const std::string& line) {
   std::vector<double> values;
@@ -109,31 +131,34 @@ TEST_P(PerformanceRun, TableOnOutputAndConsoleAndInItsFiles) {
   const std::vector<std::string> csv = lines_of(program.file("PERFORMANCE.CSV"));
   ASSERT_EQ(csv.size(), rows.size() + 1) << e.name;
   EXPECT_EQ(csv[0].rfind("speed_mph,engine_rpm,", 0), 0u);
+  const Columns col(csv[0]);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::vector<std::string> f = split(csv[i + 1], ',');
     const std::vector<double> p = numbers(rows[i]);
     ASSERT_GE(p.size(), 8u) << rows[i];
     const std::string at = std::string(e.name) + " row " + std::to_string(i);
-    EXPECT_NEAR(std::stod(f[0]), p[0], kOneDecimal) << at;     // speed
-    EXPECT_NEAR(std::stod(f[1]), p[1], kOneDecimal) << at;     // engine rpm
-    EXPECT_NEAR(std::stod(f[4]), p[2], kThreeDecimals) << at;  // efficiency
-    EXPECT_NEAR(std::stod(f[9]), p[3], kThreeDecimals) << at;  // ideal efficiency
-    EXPECT_NEAR(std::stod(f[5]), p[4], kOneDecimal) << at;     // thrust
-    EXPECT_NEAR(std::stod(f[6]), p[5], kOneDecimal) << at;     // drag
-    EXPECT_NEAR(std::stod(f[7]), p[6], kOneDecimal) << at;     // excess
-    EXPECT_NEAR(std::stod(f[8]), p[7], kThreeDecimals) << at;  // tip Mach number
-    EXPECT_EQ(f[11] == "TOP", rows[i].find('T', 70) != std::string::npos) << at;
-    EXPECT_EQ(f[14] == "1", rows[i].find('V', 70) != std::string::npos) << at;
+    EXPECT_NEAR(col.number(f, "speed_mph"), p[0], kOneDecimal) << at;
+    EXPECT_NEAR(col.number(f, "engine_rpm"), p[1], kOneDecimal) << at;
+    EXPECT_NEAR(col.number(f, "efficiency"), p[2], kThreeDecimals) << at;
+    EXPECT_NEAR(col.number(f, "ideal_efficiency"), p[3], kThreeDecimals) << at;
+    EXPECT_NEAR(col.number(f, "thrust_lb"), p[4], kOneDecimal) << at;
+    EXPECT_NEAR(col.number(f, "drag_lb"), p[5], kOneDecimal) << at;
+    EXPECT_NEAR(col.number(f, "excess_thrust_lb"), p[6], kOneDecimal) << at;
+    EXPECT_NEAR(col.number(f, "tip_mach_number"), p[7], kThreeDecimals) << at;
+    EXPECT_EQ(col.text(f, "rpm_clamp") == "top_of_rpmtab",
+              rows[i].find('T', 70) != std::string::npos)
+        << at;
+    EXPECT_EQ(col.text(f, "top_speed") == "1", rows[i].find('V', 70) != std::string::npos) << at;
   }
   // Rows are marked outside the model's range exactly where the efficiency
   // exceeds the momentum-theory ideal.
   for (std::size_t i = 1; i < csv.size(); ++i) {
     const std::vector<std::string> f = split(csv[i], ',');
-    if (std::stod(f[0]) == 0.0) continue;
-    const double eta = std::stod(f[4]);
-    const double ideal = std::stod(f[9]);
+    if (col.number(f, "speed_mph") == 0.0) continue;
+    const double eta = col.number(f, "efficiency");
+    const double ideal = col.number(f, "ideal_efficiency");
     if (std::abs(eta - ideal) > 1e-4) {
-      EXPECT_EQ(f[13] == "1", eta > ideal) << e.name << " " << i;
+      EXPECT_EQ(col.text(f, "above_ideal_efficiency") == "1", eta > ideal) << e.name << " " << i;
     }
   }
   // The final design itself stays below the ideal efficiency for its thrust,
@@ -149,8 +174,8 @@ TEST_P(PerformanceRun, TableOnOutputAndConsoleAndInItsFiles) {
 
   // The last row is the top speed, where thrust and drag balance.
   const std::vector<std::string> last = split(csv.back(), ',');
-  EXPECT_EQ(last[14], "1") << e.name;
-  EXPECT_NEAR(std::stod(last[7]), 0.0, 0.01) << e.name;
+  EXPECT_EQ(col.text(last, "top_speed"), "1") << e.name;
+  EXPECT_NEAR(col.number(last, "excess_thrust_lb"), 0.0, 0.01) << e.name;
 
   const std::string pdf = (program.dir() / "PERFORMANCE.PDF").string();
   const std::string info = [&] {
@@ -198,14 +223,18 @@ TEST(PerformanceDesignPointTest, FullThrottleDesignIsTheTopSpeed) {
     const std::string design = output.substr(output.find(">>>> OPTIMIZED DESIGN:"));
     const std::string hpreq = design.substr(design.find("\n   HPREQ     1"), 40);
     ASSERT_LT(std::abs(std::stod(hpreq.substr(16))), 1.0) << name << hpreq;  // active
-    const std::vector<std::string> last =
-        split(lines_of(program.file("PERFORMANCE.CSV")).back(), ',');
-    ASSERT_EQ(last[14], "1") << name;
-    EXPECT_NEAR(std::stod(last[0]), std::stod(printed_value(design, "VELOCITY, MPH  =")), 0.01)
+    const std::vector<std::string> csv = lines_of(program.file("PERFORMANCE.CSV"));
+    const Columns col(csv.front());
+    const std::vector<std::string> last = split(csv.back(), ',');
+    ASSERT_EQ(col.text(last, "top_speed"), "1") << name;
+    EXPECT_NEAR(col.number(last, "speed_mph"), std::stod(printed_value(design, "VELOCITY, MPH  =")),
+                0.01)
         << name;
-    EXPECT_NEAR(std::stod(last[1]), std::stod(printed_value(design, "ENGINE RPM     =")), 0.1)
+    EXPECT_NEAR(col.number(last, "engine_rpm"),
+                std::stod(printed_value(design, "ENGINE RPM     =")), 0.1)
         << name;
-    EXPECT_NEAR(std::stod(last[5]), std::stod(printed_value(design, "THRUST, POUNDS =")), 0.03)
+    EXPECT_NEAR(col.number(last, "thrust_lb"), std::stod(printed_value(design, "THRUST, POUNDS =")),
+                0.03)
         << name;
   }
 }

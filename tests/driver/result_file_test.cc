@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -71,6 +72,42 @@ TEST(ResultFileTest, NumbersRoundTripExactly) {
   EXPECT_EQ(r["initial_design"]["performance"]["hp_required"].get<double>(), design.hp_required);
   EXPECT_EQ(r["initial_design"]["performance"]["density_slug_per_ft3"].get<double>(),
             design.density);
+}
+
+// The offset keeps its sign and its minutes, written +hh:mm.
+TEST(ResultFileTest, TimestampCarriesTheLocalOffset) {
+  struct Case {
+    long offset_s;
+    const char* expected;
+  };
+  for (const Case& c :
+       {Case{0, "2026-12-20T14:05:09+00:00"}, Case{-12600, "2026-12-20T14:05:09-03:30"},
+        Case{20700, "2026-12-20T14:05:09+05:45"}}) {
+    std::tm local{};
+    local.tm_year = 126;
+    local.tm_mon = 11;
+    local.tm_mday = 20;
+    local.tm_hour = 14;
+    local.tm_min = 5;
+    local.tm_sec = 9;
+    local.tm_gmtoff = c.offset_s;
+    EXPECT_EQ(iso_timestamp(local), c.expected);
+  }
+}
+
+// A note is recorded as one line of text, its console lines joined with
+// single blanks, with its kind and subject; a note without one has null.
+TEST(ResultFileTest, NotesAreOneStringEachWithKindAndSubject) {
+  RunRecord record;
+  record.notes = recorded_notes({
+      DesignNote{
+          NoteKind::kWarning, {"THE DESIGN VIOLATES", "  THE ROW TPMACH  ", "AT ONCE."}, "TPMACH"},
+      DesignNote{NoteKind::kNote, {"ONE LINE."}, ""},
+  });
+  const ordered_json notes = result_json(record)["notes"];
+  EXPECT_EQ(notes, ordered_json::parse(R"([
+      {"kind": "warning", "text": "THE DESIGN VIOLATES THE ROW TPMACH AT ONCE.", "subject": "TPMACH"},
+      {"kind": "note", "text": "ONE LINE.", "subject": null}])"));
 }
 
 // A run that has written OUTPUT and records its result, stopped at once:

@@ -6,6 +6,8 @@ INPUT reaches a stop of the run any more; result_file_test.cc records one.)
     result_file_test.py HELIXOR EXAMPLES_DIR
 """
 
+import csv
+import datetime
 import json
 import math
 import os
@@ -61,12 +63,13 @@ PERFORMANCE = {
 STATION_KEYS = ["fraction_of_radius", "shape_factor", "radius_in", "chord_in", "chord_angle_deg"]
 
 
-def run(directory, input_text=None, args=("--batch",), keyboard=""):
+def run(directory, input_text=None, args=("--batch",), keyboard="", env=None):
     if input_text is not None:
         with open(os.path.join(directory, "INPUT"), "w") as f:
             f.write(input_text)
     done = subprocess.run([HELIXOR, *args], cwd=directory, input=keyboard.encode(),
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
+                          env=None if env is None else {**os.environ, **env})
     return done.returncode, done.stdout.decode("latin-1")
 
 
@@ -194,6 +197,64 @@ def summary_figures(lines, label):
     PROP RPM, THRUST) by the start of its label."""
     line = next(l for l in lines if l.startswith(" " + label))
     return line[27:].split()
+
+
+def natural_spline(xs, ys):
+    """The second derivatives of the natural cubic spline through the points."""
+    n = len(xs)
+    y2, u = [0.0] * n, [0.0] * n
+    for i in range(1, n - 1):
+        sig = (xs[i] - xs[i - 1]) / (xs[i + 1] - xs[i - 1])
+        p = sig * y2[i - 1] + 2.0
+        y2[i] = (sig - 1.0) / p
+        slope = (ys[i + 1] - ys[i]) / (xs[i + 1] - xs[i]) - (ys[i] - ys[i - 1]) / (xs[i] - xs[i - 1])
+        u[i] = (6.0 * slope / (xs[i + 1] - xs[i - 1]) - sig * u[i - 1]) / p
+    for k in range(n - 2, -1, -1):
+        y2[k] = y2[k] * y2[k + 1] + u[k]
+    return y2
+
+
+def spline_at(xs, ys, y2, x):
+    hi = next((k for k in range(1, len(xs)) if xs[k] >= x), len(xs) - 1)
+    lo = hi - 1
+    h = xs[hi] - xs[lo]
+    a, b = (xs[hi] - x) / h, (x - xs[lo]) / h
+    return a * ys[lo] + b * ys[hi] + ((a ** 3 - a) * y2[lo] + (b ** 3 - b) * y2[hi]) * h * h / 6.0
+
+
+def csv_agrees(value, text):
+    """A RESULT.JSON value against its CSV field: null is empty, a mark is 0
+    or 1, a word is itself, a number agrees at the field's own decimals."""
+    if value is None:
+        return text == ""
+    if isinstance(value, bool):
+        return text == ("1" if value else "0")
+    if isinstance(value, str):
+        return text == value
+    decimals = len(text.split(".")[1]) if "." in text else 0
+    return agrees_fixed(value, text, decimals)
+
+
+NOTE_START = re.compile(r"^ \*\*\* (NOTE|WARNING): (.*)$")
+
+
+def output_notes(lines, start, end):
+    """The notes and warnings on OUTPUT between lines start and end:
+    (kind, the note's lines joined with single blanks)."""
+    notes = []
+    i = start
+    while i < end:
+        m = NOTE_START.match(lines[i])
+        i += 1
+        if not m:
+            continue
+        indent = len(lines[i - 1]) - len(m.group(2))
+        words = [m.group(2).strip()]
+        while i < end and lines[i].startswith(" " * indent) and lines[i].strip():
+            words.append(lines[i].strip())
+            i += 1
+        notes.append((m.group(1).lower(), " ".join(words)))
+    return notes
 
 
 class ResultFileTest(unittest.TestCase):
@@ -333,13 +394,144 @@ class ResultFileTest(unittest.TestCase):
         self.assertEqual(ft["rpm_limited"], any("THE TOP SPEED IS RPM-LIMITED" in l for l in lines))
         return ft
 
+    def check_notes_against_text(self, r, out):
+        """One entry per note after the final design: its kind, its words
+        as OUTPUT shows them, and a subject the note names."""
+        final = r["final_design"]
+        start = max(i for i, l in enumerate(out) if l.lstrip().startswith("PROPELLER DESIGN"))
+        end = next((i for i in range(start, len(out)) if "FULL-THROTTLE PERFORMANCE AT" in out[i]), len(out))
+        shown = output_notes(out, start, end)
+        self.assertEqual([(n["kind"], n["text"]) for n in r["notes"]], shown)
+        names = {c["name"] for c in final["constraints"]} | {v["name"] for v in final["design_variables"]}
+        names |= set(r["inputs"])
+        for n in r["notes"]:
+            self.assertEqual(set(n), {"kind", "text", "subject"})
+            if n["subject"] is not None:
+                self.assertIn(n["subject"], names, n)
+                self.assertRegex(n["text"], r"\b%s\b" % n["subject"], n)
+
+    def check_performance_files_against_record(self, r, what):
+        """PERFORMANCE.CSV and the record's full-throttle rows: the same
+        names in the same order, the same figures at the file's digits."""
+        rows = r["final_design"]["full_throttle_performance"]["rows"]
+        with open(os.path.join(self.dir, "PERFORMANCE.CSV"), newline="") as f:
+            reader = csv.DictReader(f)
+            table = list(reader)
+            header = reader.fieldnames
+        self.assertEqual(len(table), len(rows), what)
+        for csv_row, row in zip(table, rows):
+            self.assertEqual(header, list(row), what)
+            for key, value in row.items():
+                self.assertTrue(csv_agrees(value, csv_row[key]), "%s %s %r %r" % (what, key, value, csv_row[key]))
+
+    def check_row_powers(self, r, what):
+        """The power columns by other paths: the engine's power from the
+        natural spline of HPTAB at the row's rpm with the density lapse; the
+        propeller's from its thrust, speed and efficiency (THP / ETA), and
+        never below the loss-free CP rho n^3 D^5 / 550 of the row's CP."""
+        inputs, final = r["inputs"], r["final_design"]
+        ft = final["full_throttle_performance"]
+        if inputs["TURBO"] or inputs["VELTAB"] or inputs["ALTCRT"] != 0.0:
+            return  # the spline check below covers the plain engine only
+        rpm, hp = inputs["RPMTAB"], inputs["HPTAB"]
+        y2 = natural_spline(rpm, hp)
+        sigma = ft["density_ratio"]
+        lapse = (sigma ** 1.117 - 0.06) / (1.0 - 0.06)
+        rho = sigma * 0.002377
+        d_ft = final["geometry"]["diameter_in"] / 12.0
+        loss_ratios = []
+        for row in ft["rows"]:
+            at = "%s %.2f mph" % (what, row["speed_mph"])
+            expected = spline_at(rpm, hp, y2, row["engine_rpm"]) * lapse
+            self.assertAlmostEqual(row["hp_available"] / expected, 1.0, delta=1e-9, msg=at)
+            n = row["propeller_rpm"] / 60.0
+            loss_free = row["power_coefficient"] * rho * n ** 3 * d_ft ** 5 / 550.0
+            self.assertGreaterEqual(row["hp_required"], loss_free * (1 - 1e-12), at)
+            loss_ratios.append(row["hp_required"] / loss_free)
+            if row["speed_mph"] > 0.0:
+                thp = row["thrust_lb"] * row["speed_mph"] * 5280.0 / 3600.0 / 550.0
+                self.assertAlmostEqual(row["hp_required"] / (thp / row["efficiency"]), 1.0, delta=1e-9, msg=at)
+            balance = row["hp_required"] / row["hp_available"]
+            if row["rpm_clamp"] == "none":
+                self.assertAlmostEqual(balance, 1.0, delta=1e-5, msg=at)
+            else:
+                self.assertEqual(balance < 1.0, row["rpm_clamp"] == "top_of_rpmtab", at)
+        # The losses (compressibility and size) stay within a factor of 1.5.
+        self.assertLess(max(loss_ratios), 1.5, what)
+
+    def check_drag_split(self, r, what):
+        """With induced drag the drag's parts: ADRAG q and WEIGHT^2 / (q pi
+        SPAN^2 EOSW), summing to the drag; without it none is given."""
+        inputs = r["inputs"]
+        ft = r["final_design"]["full_throttle_performance"]
+        induced = inputs["WEIGHT"] > 0.0 and inputs["SPAN"] > 0.0
+        rho = ft["density_ratio"] * 0.002377
+        for row in ft["rows"]:
+            if not induced:
+                self.assertEqual((row["parasite_drag_lb"], row["induced_drag_lb"]), (None, None), what)
+                continue
+            if row["speed_mph"] == 0.0:
+                self.assertEqual((row["parasite_drag_lb"], row["induced_drag_lb"]), (0.0, 0.0), what)
+                continue
+            v = row["speed_mph"] * 5280.0 / 3600.0
+            q = 0.5 * rho * v * v
+            self.assertAlmostEqual(row["parasite_drag_lb"] / (inputs["ADRAG"] * q), 1.0, delta=1e-9, msg=what)
+            expected = inputs["WEIGHT"] ** 2 / (q * math.pi * inputs["SPAN"] ** 2 * inputs["EOSW"])
+            self.assertAlmostEqual(row["induced_drag_lb"] / expected, 1.0, delta=1e-9, msg=what)
+            self.assertAlmostEqual(row["parasite_drag_lb"] + row["induced_drag_lb"], row["drag_lb"],
+                                   delta=1e-9 * row["drag_lb"], msg=what)
+
+    def test_every_example_files_notes_and_powers(self):
+        names = sorted(os.listdir(EXAMPLES))
+        self.assertGreater(len(names), 5)
+        for name in names:
+            with self.subTest(example=name):
+                for entry in os.listdir(self.dir):
+                    os.remove(os.path.join(self.dir, entry))
+                status, _ = run(self.dir, self.example(name))
+                self.assertEqual(status, 0, name)
+                r = result(self.dir)
+                out = read(self.dir, "OUTPUT").splitlines()
+                self.check_performance_files_against_record(r, name)
+                self.check_notes_against_text(r, out)
+                self.check_row_powers(r, name)
+                self.check_drag_split(r, name)
+
+    def test_timestamp_is_iso_8601_with_the_local_offset(self):
+        # A zone half an hour off the hour shows the offset's minutes too.
+        status, _ = run(self.dir, self.example("default-analysis"), env={"TZ": "HLX-5:30"})
+        self.assertEqual(status, 0)
+        r = result(self.dir)
+        stamp = datetime.datetime.fromisoformat(r["timestamp"])
+        self.assertEqual(stamp.utcoffset(), datetime.timedelta(hours=5, minutes=30))
+        self.assertRegex(r["timestamp"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\+05:30$")
+        # The same moment as the date and time beside it.
+        self.assertEqual(stamp.strftime("%m/%d/%y"), r["date"])
+        self.assertEqual(stamp.strftime("%H:%M:%S"), r["time"][:8])
+        # And the moment of the run: within the minute of now.
+        now = datetime.datetime.now(datetime.timezone.utc)
+        self.assertLess(abs((now - stamp).total_seconds()), 60.0)
+
+    def test_notes_of_a_violated_row_and_a_high_tip_mach_number(self):
+        # A large propeller against a tip Mach limit it cannot meet: the
+        # warning on the row names it; the one on the tip Mach number names
+        # no input or row.
+        text = self.example("default-analysis").replace("RPMREF= 2600.0", "RPMREF= 2600.0  DIAM= 80. TPMACH= 0.3")
+        status, _ = run(self.dir, text)
+        self.assertEqual(status, 0)
+        r = result(self.dir)
+        out = read(self.dir, "OUTPUT").splitlines()
+        self.check_notes_against_text(r, out)
+        self.assertEqual([(n["kind"], n["subject"]) for n in r["notes"]], [("warning", "TPMACH"), ("warning", None)])
+        self.assertTrue(r["notes"][0]["text"].startswith("The design violates the constraint TPMACH: "))
+
     # ---- the runs -------------------------------------------------------
 
     def test_converged_run(self):
         status, console = run(self.dir, self.example("tourer-four-variables"))
         self.assertEqual(status, 0)
         r = result(self.dir)
-        self.assertEqual((r["format"], r["version"]), ("HELIXOR RESULT", 1))
+        self.assertEqual((r["format"], r["version"]), ("HELIXOR RESULT", 2))
         self.assertEqual((r["exit_status"], r["outcome"], r["input_errors"], r["messages"]),
                          (0, "optimised", 0, []))
         self.assertEqual(r["title"], "TWO-SEAT TOURER - ALL FOUR VARIABLES FOR CAFE SCORE")
@@ -407,12 +599,9 @@ class ResultFileTest(unittest.TestCase):
         self.assertTrue(all(c["g"] >= -1e-6 for c in final["constraints"]))
         self.assertGreater(final["performance"]["cafe_score"], initial["performance"]["cafe_score"])
 
-        # The notes after the final design, line by line as OUTPUT has them.
+        # The notes after the final design, one entry each, as OUTPUT has them.
         self.assertTrue(r["notes"])
-        self.assertTrue(r["notes"][0].startswith("*** NOTE: "))
-        notes_at = out.index(" " + r["notes"][0])
-        shown = [line for line in out[notes_at:] if line.strip()][:len(r["notes"])]
-        self.assertEqual(shown, [" " + line for line in r["notes"]])
+        self.check_notes_against_text(r, out)
 
         self.assertEqual(
             [f["name"] for f in r["files"]],
@@ -541,27 +730,38 @@ class ResultFileTest(unittest.TestCase):
         out = read(self.dir, "OUTPUT").splitlines()
         at = next(k for k, l in enumerate(out) if l.startswith(" BLADE-ELEMENT CHECK:"))
         printed = {l[:23].strip(): l[23:] for l in out[at:at + 16] if "=" in l[:23]}
-        for label, key in [("POWER COEF, CP       =", "cp"), ("THRUST, POUNDS       =", "thrust_lb"),
-                           ("POWER ABSORBED, HP   =", "power_hp"),
+        for label, key in [("POWER COEF, CP       =", "power_coefficient"),
+                           ("THRUST COEF, CT      =", "thrust_coefficient"),
+                           ("THRUST, POUNDS       =", "thrust_lb"),
+                           ("POWER ABSORBED, HP   =", "hp_absorbed"),
                            ("FULL-POWER ENGINE RPM=", "full_power_engine_rpm"),
                            ("STATIC ENGINE RPM    =", "static_engine_rpm"),
                            ("STATIC THRUST, POUNDS=", "static_thrust_lb")]:
             self.assertTrue(agrees(check[key], printed[label.strip()][14:27], 6), label)
         self.assertEqual(check["elements_without_root"], 0)
-        self.assertGreater(check["stalled_fraction_static"], 0.5)
+        self.assertGreater(check["static_stalled_fraction"], 0.5)
         # The loads along the blade, in RESULT.JSON and BLADE_LOADS.CSV alike.
         stations = final["blade_element_stations"]
         self.assertEqual([len(stations["design_point"]), len(stations["at_rest"])], [40, 40])
         radii = [s["radius_in"] for s in stations["design_point"]]
         self.assertEqual(radii, sorted(radii))
         self.assertLess(radii[-1], final["geometry"]["diameter_in"] / 2)
-        rows = read(self.dir, "BLADE_LOADS.CSV").splitlines()
-        self.assertEqual(rows[0].split(",")[:3], ["point", "element", "radius_in"])
-        self.assertEqual(len(rows), 81)
-        for row, station in zip(rows[1:41], stations["design_point"]):
-            fields = row.split(",")
-            self.assertEqual(fields[0], "design")
-            self.assertAlmostEqual(float(fields[7]), station["thrust_lb_per_in"], places=4)
+        # Every column but the point is a key of the stations, under the
+        # point's own name; the figures are the same at the file's digits.
+        with open(os.path.join(self.dir, "BLADE_LOADS.CSV"), newline="") as f:
+            loads = list(csv.DictReader(f))
+        self.assertEqual(len(loads), 80)
+        for row in loads:
+            station = stations[row["point"]][int(row["element"]) - 1]
+            self.assertEqual(set(row) - {"point"}, set(station))
+            self.assertEqual(row["solved"] == "1", station["solved"])
+            for key, decimals in (("radius_in", 4), ("mach_number", 4), ("thrust_lb_per_in", 5),
+                                  ("torque_lbft_per_in", 5), ("alpha_deg", 4), ("lift_coefficient", 5),
+                                  ("drag_coefficient", 5)):
+                if station[key] is None:
+                    self.assertFalse(station["solved"])
+                    continue
+                self.assertTrue(agrees_fixed(station[key], row[key], decimals), (key, station[key], row[key]))
         # NOCHECK leaves the check out: no block, no file, null in the record.
         again = tempfile.mkdtemp(prefix="helixor-result-")
         try:

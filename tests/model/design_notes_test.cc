@@ -220,6 +220,55 @@ TEST_F(DesignNotesTest, UnconvergedNoteGivesTheDistanceFromTheTests) {
 
 // The rows the notes judge are the rows the optimiser's problem loads: the
 // same order and the same constraint values as the printed table.
+// A note carries the name of the input, design variable or constraint row
+// it is about, the name its text gives; a note about none carries none.
+TEST_F(DesignNotesTest, EachNoteNamesWhatItIsAbout) {
+  struct Case {
+    const char* what;
+    bool optimised;
+    std::function<void(DesignState&)> set;
+    const char* subject;
+  };
+  const double hpav = s_.atmos.HPAV;
+  const double afbmax = s_.limits.AFBMAX;
+  const Case cases[] = {
+      {"tip Mach", false, [](DesignState& s) { s.prop.TIPM = 0.9; }, ""},
+      {"analysis short of power", false, [hpav](DesignState& s) { s.atmos.HPREQ = hpav * 1.01; },
+       "RPMREF"},
+      {"violated row", false, [afbmax](DesignState& s) { s.prop.AFB = afbmax * 1.02; }, "AFBMAX"},
+      {"variable on a limit", true, [](DesignState& s) { pitch_free_at(s, 0.0); }, "PITCH"},
+      {"diameter far from its start", true,
+       [](DesignState& s) {
+         pitch_free_at(s, 0.5);
+         s.prop.DIAM = s.prop.DREF * 1.21;
+       },
+       "DIAM"},
+  };
+  for (const Case& c : cases) {
+    DesignState s = s_;
+    c.set(s);
+    SqpResult outcome;
+    const std::vector<DesignNote> notes = design_notes(s, c.optimised ? &outcome : nullptr);
+    ASSERT_EQ(notes.size(), 1u) << c.what;
+    EXPECT_EQ(notes[0].subject, c.subject) << c.what;
+    if (*c.subject != '\0') {
+      bool named = false;
+      for (const std::string& line : notes[0].lines) {
+        named = named || line.find(c.subject) != std::string::npos;
+      }
+      EXPECT_TRUE(named) << c.what;
+    }
+  }
+  // The optimiser's note is about no one input.
+  DesignState s = s_;
+  pitch_free_at(s, 0.5);
+  SqpResult stopped;
+  stopped.status = SqpStatus::kMaxIterations;
+  const std::vector<DesignNote> notes = design_notes(s, &stopped);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].subject, "");
+}
+
 TEST_F(DesignNotesTest, ConstraintRowsAgreeWithTheProblem) {
   s_.prop.VELREF = 110.0;
   s_.prop.TPMACH = 0.6;

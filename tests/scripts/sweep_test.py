@@ -74,6 +74,33 @@ class SweepPartsTest(unittest.TestCase):
         self.assertIsNone(sweep.lookup(result, "final_design.constraints.5.g"))
         self.assertIsNone(sweep.lookup({"final_design": None}, "velocity_mph"))
 
+    def test_lookup_of_renamed_keys(self):
+        # The old names find the keys they became, by path and bare; the
+        # design's own blocks come before the check's.
+        sweep = load_sweep()
+        result = {"timestamp": "2026-12-20T14:05:00+00:00",
+                  "final_design": {
+                      "geometry": {"power_coefficient": 0.03},
+                      "blade_element_check": {"power_coefficient": 0.04, "hp_absorbed": 101.9,
+                                              "static_stalled_fraction": 0.99},
+                      "blade_element_stations": {"design_point": [{"lift_coefficient": 0.5}]},
+                      "takeoff": {"ground_roll_ft": 812.0}}}
+        cases = [
+            ("final_design.blade_element_check.cp", 0.04),
+            ("final_design.blade_element_check.power_coefficient", 0.04),
+            ("final_design.blade_element_stations.design_point.0.cl", 0.5),
+            ("power_coefficient", 0.03),
+            ("cp", 0.03),
+            ("power_hp", 101.9),
+            ("hp_absorbed", 101.9),
+            ("stalled_fraction_static", 0.99),
+            ("ground_roll_ft", 812.0),
+            ("timestamp", "2026-12-20T14:05:00+00:00"),
+            ("no_such_key", None),
+        ]
+        for key, expected in cases:
+            self.assertEqual(sweep.lookup(result, key), expected, key)
+
 
 class SweepRunTest(unittest.TestCase):
     def setUp(self):
