@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -41,9 +42,10 @@ Execution wait_for_child(pid_t pid, std::chrono::milliseconds limit,
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       if (late) {
-        return {Execution::Kind::kTimedOut, -1,
-                "the run took longer than " + std::to_string(limit.count() / 1000) +
-                    " s and was stopped"};
+        std::ostringstream message;
+        message << "the run took longer than " << static_cast<double>(limit.count()) / 1000.0
+                << " s and was stopped";
+        return {Execution::Kind::kTimedOut, -1, message.str()};
       }
       return {Execution::Kind::kCancelled, -1, "the server is shutting down"};
     }
