@@ -117,6 +117,7 @@ def main():
         assert len(browser.find_elements(By.CSS_SELECTOR, "#blade-svg path.section")) >= 2
         assert find(By.ID, "full-throttle").find_elements(By.TAG_NAME, "tr")
         find(By.ID, "answer").screenshot(os.path.join(shots, "web-answer.png"))
+        find(By.ID, "blade-drawing").screenshot(os.path.join(shots, "web-blade.png"))
         browser.save_screenshot(os.path.join(shots, "web-page.png"))
 
         step("give DIAM= 500, press Run: the error shows next to DIAM")

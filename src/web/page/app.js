@@ -480,7 +480,7 @@ function drawPlots() {
 // few sections at their chord angles, from the station table and TOC.
 function drawBlade(container, entry) {
   container.textContent = '';
-  container.append(el('h3', { text: 'Blade: planform and sections' }));
+  container.append(el('h3', { text: 'Blade: planform, and sections drawn schematically (flat face, TOC thickness)' }));
   const stations = get(entry.result, K.finalDesign, K.stations) || [];
   if (stations.length < 2) { container.append(el('p', { class: 'empty', text: 'No station table.' })); return; }
   const toc = get(entry.result, K.inputs, 'TOC') || [];
