@@ -214,6 +214,21 @@ function loadInput(text) {
   }
   $('extra-lines').value = extra.join('\n');
   $('extra-lines-box').open = extra.length > 0;
+  loaded = formValues();
+}
+// The values given on the form, by input name, and those of the INPUT last
+// loaded: a run is labelled with what was changed since.
+let loaded = {};
+function formValues() {
+  const values = {};
+  for (const name of inputsByName.keys()) if (fieldValue(name) !== '') values[name] = fieldValue(name);
+  return values;
+}
+function changesLabel() {
+  const now = formValues();
+  const names = new Set([...Object.keys(now), ...Object.keys(loaded)]);
+  const changed = [...names].filter((n) => now[n] !== loaded[n]).map((n) => `${n}=${now[n] ?? 'default'}`);
+  return changed.length ? changed.join(' ') : 'as loaded';
 }
 // The form as an INPUT: the title, each group with the inputs given, EOF.
 function formInput(overrides = {}) {
@@ -264,7 +279,7 @@ async function run() {
     const status = await runInput(formInput());
     const n = session.length + 1;
     const entry = { n, id: status.id, status, result: status.result, shown: true,
-      label: `#${n} ${$('title').value.trim().slice(0, 40)}` };
+      label: `#${n} ${$('title').value.trim().slice(0, 24)}… ${changesLabel()}` };
     session.push(entry);
     showRun(entry);
     showSession();
