@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -128,6 +129,13 @@ WebServer::WebServer(ServerSettings settings, RunQueue& runs)
 WebServer::~WebServer() = default;
 
 bool WebServer::bind(std::string& error) {
+  // The library's default also sets SO_REUSEPORT, which would let a second
+  // server bind the same port and take a share of its connections; only
+  // the quick re-use of a port after a restart is wanted.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (settings_.port == 0) {
     port_ = server_->bind_to_any_port("127.0.0.1");
   } else {

@@ -219,8 +219,21 @@ class ExitTest(unittest.TestCase):
         out = subprocess.run([HELIXOR, "serve", "--help"], capture_output=True, text=True)
         self.assertEqual(out.returncode, 0)
         self.assertIn("8642", out.stdout)
-        out = subprocess.run([HELIXOR, "serve", "--port", "x"], capture_output=True, text=True)
-        self.assertEqual(out.returncode, 2)
+        for args in (["--port", "x"], ["--port", "70000"], ["/no/such/directory"]):
+            with self.subTest(args=args):
+                out = subprocess.run([HELIXOR, "serve"] + args, capture_output=True, text=True)
+                self.assertEqual(out.returncode, 2)
+
+    def test_a_port_in_use_is_reported(self):
+        import subprocess
+        server = Server(HELIXOR)
+        try:
+            out = subprocess.run([HELIXOR, "serve", "--port", str(server.port)],
+                                 capture_output=True, text=True, timeout=30)
+            self.assertEqual(out.returncode, 1)
+            self.assertIn("cannot listen on 127.0.0.1:%d" % server.port, out.stderr)
+        finally:
+            server.stop()
 
 
 if __name__ == "__main__":
