@@ -114,6 +114,26 @@ class ApiTest(unittest.TestCase):
             "GET", "/api/runs/%s/files/OUTPUT?token=%s" % (body["id"], self.server.token), token=False)
         self.assertEqual(status, 200)
 
+    def test_the_shop_kit_is_served_with_its_types(self):
+        body = run(self.server, example("tourer-four-variables"))
+        cases = [  # file, content type, start of its body
+            ("BLADE.PDF", "application/pdf", b"%PDF"),
+            ("BLADE.STL", "model/stl", b"HELIXOR"),
+            ("BLADE_STATIONS.CSV", "text/csv", b""),
+            ("BLADE_SECTIONS.CSV", "text/csv", b""),
+            ("BLADE_LAYERS.CSV", "text/csv", b""),
+            ("PERFORMANCE.CSV", "text/csv", b""),
+            ("RESULT.JSON", "application/json", b"{"),
+        ]
+        for name, content_type, start in cases:
+            with self.subTest(name=name):
+                self.assertIn(name, body["files"])
+                status, headers, data = self.server.request("GET", "/api/runs/%s/files/%s" % (body["id"], name))
+                self.assertEqual(status, 200)
+                self.assertEqual(headers["Content-Type"], content_type)
+                self.assertEqual(headers["X-Content-Type-Options"], "nosniff")
+                self.assertTrue(data and data.startswith(start))
+
     def test_input_errors_name_their_inputs(self):
         body = run(self.server, "T\nDESVAR\nDIAM= 500. RPMREF= 2600.\nLIMITS\nFOO= 3\nEOF\n")
         self.assertEqual(body["exit_status"], 2)

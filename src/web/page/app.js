@@ -603,12 +603,12 @@ async function sweep() {
     const final = (r, ...k) => get(r, K.finalDesign, ...k);
     const grid = $('sweep-plots');
     grid.textContent = '';
-    const specs = [
+    const sweepPlots = [
       ['sweep-merit', 'Merit', (r) => final(r, K.payoff, K.payoffValue)],
       ['sweep-static-thrust', 'Static thrust, lb', (r) => final(r, K.staticCondition, K.thrust)],
       ['sweep-static-rpm', 'Static propeller rpm', (r) => final(r, K.staticCondition, K.propellerRpm)],
     ];
-    for (const [id, label, f] of specs) {
+    for (const [id, label, f] of sweepPlots) {
       const box = el('div', { class: 'plot', id });
       grid.append(box);
       plot(box, { title: `${label} against ${name}`, xLabel: name, yLabel: label,
