@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from serve_fixture import Server  # noqa: E402
+from serve_fixture import Server, console_result, figures  # noqa: E402
 
 CHROMIUM = shutil.which("chromium") or shutil.which("chromium-browser")
 DRIVER = shutil.which("chromedriver")
@@ -86,6 +86,15 @@ def main():
         step("open the page")
         browser.get(server.url)
         wait.until(lambda b: b.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "true")
+
+        step("every example, loaded into the form and saved as INPUT, gives the same figures")
+        examples = server.json("GET", "/api/examples")[1]
+        assert len(examples) >= 8, examples
+        for example in examples:
+            Select(find(By.ID, "examples")).select_by_visible_text(example["name"])
+            saved = browser.execute_script("return formInput();")
+            assert figures(console_result(helixor, saved)) == figures(console_result(helixor, example["input"])), \
+                example["name"]
 
         step("pick the example cafe-three-variables, set DIAMHI= 60 and WEIGHT= 1300, press Run")
         Select(find(By.ID, "examples")).select_by_visible_text("cafe-three-variables")
