@@ -244,6 +244,14 @@ class ExitTest(unittest.TestCase):
                 out = subprocess.run([HELIXOR, "serve"] + args, capture_output=True, text=True)
                 self.assertEqual(out.returncode, 2)
 
+    def test_the_console_program_carries_no_server(self):
+        import subprocess
+        libraries = subprocess.run(["ldd", os.path.realpath(HELIXOR)], capture_output=True, text=True).stdout
+        self.assertIn("libc.so", libraries)
+        self.assertNotIn("httplib", libraries)
+        server = os.path.join(os.path.dirname(os.path.realpath(HELIXOR)), "helixor-serve")
+        self.assertIn("httplib", subprocess.run(["ldd", server], capture_output=True, text=True).stdout)
+
     def test_a_port_in_use_is_reported(self):
         import subprocess
         server = Server(HELIXOR)
