@@ -3,15 +3,18 @@
 #   scripts/install-deps.sh [build|test|ci]      (default: test)
 #     build  compiler, CMake and the libraries the program is built with
 #     test   build, plus GoogleTest, poppler's tools, python3 and admesh
-#     ci     test, plus the benchmark library, clang (fuzzer), clang-format, tmux, git and
-#            scipy (scripts/compare-slsqp.py)
+#     ci     test, plus the benchmark library, clang (fuzzer), clang-format, tmux, git,
+#            scipy (scripts/compare-slsqp.py), and Chromium with its driver and
+#            Selenium (the design page's browser test)
 # Runs apt-get as root, or through sudo for another user. Used by
 # scripts/run-example.sh, scripts/run-tests.sh and .ci/run.
 set -euo pipefail
 
-build=(cmake g++ make pkg-config libcairo2-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev)
+build=(cmake g++ make pkg-config libcairo2-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev
+  libcpp-httplib-dev)
 test=(libgtest-dev libgmock-dev googletest poppler-utils python3 admesh)
-ci=(libbenchmark-dev clang clang-format tmux git python3-scipy)
+ci=(libbenchmark-dev clang clang-format tmux git python3-scipy chromium chromium-driver
+  python3-selenium)
 
 tier=${1:-test}
 case "$tier" in

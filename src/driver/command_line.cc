@@ -1,6 +1,10 @@
 #include "driver/command_line.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -28,7 +32,10 @@ constexpr const char* kDescription =
     "in feet, speeds in mph, drag area in square feet, power in hp, weight in lb,\n"
     "span in feet, fuel consumption in lb/hp/h, engine speeds in rpm.\n"
     "Examples to start from are in the folder examples/ (one INPUT each); the\n"
-    "README explains every input, the menus and the files written.";
+    "README explains every input, the menus and the files written.\n"
+    "\n"
+    "'helixor serve [DIR] [--port N]' serves the design page instead, on\n"
+    "http://127.0.0.1:8642 by default; 'helixor serve --help' tells more.";
 
 constexpr const char* kFooter =
     "Exit status:\n"
@@ -38,6 +45,21 @@ constexpr const char* kFooter =
     "  2  input errors, INPUT missing or empty, no run requested in batch mode,\n"
     "     or a bad command line\n"
     "  129, 130, 143  the run was interrupted (SIGHUP, SIGINT, SIGTERM)";
+
+// `helixor serve ...` is the design page's server, an executable of its own
+// beside this one, so that the console program carries no server code.
+int exec_server(int argc, const char* const* argv) {
+  std::error_code code;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", code);
+  const std::string server = (self.parent_path() / "helixor-serve").string();
+  std::vector<char*> args;
+  args.push_back(const_cast<char*>(server.c_str()));
+  for (int i = 2; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  args.push_back(nullptr);
+  execv(server.c_str(), args.data());
+  std::cerr << "helixor: cannot start " << server << ": " << std::strerror(errno) << '\n';
+  return kExitStopped;
+}
 
 }  // namespace
 
@@ -74,6 +96,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::ost
 }
 
 int main_program(int argc, const char* const* argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "serve") == 0) return exec_server(argc, argv);
   ParsedCommandLine parsed = parse_command_line(argc, argv, std::cout, std::cerr);
   if (parsed.action == CommandLineAction::kExit) return parsed.exit_status;
   return run_program(parsed.options);
