@@ -16,6 +16,7 @@
 
 #include "drawing/blade_figures.h"
 #include "model/blade_element_figures.h"
+#include "model/blade_strength.h"
 #include "model/performance_table.h"
 #include "model/printed_design.h"
 #include "optimiser/sqp.h"
@@ -67,6 +68,7 @@ struct RunRecord {
   std::optional<PerformanceReport> performance;          // the final design's full-throttle table
   std::optional<BladeElementCheck> blade_element_check;  // the final design's, unless NOCHECK
   std::optional<TakeoffReport> takeoff;                  // the final design's take-off
+  std::optional<BladeStrength> blade_strength;           // the final design's strength check
   int model_evaluations = 0;
   std::vector<std::string> notes;  // notes and warnings after the final design
   std::vector<RecordedFile> files;

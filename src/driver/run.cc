@@ -25,6 +25,7 @@
 #include "input/schema.h"
 #include "model/blade_element_check.h"
 #include "model/design_notes.h"
+#include "model/design_strength.h"
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/objective.h"
@@ -144,9 +145,10 @@ constexpr std::string_view kClosingScreens[6] = {
     " Free variables with IOPT: 1 activity factor, 2 diameter, 3 pitch, 4 rpm.",
     " HELIXOR propeller design program.\n \n"
     " Check every design against the engine and airframe makers' limits\n"
-    " before you cut wood. HELIXOR does not check the strength of the blade,\n"
-    " the hub or the glue joints: have the design and the blank checked by\n"
-    " someone qualified before it flies.",
+    " before you cut wood. BLADE STRENGTH checks the blade's clear wood under\n"
+    " its air and centrifugal loads only: not fatigue, vibration, the hub or\n"
+    " the glue joints. Have the design and the blank checked by someone\n"
+    " qualified before it flies.",
 };
 
 void closing_screens(Units& units, int console) {
@@ -325,6 +327,10 @@ RunEnd input_and_evaluation(DesignState& state, PropellerSolver& solver, Units& 
   // constraints violated, an optimisation that did not converge.
   std::vector<DesignNote> notes = design_notes(state, optimised ? &outcome : nullptr);
   if (auto note = level_flight_note(model)) notes.push_back(*note);
+  if (model.memory.strength_computed) {
+    record.blade_strength = model.memory.strength;
+    if (auto note = strength_note(model.memory.strength)) notes.push_back(*note);
+  }
   write_design_notes(units, io, notes);
   // The full-throttle performance of that design follows its notes.
   if (model.memory.performance.computed) {

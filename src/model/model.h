@@ -12,6 +12,7 @@
 
 #include "model/blade_element_figures.h"
 #include "model/blade_model.h"
+#include "model/blade_strength.h"
 #include "model/chart.h"
 #include "model/performance_table.h"
 #include "model/printed_design.h"
@@ -64,6 +65,10 @@ struct ModelMemory {
   // NOCHECK), computed only then.
   bool check_computed = false;
   BladeElementCheck check;
+  // The strength check of the last final design printed, with or without
+  // NOCHECK, computed only then.
+  bool strength_computed = false;
+  BladeStrength strength;
   // The take-off of the last evaluation that computed it, and of the last
   // final design printed.
   TakeoffReport takeoff;
