@@ -420,7 +420,7 @@ json run_label(const RunRecord& r) {
 }
 
 // The model the run designs with.
-json model_block(const RunRecord&) { return {{"model", "chart"}}; }
+json model_block(const RunRecord& r) { return {{"model", r.model}}; }
 
 json inputs(const RunRecord& r) { return {{"inputs", r.inputs}}; }
 
@@ -433,9 +433,9 @@ json check_rpm(const CheckRpm& rpm) {
 // The figures of the other model than the one the run designs with: the
 // blade-element model in a run of the chart model.
 json blade_element_check(const BladeElementCheck& c) {
-  const ModelFigures& m = c.blade_element;
+  const ModelFigures& m = c.designed_with_blade_element ? c.chart : c.blade_element;
   return {
-      {"model", "blade_element"},
+      {"model", c.designed_with_blade_element ? "chart" : "blade_element"},
       {"ct", number(m.CT)},
       {"cp", number(m.CP)},
       {"efficiency", m.has_efficiency ? number(m.efficiency) : json(nullptr)},

@@ -70,6 +70,7 @@ struct RunRecord {
   std::optional<TakeoffReport> takeoff;                  // the final design's take-off
   std::optional<BladeStrength> blade_strength;           // the final design's strength check
   int model_evaluations = 0;
+  std::string model = "chart";     // the blade model the run designs with
   std::vector<std::string> notes;  // notes and warnings after the final design
   std::vector<RecordedFile> files;
   std::optional<double> elapsed_seconds;

@@ -227,6 +227,8 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
   if (outcome == SchemaOutcome::kQuit) return InputResult::kQuit;
   if (outcome == SchemaOutcome::kEnded) return InputResult::kEnded;
   PPINP(model, errors);
+  model.select_blade_model();
+  if (model.designs_with_blade_element()) record.model = "blade_element";
   return InputResult::kPrepared;
 }
 
