@@ -175,6 +175,18 @@ void legend(cairo_t* cr, const std::vector<std::pair<std::string, Rgb>>& entries
   }
 }
 
+// The other model's figures against the rows' speeds; none unless there is
+// one figure per row.
+std::vector<std::pair<double, double>> other_curve(const PerformanceChart& chart,
+                                                   const std::vector<double>& values) {
+  std::vector<std::pair<double, double>> points;
+  if (values.size() != chart.rows.size()) return points;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    points.emplace_back(chart.rows[i].speed_mph, values[i]);
+  }
+  return points;
+}
+
 double max_speed(const PerformanceChart& chart) {
   double v = chart.design_speed_mph;
   for (const PerformanceRow& r : chart.rows) v = std::max(v, r.speed_mph);
@@ -196,13 +208,20 @@ void draw_thrust_and_drag(cairo_t* cr, const PerformanceChart& chart) {
     top = std::max(top, r.thrust_lb);
     if (r.speed_mph > 0.0) drag.emplace_back(r.speed_mph, r.drag_lb);
   }
+  for (double t : chart.other_thrust_lb) top = std::max(top, t);
   // Induced drag rises without bound towards rest; the scale follows the
   // thrust and the drag curve leaves the frame at the top.
   const Frame f = speed_frame(chart, 0.0, 1.2 * top);
   draw_axes(cr, f, "AIRSPEED, MPH", "FORCE, LB");
   curve(cr, f, thrust, kThrustBlue);
   curve(cr, f, drag, kDragOrange);
-  legend(cr, {{"THRUST AT FULL THROTTLE", kThrustBlue}, {"AIRCRAFT DRAG", kDragOrange}});
+  std::vector<std::pair<std::string, Rgb>> entries = {{"THRUST AT FULL THROTTLE", kThrustBlue},
+                                                      {"AIRCRAFT DRAG", kDragOrange}};
+  if (const auto other = other_curve(chart, chart.other_thrust_lb); !other.empty()) {
+    curve(cr, f, other, kThrustBlue, /*dashed=*/true);
+    entries.emplace_back("THRUST BY THE " + chart.other_model + " (DASHED)", kThrustBlue);
+  }
+  legend(cr, entries);
   design_marker(cr, f, chart.design_speed_mph, chart.design_thrust_lb, "DESIGN POINT");
 }
 
@@ -215,6 +234,10 @@ void draw_rpm(cairo_t* cr, const PerformanceChart& chart) {
     low = std::min(low, r.engine_rpm);
     high = std::max(high, r.engine_rpm);
   }
+  for (double rpm_other : chart.other_engine_rpm) {
+    low = std::min(low, rpm_other);
+    high = std::max(high, rpm_other);
+  }
   const double margin = 0.05 * (high - low);
   const Frame f = speed_frame(chart, std::max(0.0, low - margin), high + margin);
   clip_to_frame(cr);
@@ -225,8 +248,13 @@ void draw_rpm(cairo_t* cr, const PerformanceChart& chart) {
   cairo_restore(cr);
   draw_axes(cr, f, "AIRSPEED, MPH", "ENGINE RPM");
   curve(cr, f, rpm, kRpmGreen);
-  legend(cr,
-         {{"ENGINE RPM AT FULL THROTTLE", kRpmGreen}, {"ENGINE RPM RANGE (SHADED)", kRangeShade}});
+  std::vector<std::pair<std::string, Rgb>> entries = {{"ENGINE RPM AT FULL THROTTLE", kRpmGreen},
+                                                      {"ENGINE RPM RANGE (SHADED)", kRangeShade}};
+  if (const auto other = other_curve(chart, chart.other_engine_rpm); !other.empty()) {
+    curve(cr, f, other, kRpmGreen, /*dashed=*/true);
+    entries.emplace_back("ENGINE RPM BY THE " + chart.other_model + " (DASHED)", kRpmGreen);
+  }
+  legend(cr, entries);
   design_marker(cr, f, chart.design_speed_mph, chart.design_engine_rpm, "DESIGN POINT");
 }
 

@@ -286,6 +286,26 @@ std::optional<DesignNote> level_flight_note(const Model& model) {
   return note;
 }
 
+namespace {
+
+// The other blade model at the table's speeds; the run's model is put back.
+void other_model_curve(Model& model, PerformanceReport& report, const FlightAir& air) {
+  BladeModel* const own = model.blade_model;
+  report.other_is_blade_element = !model.designs_with_blade_element();
+  model.blade_model =
+      report.other_is_blade_element ? static_cast<BladeModel*>(&model.blade_element) : &model.chart;
+  report.other_engine_rpm.clear();
+  report.other_thrust.clear();
+  for (const FullThrottleRow& row : report.table.rows) {
+    const FullThrottleRow other = full_throttle_point(model, air, row.VMPH);
+    report.other_engine_rpm.push_back(other.engine_rpm);
+    report.other_thrust.push_back(other.thrust);
+  }
+  model.blade_model = own;
+}
+
+}  // namespace
+
 void compute_performance(Model& model) {
   DesignState& s = model.s;
   PerformanceReport& report = model.memory.performance;
@@ -306,6 +326,7 @@ void compute_performance(Model& model) {
     }
   }
   efficiency_curve(model, report);
+  other_model_curve(model, report, at_alt);
   report.computed = true;
 }
 
