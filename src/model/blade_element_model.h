@@ -21,13 +21,11 @@ inline constexpr std::int32_t kBladeElementModelCode = 2;
 
 class BladeElementModel final : public BladeModel {
  public:
-  // The inflow angles by the full downward scan: the search from the
-  // neighbouring element's bracket can step past a narrow higher root near
-  // the tip at points an optimisation visits, and the root defined is the
-  // highest one.
-  explicit BladeElementModel(const DesignState& state) : s_(state) {
-    settings.search = InflowSearch::kFullScan;
-  }
+  // The inflow angles by the full downward scan (the settings' default):
+  // the search from the neighbouring element's bracket can step past a
+  // narrow higher root near the tip at points an optimisation visits, and
+  // the root defined is the highest one.
+  explicit BladeElementModel(const DesignState& state) : s_(state) {}
 
   // The coefficients of the design's blade (its stations, chords scaled to
   // AFB, thickness ratios, DIAM, PITCH, NB and hub) at advance ratio J and
