@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <sstream>
 
+#include "model/blade_element_model.h"
 #include "model/report_text.h"
 #include "support/fields.h"
 #include "support/routing.h"
@@ -198,8 +199,10 @@ void high_tip_mach(const DesignState& s, std::vector<DesignNote>& notes) {
 }
 
 // The size factor compares the diameter with the starting one: a design
-// far from its start is best checked from its own diameter.
+// far from its start is best checked from its own diameter. The
+// blade-element model has no size factor.
 void diameter_moved(const DesignState& s, std::vector<DesignNote>& notes) {
+  if (s.run.MODEL == kBladeElementModelCode) return;
   const double start = s.prop.DREF;
   if (!(start > 0.0)) return;
   const double change = std::abs(s.prop.DIAM - start) / start;
