@@ -22,6 +22,16 @@ constexpr const char* kSpeedFourVariables =
     "DIAM= 56.  PITCH= 48.  RPMREF= 2600.\n"
     "EOF\n";
 
+// The same design with the blade-element model designing the blade.
+constexpr const char* kSpeedFourVariablesBladeElement =
+    "DEFAULT AIRCRAFT - ALL FOUR VARIABLES FOR TOP SPEED, BLADE-ELEMENT MODEL\n"
+    "CONTROL\n"
+    "IOPT= 1 2 3 4   NPAYOFF= 2  MODEL= 2\n"
+    "DESVAR\n"
+    "ADRAG= 1.75  ALT= 8500.\n"
+    "DIAM= 56.  PITCH= 48.  RPMREF= 2600.\n"
+    "EOF\n";
+
 constexpr const char* kTourerFourVariables =
     "TWO-SEAT TOURER - ALL FOUR VARIABLES FOR CAFE SCORE\n"
     "CONTROL\n"
@@ -69,6 +79,12 @@ void whole_run(benchmark::State& state, const char* input_text) {
 
 void BM_WholeOptimisation(benchmark::State& state) { whole_run(state, kSpeedFourVariables); }
 BENCHMARK(BM_WholeOptimisation)->Unit(benchmark::kMillisecond);
+
+// Goal: under 1 s.
+void BM_WholeBladeElementOptimisation(benchmark::State& state) {
+  whole_run(state, kSpeedFourVariablesBladeElement);
+}
+BENCHMARK(BM_WholeBladeElementOptimisation)->Unit(benchmark::kMillisecond);
 
 void BM_WholeOptimisationWithCoordinatesAndDrawings(benchmark::State& state) {
   whole_run(state, kTourerFourVariables);

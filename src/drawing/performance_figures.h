@@ -68,6 +68,11 @@ struct PerformanceChart {
   double design_thrust_lb = 0.0;
   double design_advance_ratio = 0.0;
   double design_efficiency = 0.0;
+  // The other blade model's full-throttle curve at the rows' speeds (empty:
+  // none), and its name for the legends.
+  std::string other_model;
+  std::vector<double> other_engine_rpm;
+  std::vector<double> other_thrust_lb;
 };
 
 // Checks that the figures can be written: at least one row, every figure

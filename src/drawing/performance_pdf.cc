@@ -116,6 +116,10 @@ void draw_axes(cairo_t* cr, const Frame& f, std::string_view x_title, std::strin
   cairo_restore(cr);
 }
 
+// The dash of the other model's curves and of their legend swatch.
+constexpr double kDashIn = 0.08;
+constexpr double kGapIn = 0.05;
+
 // A polyline through the points (data space), inside the frame.
 void curve(cairo_t* cr, const Frame& f, const std::vector<std::pair<double, double>>& points,
            Rgb colour, bool dashed = false) {
@@ -125,7 +129,7 @@ void curve(cairo_t* cr, const Frame& f, const std::vector<std::pair<double, doub
   cairo_set_line_width(cr, kCurveWidth);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (dashed) {
-    const double dash[] = {0.08, 0.05};
+    const double dash[] = {kDashIn, kGapIn};
     cairo_set_dash(cr, dash, 2, 0.0);
   }
   cairo_move_to(cr, f.px(points[0].first), f.py(points[0].second));
@@ -156,7 +160,7 @@ struct Box {
 };
 
 // How a legend entry shows its curve.
-enum class Swatch { kLine, kShade, kDots };
+enum class Swatch { kLine, kDashed, kShade, kDots };
 
 struct LegendEntry {
   std::string text;
@@ -176,6 +180,10 @@ Box legend(cairo_t* cr, const std::vector<LegendEntry>& entries) {
     switch (e.swatch) {
       case Swatch::kLine:
         line(cr, x - 0.45, y - 0.03, x - 0.1, y - 0.03, kCurveWidth, e.colour);
+        break;
+      case Swatch::kDashed:
+        dashed_line(cr, x - 0.45, y - 0.03, x - 0.1, y - 0.03, kCurveWidth, e.colour, kDashIn,
+                    kGapIn);
         break;
       case Swatch::kShade:
         set_colour(cr, e.colour);
@@ -239,6 +247,18 @@ void design_marker(cairo_t* cr, const Frame& f, double x, double y, std::string_
   text_at(cr, at.first, at.second, label, kSmallSize, kDesignRed);
 }
 
+// The other model's figures against the rows' speeds; none unless there is
+// one figure per row.
+std::vector<std::pair<double, double>> other_curve(const PerformanceChart& chart,
+                                                   const std::vector<double>& values) {
+  std::vector<std::pair<double, double>> points;
+  if (values.size() != chart.rows.size()) return points;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    points.emplace_back(chart.rows[i].speed_mph, values[i]);
+  }
+  return points;
+}
+
 double max_speed(const PerformanceChart& chart) {
   double v = chart.design_speed_mph;
   for (const PerformanceRow& r : chart.rows) v = std::max(v, r.speed_mph);
@@ -260,14 +280,21 @@ void draw_thrust_and_drag(cairo_t* cr, const PerformanceChart& chart) {
     top = std::max(top, r.thrust_lb);
     if (r.speed_mph > 0.0) drag.emplace_back(r.speed_mph, r.drag_lb);
   }
+  for (double t : chart.other_thrust_lb) top = std::max(top, t);
   // Induced drag rises without bound towards rest; the scale follows the
   // thrust and the drag curve leaves the frame at the top.
   const Frame f = speed_frame(chart, 0.0, 1.2 * top);
   draw_axes(cr, f, "AIRSPEED, MPH", "FORCE, LB");
   curve(cr, f, thrust, kThrustBlue);
   curve(cr, f, drag, kDragOrange);
-  const Box key =
-      legend(cr, {{"THRUST AT FULL THROTTLE", kThrustBlue}, {"AIRCRAFT DRAG", kDragOrange}});
+  std::vector<LegendEntry> entries = {{"THRUST AT FULL THROTTLE", kThrustBlue},
+                                      {"AIRCRAFT DRAG", kDragOrange}};
+  if (const auto other = other_curve(chart, chart.other_thrust_lb); !other.empty()) {
+    curve(cr, f, other, kThrustBlue, /*dashed=*/true);
+    entries.push_back(
+        {"THRUST BY THE " + chart.other_model + " (DASHED)", kThrustBlue, Swatch::kDashed});
+  }
+  const Box key = legend(cr, entries);
   design_marker(cr, f, chart.design_speed_mph, chart.design_thrust_lb, "DESIGN POINT", key);
 }
 
@@ -280,6 +307,10 @@ void draw_rpm(cairo_t* cr, const PerformanceChart& chart) {
     low = std::min(low, r.engine_rpm);
     high = std::max(high, r.engine_rpm);
   }
+  for (double rpm_other : chart.other_engine_rpm) {
+    low = std::min(low, rpm_other);
+    high = std::max(high, rpm_other);
+  }
   const double margin = 0.05 * (high - low);
   const Frame f = speed_frame(chart, std::max(0.0, low - margin), high + margin);
   clip_to_frame(cr);
@@ -290,8 +321,14 @@ void draw_rpm(cairo_t* cr, const PerformanceChart& chart) {
   cairo_restore(cr);
   draw_axes(cr, f, "AIRSPEED, MPH", "ENGINE RPM");
   curve(cr, f, rpm, kRpmGreen);
-  const Box key = legend(cr, {{"ENGINE RPM AT FULL THROTTLE", kRpmGreen},
-                              {"ENGINE RPM RANGE (SHADED)", kRangeShade, Swatch::kShade}});
+  std::vector<LegendEntry> entries = {{"ENGINE RPM AT FULL THROTTLE", kRpmGreen},
+                                      {"ENGINE RPM RANGE (SHADED)", kRangeShade, Swatch::kShade}};
+  if (const auto other = other_curve(chart, chart.other_engine_rpm); !other.empty()) {
+    curve(cr, f, other, kRpmGreen, /*dashed=*/true);
+    entries.push_back(
+        {"ENGINE RPM BY THE " + chart.other_model + " (DASHED)", kRpmGreen, Swatch::kDashed});
+  }
+  const Box key = legend(cr, entries);
   design_marker(cr, f, chart.design_speed_mph, chart.design_engine_rpm, "DESIGN POINT", key);
 }
 

@@ -67,6 +67,11 @@ PerformanceChart performance_chart(const Model& model) {
   chart.design_thrust_lb = s.engine_state.THRUST;
   chart.design_advance_ratio = s.advance.ADVJ;
   chart.design_efficiency = s.point.ETA;
+  if (report.other_thrust.size() == chart.rows.size()) {
+    chart.other_model = report.other_is_blade_element ? "BLADE-ELEMENT MODEL" : "CHART MODEL";
+    chart.other_engine_rpm = report.other_engine_rpm;
+    chart.other_thrust_lb = report.other_thrust;
+  }
   return chart;
 }
 

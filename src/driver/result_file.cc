@@ -1,5 +1,6 @@
 #include "driver/result_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <utility>
@@ -425,7 +426,7 @@ json run_label(const RunRecord& r) {
 }
 
 // The model the run designs with.
-json model_block(const RunRecord&) { return {{"model", "chart"}}; }
+json model_block(const RunRecord& r) { return {{"model", r.model}}; }
 
 json inputs(const RunRecord& r) { return {{"inputs", r.inputs}}; }
 
@@ -438,9 +439,9 @@ json check_rpm(const CheckRpm& rpm) {
 // The figures of the other model than the one the run designs with: the
 // blade-element model in a run of the chart model.
 json blade_element_check(const BladeElementCheck& c) {
-  const ModelFigures& m = c.blade_element;
+  const ModelFigures& m = c.designed_with_blade_element ? c.chart : c.blade_element;
   return {
-      {"model", "blade_element"},
+      {"model", c.designed_with_blade_element ? "chart" : "blade_element"},
       {"thrust_coefficient", number(m.CT)},
       {"power_coefficient", number(m.CP)},
       {"efficiency", m.has_efficiency ? number(m.efficiency) : json(nullptr)},
@@ -481,6 +482,63 @@ json station_list(const BladeStations& stations) {
   return list;
 }
 
+// ---- The strength of the final design's blade ------------------------
+
+std::string case_key(LoadCaseKind kind) {
+  std::string name(load_case_name(kind));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+json strength_station(const BladeStrength& b, const StationStrength& st) {
+  const bool stressed = st.stressed;
+  const auto governing = static_cast<std::size_t>(st.governing);
+  return {
+      {"radius_in", number(st.station.radius)},
+      {"chord_in", number(st.station.chord)},
+      {"thickness_in", number(st.station.thickness)},
+      {"chord_angle_deg", number(st.station.chord_angle)},
+      {"governing_case", stressed && governing < b.cases.size()
+                             ? json(case_key(b.cases[governing].kind))
+                             : json(nullptr)},
+      {"stress_sense", stressed
+                           ? json(st.sense == StressSense::kTension ? "tension" : "compression")
+                           : json(nullptr)},
+      {"stress_psi", stressed ? number(st.stress) : json(nullptr)},
+      {"allowable_psi", stressed ? number(st.allowable) : json(nullptr)},
+      {"margin", stressed ? number(st.margin) : json(nullptr)},
+      {"passes", st.passes},
+      {"thickness_to_pass_in",
+       !st.passes && st.thickness_to_pass > 0.0 ? number(st.thickness_to_pass) : json(nullptr)},
+  };
+}
+
+json blade_strength(const BladeStrength& b) {
+  json cases = json::array();
+  for (const CaseInfo& c : b.cases) {
+    cases.push_back({{"case", case_key(c.kind)}, {"propeller_rpm", number(c.rpm)}});
+  }
+  json stations = json::array();
+  for (const StationStrength& st : b.stations) stations.push_back(strength_station(b, st));
+  json toc = json::array();
+  for (const auto& [station, value] : b.toc_needed) {
+    toc.push_back({{"station", station}, {"toc", number(value)}});
+  }
+  return {
+      {"wood",
+       {{"density_lb_per_ft3", number(b.wood.density)},
+        {"rupture_psi", number(b.wood.rupture)},
+        {"compression_psi", number(b.wood.compression)},
+        {"safety", number(b.wood.safety)}}},
+      {"cases", cases},
+      {"stations", stations},
+      {"failing_stations", b.failing},
+      {"passes", b.failing == 0},
+      {"tdmax_needed", b.tdmax_needed > 0.0 ? number(b.tdmax_needed) : json(nullptr)},
+      {"toc_needed", toc},
+  };
+}
+
 // The final design carries its full-throttle table when it was computed
 // (null with NOPERF or a run that never reached it), and its blade-element
 // check (null with NOCHECK).
@@ -496,6 +554,8 @@ json designs(const RunRecord& r) {
                      {"at_rest", station_list(check->static_stations)}}
               : json(nullptr);
     final_design["takeoff"] = r.takeoff ? takeoff(*r.takeoff) : json(nullptr);
+    final_design["blade_strength"] =
+        r.blade_strength ? blade_strength(*r.blade_strength) : json(nullptr);
   }
   return {{"initial_design", design(r.initial_design)}, {"final_design", final_design}};
 }

@@ -17,6 +17,7 @@
 
 #include "drawing/blade_figures.h"
 #include "model/blade_element_figures.h"
+#include "model/blade_strength.h"
 #include "model/design_notes.h"
 #include "model/performance_table.h"
 #include "model/printed_design.h"
@@ -86,7 +87,9 @@ struct RunRecord {
   std::optional<PerformanceReport> performance;          // the final design's full-throttle table
   std::optional<BladeElementCheck> blade_element_check;  // the final design's, unless NOCHECK
   std::optional<TakeoffReport> takeoff;                  // the final design's take-off
+  std::optional<BladeStrength> blade_strength;           // the final design's strength check
   int model_evaluations = 0;
+  std::string model = "chart";                      // the blade model the run designs with
   std::vector<RecordedNote> notes;                  // notes and warnings after the final design
   std::optional<ConstructionVerdict> construction;  // of the reported design
   std::vector<RecordedFile> files;

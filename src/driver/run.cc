@@ -27,6 +27,7 @@
 #include "input/schema.h"
 #include "model/blade_element_check.h"
 #include "model/design_notes.h"
+#include "model/design_strength.h"
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/objective.h"
@@ -151,9 +152,10 @@ constexpr std::string_view kClosingScreens[6] = {
     " Free variables with IOPT: 1 activity factor, 2 diameter, 3 pitch, 4 rpm.",
     " HELIXOR propeller design program.\n \n"
     " Check every design against the engine and airframe makers' limits\n"
-    " before you cut wood. HELIXOR does not check the strength of the blade,\n"
-    " the hub or the glue joints: have the design and the blank checked by\n"
-    " someone qualified before it flies.",
+    " before you cut wood. BLADE STRENGTH checks the blade's clear wood under\n"
+    " its air and centrifugal loads only: not fatigue, vibration, the hub or\n"
+    " the glue joints. Have the design and the blank checked by someone\n"
+    " qualified before it flies.",
 };
 
 void closing_screens(Units& units, int console) {
@@ -254,6 +256,8 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
   if (outcome == SchemaOutcome::kQuit) return InputResult::kQuit;
   if (outcome == SchemaOutcome::kEnded) return InputResult::kEnded;
   PPINP(model, errors);
+  model.select_blade_model();
+  if (model.designs_with_blade_element()) record.model = "blade_element";
   return InputResult::kPrepared;
 }
 
@@ -336,6 +340,15 @@ void record_file(RunRecord& record, std::string name, const WriteResult& result)
   record.files.push_back({std::move(name), written, written ? "" : result.message});
 }
 
+// The strength check's reason against construction, when a station fails
+// (the stations and what to raise are in the strength block and its note).
+std::vector<std::string> strength_failures(const Model& model) {
+  if (!model.memory.strength_computed || !strength_fails(model.memory.strength)) return {};
+  const BladeStrength& strength = model.memory.strength;
+  return {"THE BLADE FAILS THE STRENGTH CHECK AT " + std::to_string(strength.failing) + " OF " +
+          std::to_string(strength.stations.size()) + " STATIONS"};
+}
+
 // The answer of the reported design: written on OUTPUT and kept in the
 // record; returns its lines for the console (without their leading blank).
 std::vector<std::string> report_answer(const Model& model, RunRecord& record, bool optimised,
@@ -402,9 +415,13 @@ RunEnd evaluate_input(DesignState& state, PropellerSolver& solver, Units& units,
   // constraints violated, an optimisation that did not converge.
   std::vector<DesignNote> notes = design_notes(state, optimised ? &outcome : nullptr);
   if (auto note = level_flight_note(model)) notes.push_back(*note);
+  if (model.memory.strength_computed) {
+    record.blade_strength = model.memory.strength;
+    if (auto note = strength_note(model.memory.strength)) notes.push_back(*note);
+  }
   write_design_notes(units, io, notes);
   const ConstructionVerdict verdict =
-      construction_verdict(model, optimised ? &outcome : nullptr, notes);
+      construction_verdict(model, optimised ? &outcome : nullptr, notes, strength_failures(model));
   record.construction = verdict;
   // The full-throttle performance of that design follows its notes.
   if (model.memory.performance.computed) {

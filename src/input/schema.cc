@@ -18,6 +18,8 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.READV(kTypeLogical, "NOPERF", s.performance.NOPERF);
   // The blade-element check of the final design.
   ok &= schema.READV(kTypeLogical, "NOCHECK", s.performance.NOCHECK);
+  // The model of the blade the run designs with.
+  ok &= schema.READV(kTypeInteger, "MODEL", s.run.MODEL);
 
   schema.READC("DESVAR");
   ok &= schema.RDDPV("ADRAG", s.prop.ADRAG);

@@ -27,7 +27,7 @@ static_assert(kDefinitionsProgramTitle.size() == 48);
 // supplied by the writer): the variable name in the first 8 columns of an
 // entry's first line, 8 blanks on its continuation lines.
 // clang-format off
-inline constexpr std::array<std::string_view, 113> kBaseDefinitionTable = {
+inline constexpr std::array<std::string_view, 118> kBaseDefinitionTable = {
     "IOPT    Select one or more design variables to be optimized:",
     "        1 - Total activity factor",
     "        2 - Propeller diameter",
@@ -44,6 +44,11 @@ inline constexpr std::array<std::string_view, 113> kBaseDefinitionTable = {
     "NOCHECK Logical. .T. leaves out the blade-element check of the final",
     "        design and its file BLADE_LOADS.CSV. Default .F. (the check",
     "        is made and printed).",
+    "MODEL   The model of the blade the run designs with:",
+    "        1 - The performance chart (the default)",
+    "        2 - The blade-element/momentum model of the design's own",
+    "            blade; the check block then compares it with the",
+    "            chart.",
     "ADRAG   Equivalent flat plate drag area of your aircraft in",
     "        square feet. Typically: F-51 Mustang= 2.7, Cassutt=",
     "        0.9, Miller JM-2= 1.0, KR-2= 1.4, Q2= 1.5, Falco= 2.2",

@@ -57,7 +57,10 @@ enum class InflowSearch {
 
 struct BladeElementSettings {
   std::int32_t elements = kBladeElements;  // 1 to kMaxBladeElements
-  InflowSearch search = InflowSearch::kFromNeighbour;
+  // The full scan by default: the search from the neighbour's bracket looks
+  // for a higher sign change only at every few angles and can miss a narrow
+  // one near the tip.
+  InflowSearch search = InflowSearch::kFullScan;
   // For checks only: the sections at Mach 0 (lift slope and wave drag), no
   // section drag at all, no tip and hub loss.
   bool mach_in_sections = true;

@@ -10,6 +10,7 @@
 #include "model/power_balance.h"
 #include "model/report_text.h"
 #include "model/saved_values.h"
+#include "model/static_condition.h"
 #include "support/fields.h"
 
 namespace helixor {
@@ -115,18 +116,40 @@ void add_note(std::vector<std::string>& lines, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The activity factor of one blade whose chords are shape(i) x 1 inch, by
+// the trapezoids of AFBLD.
+double shape_activity_factor(const PropellerData& p) {
+  double AF = 0.0;
+  for (int i = 1; i <= p.NSTAT - 1; ++i) {
+    const double c1 = p.SHAPE(i);
+    const double c2 = p.SHAPE(i + 1);
+    const double x1 = p.STA(i);
+    const double dx = p.STA(i + 1) - p.STA(i);
+    const double xbar = (2.0 * c2 + c1) * dx / (3.0 * (c1 + c2));
+    const double r = x1 + xbar;
+    AF = AF + (c1 + c2) * dx * 0.5 * (r * r * r);
+  }
+  return AF * 6250.0 / p.DIAM;
+}
+
+}  // namespace
+
 BladeGeometry blade_geometry(const DesignState& s) {
   const PropellerData& p = s.prop;
   BladeGeometry b;
   b.stations = std::clamp(p.NSTAT, 0, kMaxBladeStations);
-  // The activity factor is linear in the chord: scaling every chord by the
-  // ratio of activity factors gives the chords of AFB.
-  const double af = AFBLD(s);
+  // The activity factor is linear in the chord: the blade's chord shape
+  // scaled by AFB over the shape's own activity factor gives the chords of
+  // AFB. The shape, not the chords in hand, so that the figures do not
+  // depend on whether a chord match has run.
+  const double af = shape_activity_factor(p);
   const double scale = af > 0.0 ? p.AFB / af : 1.0;
   const double tmax = s.airfoil.TDMAX * p.DIAM;
   for (std::int32_t i = 1; i <= b.stations; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    const double chord = p.CHORD(i) * scale;
+    const double chord = p.SHAPE(i) * scale;
     b.fraction[k] = p.STA(i);
     b.chord_in[k] = chord;
     double t_c = p.TOC(i);
@@ -204,9 +227,46 @@ CheckRpm blade_element_full_power_rpm(Model& model, const BladeGeometry& blade, 
   return out;
 }
 
+namespace {
+
+// The chart model's figures for the design the state holds, in a run that
+// designs with another model: the chart at the design point, its
+// full-throttle search at the design speed and its static condition. The
+// state and the run's model are left as they were.
+ModelFigures chart_figures(Model& model, const BladeElementCheck& c) {
+  DesignState& s = model.s;
+  BladeModel* const own = model.blade_model;
+  model.blade_model = &model.chart;
+  ModelFigures chart;
+  {
+    SavedValues saved(s.blade, s.point, s.inflow, s.warnings.counters, model.memory.chart_index);
+    double thrust = 0.0;
+    F(model, c.advance_ratio, c.engine_rpm, thrust);
+    const double rps = s.point.RPS;
+    const double dft = s.blade.DFT;
+    chart.CT = s.blade.CT;
+    chart.CP = s.blade.CP;
+    chart.efficiency = s.point.ETA;
+    chart.thrust_lb = thrust;
+    chart.power_hp = s.blade.CP * s.prop.RHOAIR * (rps * rps * rps) *
+                     (dft * dft * dft * dft * dft) / 550.0 / (s.point.CMPF * s.point.SF);
+  }
+  const FlightAir air{s.atmos.ALT, s.atmos.SIGMA, s.prop.VSOUND};
+  const FullThrottleRow full = full_throttle_point(model, air, c.speed_mph);
+  chart.full_power = {full.engine_rpm, full.clamp};
+  const StaticSolution statics = static_condition(model);
+  chart.statics = {statics.RPMS, clamp_of(statics.end)};
+  chart.static_thrust_lb = statics.TSTAT;
+  model.blade_model = own;
+  return chart;
+}
+
+}  // namespace
+
 BladeElementCheck check_blade_element(Model& model) {
   DesignState& s = model.s;
   BladeElementCheck c;
+  c.designed_with_blade_element = model.designs_with_blade_element();
   const BladeGeometry blade = blade_geometry(s);
   c.speed_mph = s.point.VMPH;
   c.advance_ratio = s.advance.ADVJ;
@@ -216,9 +276,10 @@ BladeElementCheck check_blade_element(Model& model) {
   c.tip_mach = s.prop.TIPM;
   c.static_altitude = s.statics.ALTS;
 
-  // The chart model as the design point, its full-throttle search and the
-  // static condition found it.
-  ModelFigures& chart = c.chart;
+  // The run's own model as the design point, its full-throttle search and
+  // the static condition found it.
+  ModelFigures own;
+  ModelFigures& chart = own;
   chart.CT = s.blade.CT;
   chart.CP = s.blade.CP;
   chart.efficiency = s.point.ETA;
@@ -231,7 +292,8 @@ BladeElementCheck check_blade_element(Model& model) {
   chart.static_thrust_lb = s.statics.TSTAT;
 
   // The blade-element model at the same points.
-  ModelFigures& be = c.blade_element;
+  ModelFigures analysed;
+  ModelFigures& be = analysed;
   const BladeAnalysis design =
       analyse_at(s, blade, s.blade.VFPS, c.engine_rpm, c.density, s.prop.VSOUND);
   be.CT = design.CT;
@@ -246,6 +308,15 @@ BladeElementCheck check_blade_element(Model& model) {
   const BladeAnalysis rest = analyse_at(s, blade, 0.0, be.statics.engine_rpm,
                                         s.statics.SIGS * kSeaLevelDensity, s.statics.VSOUNDS);
   be.static_thrust_lb = rest.thrust_lb;
+  if (c.designed_with_blade_element) {
+    // The run's own figures are the blade-element model's; the chart is
+    // the other opinion.
+    c.blade_element = own;
+    c.chart = chart_figures(model, c);
+  } else {
+    c.chart = own;
+    c.blade_element = analysed;
+  }
 
   c.stalled_fraction = design.stalled_fraction;
   c.stalled_fraction_static = rest.stalled_fraction;
@@ -253,9 +324,12 @@ BladeElementCheck check_blade_element(Model& model) {
   c.elements_without_root_static = rest.elements_without_root;
   c.design_stations = blade_stations(design, blade.blades);
   c.static_stations = blade_stations(rest, blade.blades);
-  c.cp_difference = relative(be.CP, chart.CP);
-  c.full_power_rpm_difference = relative(be.full_power.engine_rpm, chart.full_power.engine_rpm);
-  c.static_rpm_difference = relative(be.statics.engine_rpm, chart.statics.engine_rpm);
+  // The other model against the run's own.
+  const ModelFigures& mine = c.designed_with_blade_element ? c.blade_element : c.chart;
+  const ModelFigures& other = c.designed_with_blade_element ? c.chart : c.blade_element;
+  c.cp_difference = relative(other.CP, mine.CP);
+  c.full_power_rpm_difference = relative(other.full_power.engine_rpm, mine.full_power.engine_rpm);
+  c.static_rpm_difference = relative(other.statics.engine_rpm, mine.statics.engine_rpm);
   return c;
 }
 
@@ -265,6 +339,9 @@ std::vector<std::string> blade_element_check_lines(const BladeElementCheck& c) {
   std::vector<std::string> lines;
   lines.push_back(" BLADE-ELEMENT CHECK: THE BLADE IN " + trimmed(format_i(c.elements, 6)) +
                   " ELEMENTS");
+  if (c.designed_with_blade_element) {
+    lines.push_back(" (THIS RUN DESIGNS WITH THE BLADE-ELEMENT MODEL; THE CHART IS THE CHECK)");
+  }
   lines.push_back("");
   lines.push_back(Line(" AT THE DESIGN POINT: ")
                       .a(figure(c.speed_mph))
@@ -314,31 +391,34 @@ std::vector<std::string> blade_element_check_lines(const BladeElementCheck& c) {
                         .str());
   }
 
+  // The other model's name in the notes, and the run's own.
+  const std::string other = c.designed_with_blade_element ? "CHART" : "BLADE-ELEMENT";
+  const std::string own = c.designed_with_blade_element ? "BLADE-ELEMENT" : "CHART";
   const bool cp_differs = std::fabs(c.cp_difference) > kPowerCoefficientDifference;
   const bool rpm_differs = std::fabs(c.full_power_rpm_difference) > kFullPowerRpmDifference;
   if (cp_differs || rpm_differs) {
     std::string text = "THE MODELS DIFFER:";
     if (cp_differs) {
-      text += " THE BLADE-ELEMENT POWER COEFFICIENT IS " + percent(c.cp_difference) + "% " +
-              std::string(above_or_below(c.cp_difference)) + " THE CHART MODEL'S.";
+      text += " THE " + other + " POWER COEFFICIENT IS " + percent(c.cp_difference) + "% " +
+              std::string(above_or_below(c.cp_difference)) + " THE " + own + " MODEL'S.";
     }
     if (rpm_differs) {
-      text +=
-          " AT FULL THROTTLE AT THE DESIGN SPEED THE BLADE-ELEMENT PROPELLER TURNS THE ENGINE " +
-          percent(c.full_power_rpm_difference) + "% " +
-          std::string(above_or_below(c.full_power_rpm_difference)) + " THE CHART MODEL'S RPM.";
+      text += " AT FULL THROTTLE AT THE DESIGN SPEED THE " + other +
+              " PROPELLER TURNS THE ENGINE " + percent(c.full_power_rpm_difference) + "% " +
+              std::string(above_or_below(c.full_power_rpm_difference)) + " THE " + own +
+              " MODEL'S RPM.";
     }
     // More power absorbed holds the engine below the rpm the design counts
     // on: less pitch lets it reach it; less power lets it overspeed.
     const bool heavier = rpm_differs ? c.full_power_rpm_difference < 0.0 : c.cp_difference > 0.0;
     if (heavier) {
-      text +=
-          " BY THE BLADE-ELEMENT MODEL THIS BLADE ABSORBS MORE POWER THAN THE DESIGN COUNTS ON:"
-          " THE ENGINE WOULD NOT REACH ITS DESIGN RPM, AND A SMALLER PITCH WOULD BE CARVED.";
+      text += " BY THE " + other +
+              " MODEL THIS BLADE ABSORBS MORE POWER THAN THE DESIGN COUNTS ON:"
+              " THE ENGINE WOULD NOT REACH ITS DESIGN RPM, AND A SMALLER PITCH WOULD BE CARVED.";
     } else {
-      text +=
-          " BY THE BLADE-ELEMENT MODEL THIS BLADE ABSORBS LESS POWER THAN THE DESIGN COUNTS ON:"
-          " THE ENGINE WOULD RUN PAST ITS DESIGN RPM, AND A LARGER PITCH WOULD BE CARVED.";
+      text += " BY THE " + other +
+              " MODEL THIS BLADE ABSORBS LESS POWER THAN THE DESIGN COUNTS ON:"
+              " THE ENGINE WOULD RUN PAST ITS DESIGN RPM, AND A LARGER PITCH WOULD BE CARVED.";
     }
     if (c.tip_mach > kUncertainTipMach) {
       text += " AT A TIP MACH NUMBER OF " + figure(c.tip_mach) +

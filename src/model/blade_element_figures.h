@@ -56,6 +56,9 @@ struct ModelFigures {
 };
 
 struct BladeElementCheck {
+  // The run designs with the blade-element model: its own figures are then
+  // blade_element's and the chart is the other opinion.
+  bool designed_with_blade_element = false;
   // The design point.
   double speed_mph = 0.0;
   double advance_ratio = 0.0;
@@ -75,7 +78,7 @@ struct BladeElementCheck {
   BladeStations design_stations;
   BladeStations static_stations;
 
-  // Relative differences, blade element against chart.
+  // Relative differences, the other model against the run's own.
   double cp_difference = 0.0;
   double full_power_rpm_difference = 0.0;
   double static_rpm_difference = 0.0;

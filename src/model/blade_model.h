@@ -20,6 +20,7 @@ struct BladeAtPoint {
   double SIGF = 0.0;    // activity-factor loading factor
   double GEAR = 1.0;    // engine rpm per propeller rpm
   double RHOAIR = 0.0;  // air density, slug/ft^3
+  double VSOUND = 0.0;  // speed of sound in that air, ft/s
 };
 
 // The blade's coefficients and the flow at one advance ratio and rpm.

@@ -122,6 +122,7 @@ BladeAtPoint blade_at_point(const DesignState& s) {
   blade.SIGF = s.blade.SIGF;
   blade.GEAR = s.prop.GEAR;
   blade.RHOAIR = s.prop.RHOAIR;
+  blade.VSOUND = s.prop.VSOUND;
   return blade;
 }
 

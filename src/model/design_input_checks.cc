@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/blade_element_model.h"
 #include "model/input_checks.h"
 #include "model/input_errors.h"
 #include "support/fields.h"
@@ -232,7 +233,18 @@ bool blade_tables_usable(const DesignState& s) {
   return true;
 }
 
+// The blade model is chosen by its code.
+void check_model(Model& model, std::int32_t& IERR) {
+  const std::int32_t code = model.s.run.MODEL;
+  if (code == kChartModelCode || code == kBladeElementModelCode) return;
+  input_error(
+      model,
+      Line(" ***ERROR...MODEL=").i(code, 6).a(" MUST BE 1 (THE CHART) OR 2 (BLADE ELEMENT)").str(),
+      IERR);
+}
+
 void check_design_inputs(Model& model, std::int32_t& IERR) {
+  check_model(model, IERR);
   check_table_lengths(model, IERR);
   check_engine_and_conditions(model, IERR);
   check_limits(model, IERR);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "model/blade_element_model.h"
 #include "model/drag_calibration.h"
 #include "model/report_text.h"
 #include "support/fields.h"
@@ -217,8 +218,10 @@ constexpr double kSizeFactorAtStart = 1.005 - 1.0 / 30.0;
 std::string fixed4(double value) { return trimmed(Line().f(value, 12, 4).str()); }
 
 // The size factor compares the diameter with the starting one: a design
-// far from its start is best checked from its own diameter.
+// far from its start is best checked from its own diameter. The
+// blade-element model has no size factor.
 void diameter_moved(const DesignState& s, std::vector<DesignNote>& notes) {
+  if (s.run.MODEL == kBladeElementModelCode) return;
   const double start = s.prop.DREF;
   if (!(start > 0.0)) return;
   const double change = std::abs(s.prop.DIAM - start) / start;

@@ -11,7 +11,9 @@
 #include <cstdint>
 
 #include "model/blade_element_figures.h"
+#include "model/blade_element_model.h"
 #include "model/blade_model.h"
+#include "model/blade_strength.h"
 #include "model/chart.h"
 #include "model/performance_table.h"
 #include "model/printed_design.h"
@@ -70,6 +72,10 @@ struct ModelMemory {
   // NOCHECK), computed only then.
   bool check_computed = false;
   BladeElementCheck check;
+  // The strength check of the last final design printed, with or without
+  // NOCHECK, computed only then.
+  bool strength_computed = false;
+  BladeStrength strength;
   // The take-off of the last evaluation that computed it, and of the last
   // final design printed.
   TakeoffReport takeoff;
@@ -83,7 +89,10 @@ struct ModelMemory {
 
 struct Model {
   Model(DesignState& state, Units& io)
-      : s(state), units(io), chart(state.prop, memory.chart_index, io, state.io.ICON) {}
+      : s(state),
+        units(io),
+        chart(state.prop, memory.chart_index, io, state.io.ICON),
+        blade_element(state) {}
   // The blade model refers to the model's own parts.
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
@@ -96,8 +105,17 @@ struct Model {
   ModelMemory memory;
   // The chart, the blade model unless a caller installs another.
   ChartModel chart;
+  // The blade-element model of the design's own blade.
+  BladeElementModel blade_element;
   // The aerodynamic model every evaluation uses.
   BladeModel* blade_model = &chart;
+  // True when the run designs with the blade-element model.
+  bool designs_with_blade_element() const { return blade_model == &blade_element; }
+  // Takes the blade model the input MODEL names.
+  void select_blade_model() {
+    blade_model =
+        s.run.MODEL == kBladeElementModelCode ? static_cast<BladeModel*>(&blade_element) : &chart;
+  }
   // Told of every printed design (none: nothing is recorded).
   DesignObserver* observer = nullptr;
   // The printed design being recorded.

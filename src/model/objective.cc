@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/blade_element_check.h"
 #include "model/design_notes.h"
+#include "model/design_strength.h"
 #include "model/design_variables.h"
 #include "model/drag_calibration.h"
 #include "model/operating_point.h"
@@ -225,6 +227,13 @@ void write_design_closing(Model& model, const DesignClosing& closing, int unit) 
       model.units.write(unit, line);
     }
   }
+  if (model.s.io.PRFLAG == PrintFlag::kFinal && model.memory.strength_computed) {
+    // The block before it ends with an empty line already.
+    const std::vector<std::string> lines = blade_strength_lines(model.memory.strength);
+    for (std::size_t i = lines.front().empty() ? 1 : 0; i < lines.size(); ++i) {
+      model.units.write(unit, lines[i]);
+    }
+  }
   if (closing.calibrated) write_drag_calibration(model, closing.calibration, unit);
   record_design_closing(model, closing);
 }
@@ -300,6 +309,9 @@ void prepare_performance(Model& model) {
   // The second opinion of the blade-element model on the same design.
   model.memory.check_computed = !model.s.performance.NOCHECK;
   if (model.memory.check_computed) model.memory.check = check_blade_element(model);
+  // The strength of the blade under the blade-element model's loads.
+  model.memory.strength = final_design_strength(model);
+  model.memory.strength_computed = true;
   // The take-off is reported with or without the table.
   model.memory.final_takeoff = model.memory.takeoff;
 }

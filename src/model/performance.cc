@@ -12,8 +12,8 @@
 #include "model/power_balance.h"
 #include "model/report_text.h"
 #include "support/fields.h"
-#include "support/run_stop.h"
 #include "support/routing.h"
+#include "support/run_stop.h"
 
 namespace helixor {
 namespace {
@@ -311,6 +311,26 @@ std::optional<DesignNote> level_flight_note(const Model& model) {
   return note;
 }
 
+namespace {
+
+// The other blade model at the table's speeds; the run's model is put back.
+void other_model_curve(Model& model, PerformanceReport& report, const FlightAir& air) {
+  BladeModel* const own = model.blade_model;
+  report.other_is_blade_element = !model.designs_with_blade_element();
+  model.blade_model =
+      report.other_is_blade_element ? static_cast<BladeModel*>(&model.blade_element) : &model.chart;
+  report.other_engine_rpm.clear();
+  report.other_thrust.clear();
+  for (const FullThrottleRow& row : report.table.rows) {
+    const FullThrottleRow other = full_throttle_point(model, air, row.VMPH);
+    report.other_engine_rpm.push_back(other.engine_rpm);
+    report.other_thrust.push_back(other.thrust);
+  }
+  model.blade_model = own;
+}
+
+}  // namespace
+
 void compute_performance(Model& model) {
   DesignState& s = model.s;
   PerformanceReport& report = model.memory.performance;
@@ -331,6 +351,7 @@ void compute_performance(Model& model) {
     }
   }
   efficiency_curve(model, report);
+  other_model_curve(model, report, at_alt);
   report.computed = true;
 }
 

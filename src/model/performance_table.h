@@ -70,6 +70,12 @@ struct PerformanceReport {
   // The final blade's efficiency at the design rpm over J from 0 to JHI.
   std::vector<double> curve_J;
   std::vector<double> curve_ETA;
+  // The other blade model's full-throttle engine rpm and thrust at the
+  // table's speeds at ALT (the blade-element model in a chart run, the
+  // chart in a blade-element run).
+  bool other_is_blade_element = true;
+  std::vector<double> other_engine_rpm;
+  std::vector<double> other_thrust;
 };
 
 // The take-off and the best climb of a design at the strip (ALTS, no wind,

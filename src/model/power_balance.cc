@@ -65,10 +65,12 @@ void fill(PowerBalance& result, Model& model, const PowerBalanceRequest& request
 PowerBalance power_balance(Model& model, const PowerBalanceRequest& request, ZbrentMemory& root) {
   DesignState& s = model.s;
   // What the chart and the engine model write while the rpm is searched.
-  SavedValues saved(s.blade, s.point, s.inflow, s.prop.RHOAIR, s.warnings.counters,
+  SavedValues saved(s.blade, s.point, s.inflow, s.prop.RHOAIR, s.prop.VSOUND, s.warnings.counters,
                     model.memory.chart_index, model.memory.hp_index, model.memory.sfc_index,
                     model.memory.hpv_index);
   s.prop.RHOAIR = request.sigma * kSeaLevelDensity;
+  // The blade-element model's sections see the request's air.
+  s.prop.VSOUND = request.sound_speed_fps;
 
   PowerBalance result;
   double rpm = request.rpm_hi;

@@ -46,6 +46,7 @@ struct RunControl {
   Array1<std::int32_t, 4> IOPT{};  // design-variable codes 1 AFTOT, 2 DIAM, 3 PITCH, 4 RPM
   std::int32_t NIOPT = 0;          // number of IOPT entries read
   std::int32_t NPAYOFF = 0;        // merit: 1 CAFE score, 2 velocity, 3 miles per gallon
+  std::int32_t MODEL = 1;          // blade model: 1 the chart, 2 the blade-element model
   std::int32_t NRUN = 0;           // evaluation counter
   double FSLOPE = 0.0;             // root-finder slope of the thrust-drag match
   double CSLOPE = 0.0;             // root-finder slope of the chord match

@@ -141,8 +141,10 @@ TEST_P(BladeElementExample, QuickSearchFindsTheRootsOfTheFullScan) {
   const BladeGeometry blade = blade_geometry(e.s);
   BladeElementSettings full;
   full.search = InflowSearch::kFullScan;
+  BladeElementSettings neighbour;
+  neighbour.search = InflowSearch::kFromNeighbour;
   for (const Point& p : points_of(e.model)) {
-    const BladeAnalysis quick = analyse_blade(blade, p.condition);
+    const BladeAnalysis quick = analyse_blade(blade, p.condition, neighbour);
     const BladeAnalysis scan = analyse_blade(blade, p.condition, full);
     for (int k = 0; k < quick.elements; ++k) {
       const ElementResult& a = quick.element[static_cast<std::size_t>(k)];

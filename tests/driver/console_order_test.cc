@@ -110,7 +110,7 @@ TEST(ClosingScreens, NameEveryGroupAndEveryFileAndFitTheTerminal) {
   ASSERT_EQ(program.run(), 0) << program.file("console.txt");
   const std::string console = program.file("console.txt");
   const std::size_t first = console.find("HELIXOR has finished this run.");
-  const std::size_t last = console.find("someone qualified before it flies.");
+  const std::size_t last = console.find("qualified before it flies.");
   ASSERT_NE(first, std::string::npos) << console;
   ASSERT_NE(last, std::string::npos) << console;
   const std::string screens = console.substr(first, console.find('\n', last) - first);

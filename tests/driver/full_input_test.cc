@@ -271,6 +271,18 @@ std::vector<std::string> comparable(std::vector<std::string> lines, bool strip_s
       ++i;  // the closing empty line
       continue;
     }
+    if (strip_static && line == " BLADE STRENGTH") {
+      // The strength block after the check, down to its closing empty line.
+      while (i + 1 < lines.size() && lines[i] != " are neglected.") ++i;
+      ++i;
+      continue;
+    }
+    if (strip_static && starts_with(line, " *** WARNING: THE BLADE FAILS THE STRENGTH CHECK")) {
+      // Its note among the design's notes, with the empty line before it.
+      kept.pop_back();
+      while (i + 1 < lines.size() && starts_with(lines[i + 1], "      ")) ++i;
+      continue;
+    }
     if (strip_static && starts_with(line, " FULL-THROTTLE PERFORMANCE AT")) {
       // The table: two empty lines before it, everything up to the end of
       // the run.

@@ -399,6 +399,11 @@ class ResultFileTest(unittest.TestCase):
         as OUTPUT shows them, and a subject the note names."""
         final = r["final_design"]
         start = max(i for i, l in enumerate(out) if l.lstrip().startswith("PROPELLER DESIGN"))
+        # The strength block's own verdict line is part of the block, not a
+        # note: the notes follow its closing paragraph.
+        block = next((i for i in range(start, len(out)) if out[i].strip() == "BLADE STRENGTH"), None)
+        if block is not None:
+            start = next(i for i in range(block, len(out)) if out[i].startswith(" Not checked:"))
         end = next((i for i in range(start, len(out)) if "FULL-THROTTLE PERFORMANCE AT" in out[i]), len(out))
         shown = output_notes(out, start, end)
         self.assertEqual([(n["kind"], n["text"]) for n in r["notes"]], shown)
@@ -522,7 +527,13 @@ class ResultFileTest(unittest.TestCase):
         r = result(self.dir)
         out = read(self.dir, "OUTPUT").splitlines()
         self.check_notes_against_text(r, out)
-        self.assertEqual([(n["kind"], n["subject"]) for n in r["notes"]], [("warning", "TPMACH"), ("warning", None)])
+        kinds = [(n["kind"], n["subject"]) for n in r["notes"]]
+        self.assertEqual(kinds[:2], [("warning", "TPMACH"), ("warning", None)])
+        # So large a blade at the default thickness also fails the strength
+        # check: that warning names what to raise.
+        for n in r["notes"][2:]:
+            self.assertIn("FAILS THE STRENGTH CHECK", n["text"])
+            self.assertIn(n["subject"], ("TDMAX", "TOC"))
         self.assertTrue(r["notes"][0]["text"].startswith("The design violates the constraint TPMACH: "))
 
     # ---- the runs -------------------------------------------------------
@@ -615,14 +626,18 @@ class ResultFileTest(unittest.TestCase):
         self.assertEqual([n for n in os.listdir(self.dir) if ".part" in n], [])
 
     def test_construction_verdict_of_a_kit(self):
-        # The tourer is fit to build; the default aircraft on a 96 in
-        # propeller at 2600 rpm has a supersonic tip and cannot hold level
-        # flight: its kit is still written, marked, and said once.
+        # The tourer with a root thick enough for its loads is fit to build;
+        # the default aircraft on a 96 in propeller at 2600 rpm has a
+        # supersonic tip, cannot hold level flight and is too thin for its
+        # loads: its kit is still written, marked, and said once.
+        tourer = self.example("tourer-four-variables")
+        self.assertIn("TDMAX=.015", tourer.replace(" ", ""))
         cases = (
-            (self.example("tourer-four-variables"), True, []),
+            (re.sub(r"TDMAX= *\.015", "TDMAX= .018", tourer), True, []),
             (self.example("default-analysis").replace("RPMREF=", "TDMAX= .015  DIAM= 96.  RPMREF="),
              False, ["THE AIRCRAFT CANNOT FLY LEVEL AT THE DESIGN POINT",
-                     "HELICAL TIP MACH NUMBER 1.022 AT THE DESIGN POINT (0.90 OR MORE)"]),
+                     "HELICAL TIP MACH NUMBER 1.022 AT THE DESIGN POINT (0.90 OR MORE)",
+                     "THE BLADE FAILS THE STRENGTH CHECK AT 7 OF 9 STATIONS"]),
         )
         for text, fit, reasons in cases:
             with self.subTest(fit=fit):
@@ -842,10 +857,10 @@ class ResultFileTest(unittest.TestCase):
     def test_result_that_cannot_be_written_is_reported_and_leaves_no_stale_file(self):
         with open(os.path.join(self.dir, "RESULT.JSON"), "w") as f:
             f.write('{"exit_status": 0, "outcome": "an earlier run"}')
-        # Files are limited to 8 KB: OUTPUT fits, RESULT.JSON does not.
+        # Files are limited to 16 KB: OUTPUT fits, RESULT.JSON does not.
         def limit_files():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (8192, 8192))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (16384, 16384))
         with open(os.path.join(self.dir, "INPUT"), "w") as f:
             f.write(self.example("default-analysis"))
         done = subprocess.run([HELIXOR, "--batch"], cwd=self.dir, stdout=subprocess.PIPE,

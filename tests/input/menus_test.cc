@@ -221,7 +221,7 @@ TEST_F(SessionTest, InvalidAnswersAreAskedAgainWithoutTheMenu) {
 TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   const std::string keys =
       "2\n"
-      "\n;\n\n\n\n\n\n"               // CONTROL: enter; IOPT ; NPAYOFF .. NOCHECK empty
+      "\n;\n\n\n\n\n\n\n"             // CONTROL: enter; IOPT ; NPAYOFF .. MODEL empty
       "N\n2.5\n\n60\n3 ;\n\n\n0.1\n"  // DESVAR: ADRAG .. TDMAX
       "\n\n\n\n\n"                    // DESVAR: GEAR .. ALTS empty
       "\n\n0.7\n"                     // WEIGHT, SPAN empty, EOSW
@@ -251,6 +251,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
                           " TURBO= ",   "",
                           " NOPERF= ",  "",
                           " NOCHECK= ", "",
+                          " MODEL= ",   "",
                           " END",       "    DESVAR          ",
                           " ADRAG= ",   " 2.5",
                           " ALT= ",     "",
@@ -424,8 +425,8 @@ TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
 }
 
 TEST_F(SessionTest, UserChoiceErrorsForVariablesUseTheirCount) {
-  EXPECT_EQ(run("", "3\n1\n7\n0\n0\n0\n"), SchemaOutcome::kQuit);
-  EXPECT_NE(console().find("** Error.. Enter a number from 0 to   6 **"), std::string::npos);
+  EXPECT_EQ(run("", "3\n1\n8\n0\n0\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_NE(console().find("** Error.. Enter a number from 0 to   7 **"), std::string::npos);
 }
 
 // Free command mode: the basic definitions, the pause, the group menu; then

@@ -43,6 +43,7 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {1, "TURBO", kTypeLogical, 1, true, &s.payoff.TURBO, nullptr},
       {1, "NOPERF", kTypeLogical, 1, true, &s.performance.NOPERF, nullptr},
       {1, "NOCHECK", kTypeLogical, 1, true, &s.performance.NOCHECK, nullptr},
+      {1, "MODEL", kTypeInteger, 1, true, &s.run.MODEL, nullptr},
       {2, "ADRAG", kTypeDouble, 1, true, &s.prop.ADRAG, nullptr},
       {2, "ALT", kTypeDouble, 1, true, &s.atmos.ALT, nullptr},
       {2, "DIAM", kTypeDouble, 1, true, &s.prop.DIAM, nullptr},
@@ -269,7 +270,7 @@ TEST(DemoinTest, ValuListsOnlyTheCurrentGroupsVariables) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"CONTROL", {"IOPT", "NPAYOFF", "NOSTAT", "TURBO", "NOPERF", "NOCHECK"}},
+      {"CONTROL", {"IOPT", "NPAYOFF", "NOSTAT", "TURBO", "NOPERF", "NOCHECK", "MODEL"}},
       {"DESVAR",
        {"ADRAG", "ALT", "DIAM", "NB", "PITCH", "RPMREF", "TDMAX", "GEAR", "ALTCRT", "VELREF",
         "TPMACH", "ALTS", "WEIGHT", "SPAN", "EOSW", "VSTALL", "MUROLL"}},

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "model/blade_element.h"
+#include "model/blade_element_model.h"
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/model_fixture.h"
@@ -169,6 +170,32 @@ TEST(ModelAllocation, SilentEvaluationWithTheTakeoffRowsAllocatesNothing) {
   EXPECT_EQ(allocations_in_silent_evaluations(run.model), 0);
   EXPECT_GT(s.takeoff.distance_row, 0.0);  // the take-off was computed
   EXPECT_NE(s.takeoff.best_climb_fpm, 0.0);
+}
+
+// With the blade-element model as the run's model, the static rows and the
+// take-off rows included: the analysis, its geometry and the coefficients
+// stay off the heap.
+TEST(ModelAllocation, SilentEvaluationWithTheBladeElementModelAllocatesNothing) {
+  DesignState s;
+  s.limits.diam_upper = 80.0;
+  s.limits.pitch_lower = 30.0;
+  s.limits.pitch_upper = 120.0;
+  s.run.NIOPT = 4;
+  for (int k = 1; k <= 4; ++k) s.run.IOPT(k) = k;
+  s.run.NPAYOFF = 2;
+  s.run.MODEL = kBladeElementModelCode;
+  s.prop.RPMREF = 2600.0;
+  s.limits.HPRRQD = 60.0;
+  s.airframe.WEIGHT = 1500.0;
+  s.airframe.SPAN = 30.0;
+  s.takeoff.VSTALL = 55.0;
+  s.takeoff.TODMAX = 1500.0;
+  testing::CaseModel run(s);
+  ASSERT_EQ(run.prepare(), 0);
+  run.model.select_blade_model();
+  ASSERT_TRUE(run.model.designs_with_blade_element());
+  EXPECT_EQ(allocations_in_silent_evaluations(run.model), 0);
+  EXPECT_GT(s.takeoff.distance_row, 0.0);
 }
 
 }  // namespace

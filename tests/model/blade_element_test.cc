@@ -251,10 +251,12 @@ TEST(BladeElementModel, ScanAnglesRunDownFromNearlyAQuarterTurn) {
 TEST(BladeElementModel, QuickSearchAgreesWithTheFullScanOverASweep) {
   BladeElementSettings full;
   full.search = InflowSearch::kFullScan;
+  BladeElementSettings neighbour;
+  neighbour.search = InflowSearch::kFromNeighbour;
   for (double V = 0.0; V <= 400.0; V += 20.0) {
     for (double rpm : {1200.0, 2000.0, 2800.0, 3600.0}) {
       const BladeCondition at{V, rpm, 0.002, 1100.0};
-      const BladeAnalysis quick = analyse_blade(wooden_blade(), at);
+      const BladeAnalysis quick = analyse_blade(wooden_blade(), at, neighbour);
       const BladeAnalysis scan = analyse_blade(wooden_blade(), at, full);
       for (int k = 0; k < quick.elements; ++k) {
         EXPECT_EQ(quick.element[static_cast<std::size_t>(k)].phi,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/blade_element_model.h"
 #include "model/model_fixture.h"
 #include "model/objective.h"
 
@@ -144,6 +145,14 @@ TEST_F(DesignNotesTest, EachNoteAppearsExactlyBeyondItsThreshold) {
        0,
        [](DesignState& s) { s.prop.DIAM = s.prop.DREF * 1.21; },
        {" *** NOTE: The final diameter, 62.9200 in, differs from the starting DIAM,"}},
+      {"diameter 21% above its start with the blade-element model (no size factor)",
+       true,
+       0,
+       [](DesignState& s) {
+         s.prop.DIAM = s.prop.DREF * 1.21;
+         s.run.MODEL = kBladeElementModelCode;
+       },
+       {}},
       {"diameter 19% below its start",
        true,
        0,

@@ -401,14 +401,19 @@ TEST_F(EvaluationTest, OptimizedDesignSectionsInOrder) {
   state_.performance.NOPERF = true;
   evaluate(2);
   EXPECT_FALSE(model_.memory.performance.computed);
-  // NOCHECK leaves out the check: the static block ends the design again.
+  // NOCHECK leaves out the check: the strength block follows the static
+  // block and ends the design.
   state_.performance.NOCHECK = true;
   clear_text();
   evaluate(2);
   EXPECT_FALSE(model_.memory.check_computed);
+  EXPECT_TRUE(model_.memory.strength_computed);
   EXPECT_EQ(output().find("BLADE-ELEMENT CHECK"), std::string::npos);
-  EXPECT_TRUE(
-      output().ends_with(" TIP MACH NUMBER=" + format_g(state_.statics.TIPMS, 13, 6) + "\n\n"));
+  EXPECT_NE(output().find(" TIP MACH NUMBER=" + format_g(state_.statics.TIPMS, 13, 6) +
+                          "\n\n BLADE STRENGTH\n"),
+            std::string::npos)
+      << output();
+  EXPECT_TRUE(output().ends_with(" are neglected.\n\n")) << output();
 }
 
 // NPRINT names the evaluation that prints as a final one; the evaluations

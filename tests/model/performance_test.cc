@@ -4,7 +4,6 @@
 // through the model, the windmilling root the raised rpm end avoids, the row
 // steps, the case without level flight, and a state left as it was.
 #include "model/performance.h"
-#include "stop_of.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include "model/operating_point.h"
 #include "model/power_balance.h"
 #include "model/static_condition.h"
+#include "stop_of.h"
 #include "support/interrupt.h"
 #include "support/run_stop.h"
 

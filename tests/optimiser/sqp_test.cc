@@ -11,8 +11,8 @@
 #include <string>
 
 #include "optimiser/nlp_test_problems.h"
-#include "stop_of.h"
 #include "optimiser/sqp_internal.h"
+#include "stop_of.h"
 #include "support/fields.h"
 
 namespace helixor {
