@@ -38,8 +38,8 @@ commander=$(sources input support state)
 
 program=$(sources support state numerics qp optimiser input model drawing driver)
 # shellcheck disable=SC2086
-"$cxx" $flags $(pkg-config --cflags cairo) "$root/fuzz/run_fuzz.cc" $program \
-  $(pkg-config --libs cairo) -ldl -o "$build/run_fuzz"
+"$cxx" $flags $(pkg-config --cflags cairo cairo-ft fontconfig freetype2) "$root/fuzz/run_fuzz.cc" $program \
+  $(pkg-config --libs cairo cairo-ft fontconfig freetype2) -ldl -o "$build/run_fuzz"
 
 "$build/input_fuzz" -max_total_time="$half" -max_len=4096 -timeout=10 -dict="$root/fuzz/run.dict" \
   -artifact_prefix="$build/" -print_final_stats=1 "$build/corpus-input" "$root/fuzz/seeds"
