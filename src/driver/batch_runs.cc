@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -16,13 +17,12 @@ namespace helixor {
 
 std::vector<std::string> distinct_directories(const std::vector<std::string>& named) {
   std::vector<std::string> distinct;
-  std::vector<std::filesystem::path> seen;
+  std::set<std::string> seen;
   for (const std::string& name : named) {
     std::error_code code;
     std::filesystem::path key = std::filesystem::weakly_canonical(name, code);
     if (code) key = std::filesystem::absolute(name).lexically_normal();
-    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-    seen.push_back(key);
+    if (!seen.insert(key.string()).second) continue;
     distinct.push_back(name);
   }
   return distinct;
