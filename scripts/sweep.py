@@ -174,10 +174,16 @@ def run_points(helixor, directories, texts, jobs, keep_consoles):
     statuses = {}
     for start in range(0, len(directories), CHUNK):
         chunk = directories[start:start + CHUNK]
-        done = subprocess.run([helixor, "--batch", "-j", str(max(1, jobs)), *chunk],
-                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE)
-        consoles, chunk_statuses = split_batch_output(done.stdout.decode("latin-1"), chunk)
+        # The consoles go to a file, not a pipe: most sweeps only need the
+        # statuses at its end.
+        with tempfile.TemporaryFile() as out:
+            done = subprocess.run([helixor, "--batch", "-j", str(max(1, jobs)), *chunk],
+                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.PIPE)
+            out.seek(0)
+            text = out.read().decode("latin-1")
+        if not keep_consoles:
+            text = text[text.rfind("==> status <==\n"):]
+        consoles, chunk_statuses = split_batch_output(text, chunk)
         statuses.update(chunk_statuses)
         if keep_consoles:
             for directory in chunk:
