@@ -176,11 +176,20 @@ def run_points(helixor, directories, texts, jobs, keep_consoles):
         chunk = directories[start:start + CHUNK]
         # The consoles go to a file, not a pipe: most sweeps only need the
         # statuses at its end.
-        with tempfile.TemporaryFile() as out:
-            done = subprocess.run([helixor, "--batch", "-j", str(max(1, jobs)), *chunk],
-                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.PIPE)
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            process = subprocess.Popen([helixor, "--batch", "-j", str(max(1, jobs)), *chunk],
+                                       stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            try:
+                process.wait()
+            except KeyboardInterrupt:
+                # Ctrl-C reached helixor too: its runs in progress end as
+                # interrupted runs do, and it starts no other.
+                process.wait()
+                raise
             out.seek(0)
             text = out.read().decode("latin-1")
+            err.seek(0)
+            errors = err.read().decode("latin-1")
         if not keep_consoles:
             text = text[text.rfind("==> status <==\n"):]
         consoles, chunk_statuses = split_batch_output(text, chunk)
@@ -189,8 +198,8 @@ def run_points(helixor, directories, texts, jobs, keep_consoles):
             for directory in chunk:
                 with open(os.path.join(directory, "console.txt"), "w") as f:
                     f.write(consoles.get(directory, ""))
-        if done.stderr:
-            sys.stderr.write(done.stderr.decode("latin-1"))
+        if errors:
+            sys.stderr.write(errors)
     results = []
     for directory in directories:
         try:
@@ -324,4 +333,8 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        sys.stderr.write("sweep.py: interrupted\n")
+        sys.exit(130)
