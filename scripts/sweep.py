@@ -35,6 +35,7 @@ Uses the Python standard library only.
 
 import argparse
 import csv
+import functools
 import itertools
 import json
 import os
@@ -100,18 +101,27 @@ def parse_setting(text):
     return group, name, parse_values(values)
 
 
-def input_for_point(base, point):
-    """The base INPUT with the point's settings written just before the
-    command that starts the run (EOF or RUN), or at its end followed by EOF."""
+@functools.lru_cache(maxsize=4)
+def split_at_run(base):
+    """The base INPUT's lines before and from the command that starts the
+    run (EOF or RUN; the title line is never one), or all of them and none
+    when there is no such command. Found once per base, not once per point."""
     lines = base.splitlines()
-    settings = []
-    for group, name, value in point:
-        settings += [group, "%s= %s" % (name, value)]
     for i in range(1, len(lines)):
         words = re.split(r"[\s,;:=]+", COMMENT.sub("", lines[i]).strip())
         if "EOF" in words or "RUN" in words:
-            return "\n".join(lines[:i] + settings + lines[i:]) + "\n"
-    return "\n".join(lines + settings + ["EOF"]) + "\n"
+            return tuple(lines[:i]), tuple(lines[i:])
+    return tuple(lines), None
+
+
+def input_for_point(base, point):
+    """The base INPUT with the point's settings written just before the
+    command that starts the run (EOF or RUN), or at its end followed by EOF."""
+    before, after = split_at_run(base)
+    settings = []
+    for group, name, value in point:
+        settings += [group, "%s= %s" % (name, value)]
+    return "\n".join(list(before) + settings + (list(after) if after is not None else ["EOF"])) + "\n"
 
 
 # Keys of RESULT.JSON version 1 and the names version 2 gives them.
