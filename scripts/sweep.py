@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs HELIXOR over a list or a grid of input values and tabulates results.
 
-Each point is a copy of a base INPUT with the swept inputs set, run with
-``helixor --batch`` in a scratch directory of its own, several at a time;
-the table is read from the RESULT.JSON files the runs wrote.
+Each point is a copy of a base INPUT with the swept inputs set, in a
+scratch directory of its own; one ``helixor --batch -j JOBS DIR...`` process
+runs them all (up to a thousand at a time), JOBS at once on threads; the
+table is read from the RESULT.JSON files the runs wrote.
 
     scripts/sweep.py examples/pitch-for-mpg/INPUT --set ADRAG=1.2,1.4,1.6
     scripts/sweep.py INPUT --set ADRAG=1.2:1.8:4 --set ALT=0,5000 \\
@@ -33,8 +34,8 @@ Uses the Python standard library only.
 """
 
 import argparse
-import concurrent.futures
 import csv
+import functools
 import itertools
 import json
 import os
@@ -100,18 +101,27 @@ def parse_setting(text):
     return group, name, parse_values(values)
 
 
-def input_for_point(base, point):
-    """The base INPUT with the point's settings written just before the
-    command that starts the run (EOF or RUN), or at its end followed by EOF."""
+@functools.lru_cache(maxsize=4)
+def split_at_run(base):
+    """The base INPUT's lines before and from the command that starts the
+    run (EOF or RUN; the title line is never one), or all of them and none
+    when there is no such command. Found once per base, not once per point."""
     lines = base.splitlines()
-    settings = []
-    for group, name, value in point:
-        settings += [group, "%s= %s" % (name, value)]
     for i in range(1, len(lines)):
         words = re.split(r"[\s,;:=]+", COMMENT.sub("", lines[i]).strip())
         if "EOF" in words or "RUN" in words:
-            return "\n".join(lines[:i] + settings + lines[i:]) + "\n"
-    return "\n".join(lines + settings + ["EOF"]) + "\n"
+            return tuple(lines[:i]), tuple(lines[i:])
+    return tuple(lines), None
+
+
+def input_for_point(base, point):
+    """The base INPUT with the point's settings written just before the
+    command that starts the run (EOF or RUN), or at its end followed by EOF."""
+    before, after = split_at_run(base)
+    settings = []
+    for group, name, value in point:
+        settings += [group, "%s= %s" % (name, value)]
+    return "\n".join(list(before) + settings + (list(after) if after is not None else ["EOF"])) + "\n"
 
 
 # Keys of RESULT.JSON version 1 and the names version 2 gives them.
@@ -158,19 +168,84 @@ def lookup(result, key):
     return result.get(key)
 
 
-def run_point(helixor, directory, text):
-    """Runs one point; returns its RESULT.JSON (or a stand-in when there is none)."""
-    os.makedirs(directory, exist_ok=True)
-    with open(os.path.join(directory, "INPUT"), "w") as f:
-        f.write(text)
-    with open(os.path.join(directory, "console.txt"), "w") as console:
-        status = subprocess.run([helixor, "--batch", directory], stdin=subprocess.DEVNULL,
-                                stdout=console, stderr=subprocess.STDOUT).returncode
-    try:
-        with open(os.path.join(directory, "RESULT.JSON")) as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return {"exit_status": status, "outcome": "no RESULT.JSON"}
+# Directories per helixor process: well within the command line's limit.
+CHUNK = 1000
+
+
+def run_points(helixor, directories, texts, jobs, keep_consoles):
+    """Runs every point in as few processes as the command line allows
+    (``helixor --batch -j JOBS DIR...``); returns each point's RESULT.JSON,
+    or a stand-in when there is none. With keep_consoles each point's
+    console goes to console.txt in its directory."""
+    for directory, text in zip(directories, texts):
+        os.makedirs(directory, exist_ok=True)
+        with open(os.path.join(directory, "INPUT"), "w") as f:
+            f.write(text)
+    statuses = {}
+    for start in range(0, len(directories), CHUNK):
+        chunk = directories[start:start + CHUNK]
+        # The consoles go to a file, not a pipe: most sweeps only need the
+        # statuses at its end.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            process = subprocess.Popen([helixor, "--batch", "-j", str(max(1, jobs)), *chunk],
+                                       stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            try:
+                process.wait()
+            except KeyboardInterrupt:
+                # Ctrl-C reached helixor too: its runs in progress end as
+                # interrupted runs do, and it starts no other.
+                process.wait()
+                raise
+            out.seek(0)
+            text = out.read().decode("latin-1")
+            err.seek(0)
+            errors = err.read().decode("latin-1")
+        if not keep_consoles:
+            text = text[text.rfind("==> status <==\n"):]
+        consoles, chunk_statuses = split_batch_output(text, chunk)
+        statuses.update(chunk_statuses)
+        if keep_consoles:
+            for directory in chunk:
+                with open(os.path.join(directory, "console.txt"), "w") as f:
+                    f.write(consoles.get(directory, ""))
+        if errors:
+            sys.stderr.write(errors)
+    results = []
+    for directory in directories:
+        try:
+            with open(os.path.join(directory, "RESULT.JSON")) as f:
+                results.append(json.load(f))
+        except (OSError, ValueError):
+            status = statuses.get(directory)
+            results.append({"exit_status": status,
+                            "outcome": "not run" if status is None else "no RESULT.JSON"})
+    return results
+
+
+def split_batch_output(text, directories):
+    """The consoles and the statuses a many-directory run printed: a header
+    line "==> DIR <==" before each console, and after the last one
+    "==> status <==" with a line "STATUS DIR" or "not run DIR" each."""
+    consoles, statuses = {}, {}
+    lines = text.splitlines(keepends=True)
+    # The summary is the last such header: a console may show the same text.
+    end = max((i for i, line in enumerate(lines) if line == "==> status <==\n"), default=len(lines))
+    for entry in lines[end + 1:]:
+        entry = entry.rstrip("\n")
+        if entry.startswith("not run "):
+            statuses[entry[len("not run "):]] = None
+        elif " " in entry:
+            status, directory = entry.split(" ", 1)
+            statuses[directory] = int(status)
+    named = set(directories)
+    current = None
+    for line in lines[:end]:
+        if line.startswith("==> ") and line.endswith(" <==\n") and line[4:-5] in named:
+            current = line[4:-5]
+            consoles[current] = ""
+        elif current is not None:
+            consoles[current] += line
+    return consoles, statuses
 
 
 def cell(value):
@@ -221,7 +296,7 @@ def main(argv=None):
     parser.add_argument("--helixor", default=os.path.join(here, "..", "build", "release", "helixor"),
                         help="the helixor program (default: the Release build)")
     parser.add_argument("--jobs", "-j", type=int, default=os.cpu_count() or 2,
-                        help="runs at a time (default: the number of processors)")
+                        help="runs at a time, on threads of one process (default: the number of processors)")
     parser.add_argument("--keep", metavar="DIR",
                         help="keep each point's directory under DIR (default: removed at the end)")
     parser.add_argument("--csv", metavar="FILE",
@@ -246,10 +321,8 @@ def main(argv=None):
     os.makedirs(root, exist_ok=True)
     try:
         directories = [os.path.join(root, "point-%03d" % (i + 1)) for i in range(len(points))]
-        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            results = list(pool.map(
-                lambda pd: run_point(os.path.abspath(args.helixor), pd[1], input_for_point(base, pd[0])),
-                zip(points, directories)))
+        results = run_points(os.path.abspath(args.helixor), directories,
+                             [input_for_point(base, p) for p in points], args.jobs, bool(args.keep))
     finally:
         if not args.keep:
             shutil.rmtree(root, ignore_errors=True)
@@ -270,4 +343,8 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        sys.stderr.write("sweep.py: interrupted\n")
+        sys.exit(130)

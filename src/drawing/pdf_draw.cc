@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "support/file_commit.h"
 #include "support/interrupt.h"
@@ -123,6 +124,17 @@ class Faces {
 const Faces& faces() {
   static const Faces kFaces;
   return kFaces;
+}
+
+// One PDF is drawn at a time in the process. Runs on several threads each
+// draw on surfaces of their own, but cairo shares caches between them (its
+// font and glyph caches, the time zone it stamps the file with) whose
+// locking a thread checker cannot see into; drawing one file at a time
+// keeps every PDF exactly as a run alone writes it. Runs that draw nothing
+// never wait here.
+std::mutex& drawing_mutex() {
+  static std::mutex kMutex;
+  return kMutex;
 }
 
 }  // namespace
@@ -267,6 +279,7 @@ std::string write_failure(int error) {
 
 PdfOutcome draw_pdf(const PdfFile& file, const std::function<void(cairo_t*, int)>& draw_page,
                     const ByteSink& sink) {
+  const std::lock_guard<std::mutex> one_at_a_time(drawing_mutex());
   // The faces before the surface: they outlive every cairo object.
   (void)faces();
   CheckedStream stream{sink};

@@ -9,8 +9,10 @@
 #include <iostream>
 #include <vector>
 
+#include "driver/batch_runs.h"
 #include "driver/run.h"
 #include "driver/version.h"
+#include "support/interrupt.h"
 #include "support/run_stop.h"
 
 namespace helixor {
@@ -44,7 +46,9 @@ constexpr const char* kFooter =
     "     another run was using the directory\n"
     "  2  input errors, INPUT missing or empty, no run requested in batch mode,\n"
     "     or a bad command line\n"
-    "  129, 130, 143  the run was interrupted (SIGHUP, SIGINT, SIGTERM)";
+    "  129, 130, 143  the run was interrupted (SIGHUP, SIGINT, SIGTERM)\n"
+    "With several DIRs, each DIR's status is listed after the runs, and the\n"
+    "program's status is the worst of them (an interrupt's when interrupted).";
 
 // `helixor serve ...` is the design page's server, an executable of its own
 // beside this one, so that the console program carries no server code.
@@ -73,9 +77,15 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::ost
                "For scripts: no pauses, no screen clearing or colours, no closing screens;\n"
                "keyboard input counts as ended, so an INPUT that does not ask for the run\n"
                "ends with status 2 and nothing run");
-  app.add_option("DIR", parsed.options.directory, "Run in DIR instead of the current directory")
+  app.add_option("DIR", parsed.options.directories,
+                 "Run in DIR instead of the current directory; with --batch, several DIRs\n"
+                 "are run one after another in one process (a DIR named twice once)")
       ->check(CLI::ExistingDirectory)
       ->type_name("");
+  app.add_option("-j,--jobs", parsed.options.jobs,
+                 "With --batch and several DIRs: run N of them at a time, on threads")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N");
 
   try {
     app.parse(argc, argv);
@@ -91,6 +101,17 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::ost
     err << "helixor: " << error.what() << '\n' << "Run 'helixor --help' for the options.\n";
     parsed.action = CommandLineAction::kExit;
     parsed.exit_status = kExitInputErrors;
+    return parsed;
+  }
+  if (parsed.action == CommandLineAction::kRun) {
+    if (parsed.options.directories.size() > 1 && !parsed.options.batch) {
+      err << "helixor: several directories are run only with --batch\n"
+          << "Run 'helixor --help' for the options.\n";
+      parsed.action = CommandLineAction::kExit;
+      parsed.exit_status = kExitInputErrors;
+    } else if (!parsed.options.directories.empty()) {
+      parsed.options.directory = parsed.options.directories.front();
+    }
   }
   return parsed;
 }
@@ -99,6 +120,10 @@ int main_program(int argc, const char* const* argv) {
   if (argc >= 2 && std::strcmp(argv[1], "serve") == 0) return exec_server(argc, argv);
   ParsedCommandLine parsed = parse_command_line(argc, argv, std::cout, std::cerr);
   if (parsed.action == CommandLineAction::kExit) return parsed.exit_status;
+  if (parsed.options.directories.size() > 1) {
+    catch_interrupts();
+    return run_directories(parsed.options.directories, parsed.options.jobs, std::cout);
+  }
   return run_program(parsed.options);
 }
 

@@ -1,5 +1,6 @@
 // The program's command line:
 //   helixor [--batch] [DIR]     run in DIR (the current directory without it)
+//   helixor --batch [-j N] DIR DIR...  run in each DIR, N at a time
 //   helixor --help | --version
 // Without arguments the program runs in the current directory as it always
 // has.
@@ -8,12 +9,18 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace helixor {
 
 struct CommandLine {
   bool batch = false;           // no pauses, no ANSI sequences, no closing screens
   std::string directory = ".";  // where INPUT, OUTPUT and the other files are
+  // With more than one directory named (batch only), each is run in one
+  // process (driver/batch_runs.h), at most jobs at a time; directory is
+  // then the first of them.
+  std::vector<std::string> directories;
+  int jobs = 1;
 };
 
 enum class CommandLineAction {

@@ -2,18 +2,23 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace helixor {
 namespace {
 
-// The one piece of process-wide state: a signal handler can reach nothing else.
-volatile std::sig_atomic_t g_signal = 0;
+// The one piece of process-wide state: a signal handler can reach nothing
+// else. It is an atomic, lock-free and so safe in a signal handler, because
+// the runs of one process (on their threads) all read it.
+std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // The handler does nothing but note the signal: everything else (flushing,
 // closing, removing files) is not safe inside a signal handler.
 extern "C" void on_interrupt(int signal) {
-  if (g_signal == 0) g_signal = signal;
+  int none = 0;
+  g_signal.compare_exchange_strong(none, signal);
 }
 
 }  // namespace
@@ -35,9 +40,9 @@ void catch_interrupts() {
   sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-int pending_interrupt() { return static_cast<int>(g_signal); }
+int pending_interrupt() { return g_signal.load(); }
 
-void note_interrupt(int signal) { g_signal = signal; }
+void note_interrupt(int signal) { g_signal.store(signal); }
 
 int interrupt_exit_status(int signal) { return 128 + signal; }
 

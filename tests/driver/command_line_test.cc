@@ -54,7 +54,13 @@ TEST(CommandLineTest, OptionsAndErrors) {
       {{dir}, CommandLineAction::kRun, 0, false, dir, "", ""},
       {{"--batch", dir}, CommandLineAction::kRun, 0, true, dir, "", ""},
       {{dir, "--batch"}, CommandLineAction::kRun, 0, true, dir, "", ""},
-      {{"--help"}, CommandLineAction::kExit, 0, false, ".", "Usage: helixor [OPTIONS] [DIR]", ""},
+      {{"--help"},
+       CommandLineAction::kExit,
+       0,
+       false,
+       ".",
+       "Usage: helixor [OPTIONS] [DIR...]",
+       ""},
       {{"-h"}, CommandLineAction::kExit, 0, false, ".", "--batch", ""},
       {{"--version"},
        CommandLineAction::kExit,
@@ -66,7 +72,11 @@ TEST(CommandLineTest, OptionsAndErrors) {
       {{"--bogus"}, CommandLineAction::kExit, 2, false, ".", "", "--bogus"},
       {{"-x", dir}, CommandLineAction::kExit, 2, false, ".", "", "-x"},
       {{"/no/such/directory"}, CommandLineAction::kExit, 2, false, ".", "", "/no/such/directory"},
-      {{dir, dir}, CommandLineAction::kExit, 2, false, ".", "", "not expected"},
+      {{dir, dir}, CommandLineAction::kExit, 2, false, ".", "", "only with --batch"},
+      {{"--batch", dir, dir}, CommandLineAction::kRun, 0, true, dir, "", ""},
+      {{"--batch", "-j", "4", dir}, CommandLineAction::kRun, 0, true, dir, "", ""},
+      {{"--batch", "-j", "0", dir, dir}, CommandLineAction::kExit, 2, false, ".", "", "-j"},
+      {{"--batch", "--jobs", "x", dir}, CommandLineAction::kExit, 2, false, ".", "", "--jobs"},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -91,10 +101,22 @@ TEST(CommandLineTest, OptionsAndErrors) {
   }
 }
 
+// Several directories keep their order and their repeats (the run drops
+// those); the first is the directory of a one-directory run.
+TEST(CommandLineTest, SeveralDirectoriesAndJobs) {
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  Parsed p = parse({"--batch", dir, "-j", "3", "/", dir});
+  ASSERT_EQ(p.result.action, CommandLineAction::kRun) << p.err;
+  EXPECT_EQ(p.result.options.directories, (std::vector<std::string>{dir, "/", dir}));
+  EXPECT_EQ(p.result.options.directory, dir);
+  EXPECT_EQ(p.result.options.jobs, 3);
+  EXPECT_EQ(parse({"--batch", dir}).result.options.jobs, 1);
+}
+
 TEST(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
   Parsed p = parse({"--help"});
-  for (const char* text : {"--help", "--version", "--batch", "DIR", "Exit status:", "  0  ",
-                           "  1  ", "  2  ", "  129, 130, 143  "}) {
+  for (const char* text : {"--help", "--version", "--batch", "DIR", "--jobs", "Exit status:",
+                           "  0  ", "  1  ", "  2  ", "  129, 130, 143  ", "several DIRs"}) {
     EXPECT_NE(p.out.find(text), std::string::npos) << text << "\n" << p.out;
   }
 }

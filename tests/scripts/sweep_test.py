@@ -9,6 +9,7 @@ import csv
 import importlib.util
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -140,6 +141,42 @@ class SweepRunTest(unittest.TestCase):
         # More drag on the same engine and propeller limits: slower.
         self.assertGreater(velocities[0], velocities[1])
         self.assertGreater(velocities[1], velocities[2])
+
+    def test_points_are_as_separate_runs(self):
+        # Each point's files and status as a run of its own in a copy of the
+        # point's directory; a point with input errors among them.
+        keep = os.path.join(self.dir, "points")
+        done = self.sweep("--set", "ADRAG=1.3,-1,1.5", "--set", "ALT=0,8000", "--show", "outcome",
+                          "-j", "4", "--keep", keep)
+        self.assertEqual(done.returncode, 1)
+        clock = re.compile(r'^( @ \d\d/\d\d/\d\d .*|ELAPSED TIME=.*|\s*"(date|time|timestamp|elapsed_s)": .*'
+                           r'|\s*/CreationDate .*)$', re.M)
+        points = sorted(os.listdir(keep))
+        self.assertEqual(len(points), 6)
+        for name in points:
+            point = os.path.join(keep, name)
+            alone = os.path.join(self.dir, "alone-" + name)
+            os.makedirs(alone)
+            shutil.copy(os.path.join(point, "INPUT"), alone)
+            status = subprocess.run([HELIXOR, "--batch", alone], stdin=subprocess.DEVNULL,
+                                    capture_output=True, timeout=120).returncode
+            with open(os.path.join(point, "RESULT.JSON")) as f:
+                self.assertEqual(json.load(f)["exit_status"], status, name)
+            with open(os.path.join(point, "console.txt"), "rb") as f:
+                self.assertIn(b"ADRAG", f.read())
+            for file in sorted(os.listdir(alone)):
+                with open(os.path.join(alone, file), "rb") as f:
+                    expected = clock.sub("", f.read().decode("latin-1"))
+                with open(os.path.join(point, file), "rb") as f:
+                    self.assertEqual(clock.sub("", f.read().decode("latin-1")), expected, name + "/" + file)
+
+    def test_batch_output_is_split_by_directory(self):
+        sweep = load_sweep()
+        text = ("==> /p/1 <==\nA\n==> status <==\n==> /q <==\nB\n==> /p/2 <==\nC\n"
+                "==> status <==\n0 /p/1\n2 /p/2\nnot run /p/3\n")
+        consoles, statuses = sweep.split_batch_output(text, ["/p/1", "/p/2", "/p/3"])
+        self.assertEqual(consoles, {"/p/1": "A\n==> status <==\n==> /q <==\nB\n", "/p/2": "C\n"})
+        self.assertEqual(statuses, {"/p/1": 0, "/p/2": 2, "/p/3": None})
 
     def test_scratch_directories_are_removed(self):
         env = dict(os.environ, TMPDIR=self.dir)
