@@ -23,6 +23,8 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Vertical bands of every page.
 constexpr double kHeaderBaselineIn = kAreaTopIn + 0.12;
 constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
+// Between two blocks set side by side.
+constexpr double kColumnGapIn = 0.3;
 
 // Template block: two label lines above the section, margins around it.
 constexpr double kTemplateLabelIn = 0.40;
@@ -44,6 +46,7 @@ constexpr int kPlanformScales[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 
 
 // Summary block: title, 4 design lines, table heading, rows, notes.
 constexpr int kSummaryNoteLines = 4;
+constexpr double kCarverNoteStep = 0.8;
 
 // The section's extent in its own axes, with the plane-of-rotation line.
 struct TemplateGeometry {
@@ -126,7 +129,9 @@ double summary_height(const BladeDrawing& drawing, std::size_t shop_lines) {
 }
 
 double carver_table_height(const BladeDrawing& drawing) {
-  const int lines = 3 + static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
+  // The title, heads and rows, half a line, then the notes at 0.8 of a line.
+  const double lines = 3.0 + static_cast<double>(drawing.stations.size()) + 0.5 +
+                       kCarverNoteStep * kSummaryNoteLines;
   return lines * kLineStep + kTemplateGapIn;
 }
 
@@ -149,18 +154,38 @@ double planform_height(const BladeDrawing& drawing, int scale) {
   return kPlanformHeadIn + max_chord(drawing) / scale + kPlanformFootIn + kTemplateGapIn;
 }
 
-// Appends the block to the current page, or to a new one when it does not
-// fit below what the page already holds.
-void place(PdfLayout& layout, double& cursor, PdfBlock block) {
-  if (layout.pages.empty() ||
-      (!layout.pages.back().blocks.empty() && cursor + block.height > kContentBottomIn)) {
+// The pages as they fill: each page's next free height, and whether it
+// takes no more blocks (page 1 after its figures, the hub's page).
+struct Packer {
+  PdfLayout& layout;
+  std::vector<double> cursor;
+  std::vector<bool> closed;
+
+  std::size_t new_page(bool close) {
     layout.pages.emplace_back();
-    cursor = layout.content_top;
+    cursor.push_back(layout.content_top);
+    closed.push_back(close);
+    return layout.pages.size() - 1;
   }
-  block.top = cursor;
-  cursor += block.height;
-  layout.pages.back().blocks.push_back(block);
-}
+  // Puts the block at the foot of the first open page from `from` on that
+  // has room for it, or on a new page; returns the page. Blocks of a
+  // sequence (the templates, the boards' tables, the strips) each start
+  // from the page of the one before, so that each sequence reads in order,
+  // while the sequences fill the room the others leave.
+  std::size_t place(PdfBlock block, std::size_t from) {
+    std::size_t page = from;
+    while (page < layout.pages.size() &&
+           (closed[page] || (!layout.pages[page].blocks.empty() &&
+                             cursor[page] + block.height > kContentBottomIn))) {
+      ++page;
+    }
+    if (page == layout.pages.size()) new_page(false);
+    block.top = cursor[page];
+    cursor[page] += block.height;
+    layout.pages[page].blocks.push_back(block);
+    return page;
+  }
+};
 
 // ---- Page furniture ----
 
@@ -315,7 +340,7 @@ void draw_carver_table(cairo_t* cr, const BladeDrawing& drawing, double top) {
   };
   for (const char* note : kNotes) {
     text_at(cr, x, y, note, kSmallSize);
-    y += 0.8 * kLineStep;
+    y += kCarverNoteStep * kLineStep;
   }
 }
 
@@ -569,9 +594,12 @@ void draw_legend(cairo_t* cr, double y) {
 
 // ---- Balancing, tracking and the hub bolts ----
 
-constexpr int kBalanceLines = 30;
+// The instructions are set closer than the other pages' lines, so that
+// they fit the room the drawings leave on a page.
+constexpr int kBalanceLines = 27;
+constexpr double kBalanceStep = 0.13;
 
-double balance_height() { return kBalanceLines * kLineStep + kTemplateGapIn; }
+double balance_height() { return kBalanceLines * kBalanceStep + kTemplateGapIn; }
 
 void draw_balance(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, double top) {
   const std::string tip = format_fixed(0.5 * drawing.diameter, 3);
@@ -622,13 +650,14 @@ void draw_balance(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, 
        "   INSPECTION, AND WHEN THE SEASON OR CLIMATE CHANGES: WOOD SHRINKS AND SWELLS WITH"},
       {false, "   ITS MOISTURE, AND LOOSE BOLTS LET THE HUB CRACK."},
   };
+  static_assert(sizeof(lines) / sizeof(lines[0]) == kBalanceLines);
   double y = top + kLineStep;
   for (const auto& line : lines) {
     if (!line.text.empty()) {
-      text_fit(cr, kAreaLeftIn, y, line.text, line.head ? kTextSize : kSmallSize * 1.1,
-               kAreaWidthIn, line.head);
+      text_fit(cr, kAreaLeftIn, y, line.text, line.head ? kTextSize : kSmallSize, kAreaWidthIn,
+               line.head);
     }
-    y += kLineStep;
+    y += kBalanceStep;
   }
 }
 
@@ -683,36 +712,38 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
   layout.blank_scale = blank_scale(drawing, kit);
   layout.hub_scale = hub_scale(drawing);
   layout.content_top = content_top_in(drawing);
-  double cursor = layout.content_top;
+  Packer packer{layout, {}, {}};
 
+  // Page 1: the design in brief and the carver's table, alone; the table
+  // goes on to a page of its own when the figures fill page 1, and the
+  // blocks that follow may fill the rest of that page.
   PdfBlock summary;
   summary.kind = PdfBlock::Kind::kSummary;
   summary.height = summary_height(drawing, shop_summary_lines(drawing, kit).size());
-  place(layout, cursor, summary);
-
+  packer.new_page(false);
+  packer.place(summary, 0);
   PdfBlock carver;
   carver.kind = PdfBlock::Kind::kCarverTable;
   carver.height = carver_table_height(drawing);
-  place(layout, cursor, carver);
+  packer.place(carver, 0);
+  packer.closed[0] = true;
 
+  // The hub has a page of its own, under the one-line stamp.
   PdfBlock hub;
   hub.kind = PdfBlock::Kind::kHub;
   hub.height = hub_block_height(drawing);
-  // The hub has a page of its own, under the one-line stamp.
-  layout.pages.emplace_back();
   hub.top = hub_content_top_in(drawing);
-  layout.pages.back().blocks.push_back(hub);
-  cursor = kContentBottomIn;
+  layout.pages[packer.new_page(true)].blocks.push_back(hub);
 
   PdfBlock blank;
   blank.kind = PdfBlock::Kind::kBlank;
   blank.height = blank_block_height(kit, layout.blank_scale);
-  place(layout, cursor, blank);
+  std::size_t page = packer.place(blank, 1);
 
   PdfBlock planform;
   planform.kind = PdfBlock::Kind::kPlanform;
   planform.height = planform_height(drawing, layout.planform_scale);
-  place(layout, cursor, planform);
+  page = packer.place(planform, page);
 
   const double step = kAreaWidthIn - kTileOverlapIn;
   for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
@@ -727,8 +758,8 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
       block.part = part;
       block.parts = parts;
       block.height = template_height(g);
-      place(layout, cursor, block);
-      PdfBlock& placed = layout.pages.back().blocks.back();
+      page = packer.place(block, page);
+      PdfBlock& placed = layout.pages[page].blocks.back();
       placed.chord_y = placed.top + kTemplateLabelIn + g.y_max;
       if (parts == 1) {
         placed.chord_left = kAreaLeftIn + 0.5 * (kAreaWidthIn - width) - g.x_min;
@@ -738,21 +769,38 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
     }
   }
 
-  for (std::size_t b = 0; b < kit.layers.boards.size(); ++b) {
+  // The boards' tables two across: a pair takes the depth of the longer.
+  const double column = 0.5 * (kAreaWidthIn - kColumnGapIn);
+  page = 1;
+  for (std::size_t b = 0; b < kit.layers.boards.size(); b += 2) {
     PdfBlock table;
     table.kind = PdfBlock::Kind::kLayerTable;
     table.board = static_cast<int>(b);
+    table.width = column;
     table.height = layer_table_height(kit.layers.boards[b]);
-    place(layout, cursor, table);
+    PdfBlock beside = table;
+    const bool pair = b + 1 < kit.layers.boards.size();
+    if (pair) {
+      beside.board = static_cast<int>(b + 1);
+      beside.left = kAreaLeftIn + column + kColumnGapIn;
+      beside.height = layer_table_height(kit.layers.boards[b + 1]);
+      table.height = beside.height = std::max(table.height, beside.height);
+    }
+    page = packer.place(table, page);
+    if (pair) {
+      beside.top = layout.pages[page].blocks.back().top;
+      layout.pages[page].blocks.push_back(beside);
+    }
   }
+  page = 1;
   for (const PdfBlock& tile : layer_tiles(kit, layout.hub_scale == 1)) {
-    place(layout, cursor, tile);
+    page = packer.place(tile, page);
   }
 
   PdfBlock balance;
   balance.kind = PdfBlock::Kind::kBalance;
   balance.height = balance_height();
-  place(layout, cursor, balance);
+  packer.place(balance, 1);
   return layout;
 }
 

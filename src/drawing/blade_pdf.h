@@ -8,14 +8,15 @@
 // size, the blank's plan and side views and the blade planform (both at a
 // stated reduced scale), one full-size template per station, as many to a
 // page as fit, and the boards of a laminated blank: their table of offsets
-// and their outlines at full size. Every page carries a 4-inch and a
+// and their outlines at full size, drawn over each other on shared strips
+// with every line numbered with its board. Every page carries a 4-inch and a
 // 100-mm scale bar to check the print scale before cutting.
 //
 // A template wider than the drawing area is not shrunk or turned: it is
 // split along the chord into parts of the drawing area's width that overlap
 // by kTileOverlapIn, each part drawn at full size. Dashed join lines in the
 // middle of each overlap, lettered alike on both parts, are laid on top of
-// each other when the parts are taped together. The boards' outlines are
+// each other when the parts are taped together. The boards' shared strip is
 // tiled the same way along the blade.
 //
 // Colours have meanings a test can read: the scale bars are pure blue, the
@@ -93,6 +94,10 @@ struct PdfBlock {
   int parts = 1;        // kTemplate: how many parts the template has
   double top = 0.0;     // inches from the page's top
   double height = 0.0;  // inches
+  // The block's column: the area's width, or half of it for a block set
+  // beside another (the boards' tables, two across).
+  double left = kAreaLeftIn;
+  double width = kAreaRightIn - kAreaLeftIn;
   // kTemplate: the section's chord line on the page, inches from the page's
   // top-left corner (x grows right, y down). chord_left is where the leading
   // edge would stand on this part; for a split template it may lie off the
@@ -101,13 +106,13 @@ struct PdfBlock {
   double chord_y = 0.0;
   double clip_left = kAreaLeftIn;  // the part's visible strip
   double clip_right = kAreaRightIn;
-  // kLayerTable, kLayerTile: the board (index into the layers' boards);
-  // kLayerTile: its run, and the strip of the run's length the tile shows,
-  // from window_x (inches along the blade) over the area's width.
+  // kLayerTable: the board (index into the layers' boards). kLayerTile:
+  // the strip of the blade the tile shows, every board's outline in it, from
+  // window_x (inches along the blade) over the area's width.
   int board = -1;
   int run = 0;
   double window_x = 0.0;
-  double leading = 0.0;   // kLayerTile: the run's widest reach towards the leading edge
+  double leading = 0.0;   // kLayerTile: the boards' widest reach towards the leading edge
   double trailing = 0.0;  // and towards the trailing edge
 };
 

@@ -68,8 +68,8 @@ int blank_scale(const BladeDrawing& drawing, const ShopKit& kit);
 double hub_block_height(const BladeDrawing& drawing);
 double blank_block_height(const ShopKit& kit, int scale);
 double layer_table_height(const Board& board);
-// The tiles of every board's outline, in order, with their heights and the
-// strip of the blade each shows (kind, board, run, window_x, height set).
+// The tiles of the boards' shared strip, in order along the blade, with
+// their heights and the strip each shows (kind, part, window_x, height set).
 // With from_hub_edge (the hub page at full size) a board through the
 // centre is tiled from an overlap inside the hub's edge: within the hub's
 // radius it is the hub page's outline.

@@ -26,43 +26,79 @@ TEST(BladePdfPacking, BlocksStayInTheBandAndNeverOverlap) {
     const PdfLayout layout = plan_blade_pdf(design);
     const double top = content_top_in(design);
     for (std::size_t p = 0; p < layout.pages.size(); ++p) {
-      std::vector<std::pair<double, double>> spans;
-      for (const PdfBlock& block : layout.pages[p].blocks) {
+      const std::vector<PdfBlock>& blocks = layout.pages[p].blocks;
+      for (const PdfBlock& block : blocks) {
         const bool hub = block.kind == PdfBlock::Kind::kHub;
         EXPECT_GE(block.top, (hub ? hub_content_top_in(design) : top) - 1e-9) << "page " << p + 1;
-        if (layout.pages[p].blocks.size() > 1) {
+        if (blocks.size() > 1) {
           EXPECT_LE(block.top + block.height, kContentBottomIn + 1e-9) << "page " << p + 1;
         }
-        spans.emplace_back(block.top, block.top + block.height);
+        EXPECT_GE(block.left, kAreaLeftIn - 1e-9);
+        EXPECT_LE(block.left + block.width, kAreaRightIn + 1e-9);
       }
-      std::sort(spans.begin(), spans.end());
-      for (std::size_t i = 1; i < spans.size(); ++i) {
-        EXPECT_LE(spans[i - 1].second, spans[i].first + 1e-9) << "page " << p + 1;
+      for (std::size_t i = 0; i < blocks.size(); ++i) {
+        for (std::size_t j = i + 1; j < blocks.size(); ++j) {
+          const PdfBlock& a = blocks[i];
+          const PdfBlock& b = blocks[j];
+          const bool apart = a.top + a.height <= b.top + 1e-9 || b.top + b.height <= a.top + 1e-9 ||
+                             a.left + a.width <= b.left + 1e-9 || b.left + b.width <= a.left + 1e-9;
+          EXPECT_TRUE(apart) << "page " << p + 1 << ", blocks " << i << " and " << j;
+        }
       }
     }
   }
 }
 
-// A tile is as deep as the board's outline within its own strip: the
-// strips beyond the hub are shallower than the one through it, and every
-// row of the board inside a strip lies within the strip's reach.
 TEST(BladePdfPacking, EachTileIsAsDeepAsItsOwnStrip) {
   const BladeDrawing design = sample_design();
   const ShopKit kit = make_shop_kit(design);
   const double width = kAreaRightIn - kAreaLeftIn;
   bool shallower = false;
   for (const PdfBlock& tile : layer_tiles(kit, true)) {
-    const Board& board = kit.layers.boards[static_cast<std::size_t>(tile.board)];
-    for (const LayerRow& row : board.runs[static_cast<std::size_t>(tile.run)]) {
-      if (row.radius < tile.window_x || row.radius > tile.window_x + width) continue;
-      EXPECT_LE(row.leading, tile.leading + 1e-12);
-      EXPECT_LE(row.trailing, tile.trailing + 1e-12);
+    for (const Board& board : kit.layers.boards) {
+      for (const auto& run : board.runs) {
+        for (const LayerRow& row : run) {
+          if (row.radius < tile.window_x || row.radius > tile.window_x + width) continue;
+          EXPECT_LE(row.leading, tile.leading + 1e-12) << "board " << board.index;
+          EXPECT_LE(row.trailing, tile.trailing + 1e-12) << "board " << board.index;
+        }
+      }
     }
     if (tile.part > 0) {
       shallower = shallower || tile.leading + tile.trailing < design.shop.hub_diameter;
     }
   }
   EXPECT_TRUE(shallower);
+}
+
+// A 72 in two-blade propeller of 0.75 in boards, shaped like the tourer
+// example, prints its whole kit on at most 12 pages. The pages are drawn
+// inside the area US Letter and A4 share, so the count holds for either
+// paper, and for a left-hand propeller too. (A design not for
+// construction gives its stamp room on every page and may need more.)
+TEST(BladePdfPacking, ASeventyTwoInchPropellerNeedsAtMostTwelvePages) {
+  BladeDrawing base = sample_design();
+  base.diameter = 72.0;
+  base.pitch = 73.5;
+  base.stations.clear();
+  for (std::size_t i = 0; i < testing_fixture::kSTA.size(); ++i) {
+    base.stations.push_back(testing_fixture::station_figures(
+        72.0, 73.5, 0.015, testing_fixture::kSTA[i], 0.92 * testing_fixture::kCHORD[i],
+        testing_fixture::kTOC[i]));
+  }
+  base.construction.notes.assign(3, "WARNING: A NOTE OF THE DESIGN THAT TAKES A LINE OF PAGE 1.");
+  BladeDrawing left = base;
+  left.shop.left_hand = true;
+  for (const BladeDrawing& design : {base, left}) {
+    const PdfLayout layout = plan_blade_pdf(design);
+    EXPECT_LE(layout.pages.size(), 12u) << (design.shop.left_hand ? "left-hand" : "right-hand");
+    // Every board's outline is on the strips, once.
+    int tiles = 0;
+    for (const PdfPage& page : layout.pages) {
+      for (const PdfBlock& block : page.blocks) tiles += block.kind == PdfBlock::Kind::kLayerTile;
+    }
+    EXPECT_EQ(tiles, static_cast<int>(layer_tiles(make_shop_kit(design), true).size()));
+  }
 }
 
 // No two text lines of any page overlap, whatever the design: the sample,
