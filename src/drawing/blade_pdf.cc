@@ -279,10 +279,7 @@ void draw_summary(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, 
   text_fit(cr, x, y, printable(drawing.merit_label) + " " + format_fixed(drawing.merit_value, 3),
            kTextSize, kAreaWidthIn);
   y += kLineStep;
-  text_fit(cr, x, y,
-           "BLADE STRENGTH IS NOT CHECKED: HAVE THE DESIGN, THE WOOD AND THE GLUE JOINTS "
-           "CHECKED BEFORE FLIGHT.",
-           kTextSize, kAreaWidthIn, true);
+  text_fit(cr, x, y, strength_line(drawing), kTextSize, kAreaWidthIn, true);
   y += kLineStep;
   for (const std::string& note_line : note_list_lines(drawing)) {
     text_fit(cr, x, y, note_line, kSmallSize, kAreaWidthIn, note_line.rfind("NOTES", 0) == 0);
@@ -825,6 +822,20 @@ double blade_weight_each(const BladeDrawing& drawing) {
     volume += 0.5 * (area(sts[i - 1]) + area(sts[i])) * (sts[i].radius - sts[i - 1].radius);
   }
   return wood_weight(volume, drawing.shop.wood_density);
+}
+
+std::string strength_line(const BladeDrawing& drawing) {
+  const std::optional<int>& failing = drawing.construction.strength_failing;
+  if (!failing) {
+    return "BLADE STRENGTH IS NOT CHECKED: HAVE THE DESIGN, THE WOOD AND THE GLUE JOINTS "
+           "CHECKED BEFORE FLIGHT.";
+  }
+  const std::string unchecked =
+      " FATIGUE, VIBRATION, GLUE LINES AND THE HUB UNDER ITS BOLTS ARE NOT CHECKED.";
+  if (*failing == 0) return "BLADE STRENGTH: EVERY STATION PASSES THE CHECK." + unchecked;
+  return "BLADE STRENGTH: " + std::to_string(*failing) + " OF " +
+         std::to_string(drawing.stations.size()) +
+         (*failing == 1 ? " STATIONS FAILS" : " STATIONS FAIL") + " THE CHECK." + unchecked;
 }
 
 double content_top_in(const BladeDrawing& drawing) {

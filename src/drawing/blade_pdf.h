@@ -134,6 +134,11 @@ struct PdfLayout {
 // station's area there) to the tip, in wood of the drawing's density.
 double blade_weight_each(const BladeDrawing& drawing);
 
+// Page 1's line about the blade's strength: that it is not checked, or how
+// many stations fail the check (construction.strength_failing), with what
+// the check leaves out.
+std::string strength_line(const BladeDrawing& drawing);
+
 // The pages of the drawing for figures that check_figures and check_shop
 // accept.
 PdfLayout plan_blade_pdf(const BladeDrawing& drawing);

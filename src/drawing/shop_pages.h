@@ -59,7 +59,7 @@ struct ShopKit {
 ShopKit make_shop_kit(const BladeDrawing& drawing);
 
 // Page 1's lines about the workshop: rotation, hub, bolts, blank, boards,
-// wood, volumes and weights, and that blade strength is not checked.
+// wood, volumes and weights.
 std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const ShopKit& kit);
 
 // Layout of the workshop's blocks.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,28 @@ TEST(BladePdfPacking, ASeventyTwoInchPropellerNeedsAtMostTwelvePages) {
       for (const PdfBlock& block : page.blocks) tiles += block.kind == PdfBlock::Kind::kLayerTile;
     }
     EXPECT_EQ(tiles, static_cast<int>(layer_tiles(make_shop_kit(design), true).size()));
+  }
+}
+
+// Page 1's strength line says what the driver passed: not checked, every
+// station passing, or how many of the stations fail; what the check leaves
+// out is said whenever it was made.
+TEST(BladePdfStrength, PageOneSaysWhatTheCheckFound) {
+  const struct {
+    std::optional<int> failing;
+    std::string starts;
+  } cases[] = {
+      {std::nullopt, "BLADE STRENGTH IS NOT CHECKED:"},
+      {0, "BLADE STRENGTH: EVERY STATION PASSES THE CHECK."},
+      {1, "BLADE STRENGTH: 1 OF 9 STATIONS FAILS THE CHECK."},
+      {3, "BLADE STRENGTH: 3 OF 9 STATIONS FAIL THE CHECK."},
+  };
+  for (const auto& c : cases) {
+    BladeDrawing design = sample_design();
+    design.construction.strength_failing = c.failing;
+    const std::string line = strength_line(design);
+    EXPECT_EQ(line.rfind(c.starts, 0), 0u) << line;
+    EXPECT_EQ(line.find("FATIGUE") != std::string::npos, c.failing.has_value()) << line;
   }
 }
 
