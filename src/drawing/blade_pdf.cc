@@ -37,6 +37,8 @@ constexpr int kTemplateRows = 3;
 // the leading edge, half a chord long but never dropping more than this.
 constexpr double kPlaneLineChords = 0.5;
 constexpr double kPlaneLineMaxDropIn = 0.8;
+// The owner the plane-of-rotation line and its name are recorded under.
+constexpr int kPlaneOwner = 1000;
 
 // Planform block.
 constexpr double kPlanformHeadIn = 0.45;
@@ -377,7 +379,7 @@ void draw_planform(cairo_t* cr, const BladeDrawing& drawing, int scale, double t
     cairo_line_to(cr, px(sts[i].radius), axis_y + 0.5 * sts[i].chord / scale);
   }
   cairo_close_path(cr);
-  cairo_stroke(cr);
+  stroke_path(cr);
 
   // Station lines, numbered under the outline.
   const double foot = axis_y + 0.5 * max_chord(drawing) / scale;
@@ -430,7 +432,7 @@ void circle_mark(cairo_t* cr, double x, double y) {
   cairo_set_line_width(cr, kThinWidth);
   cairo_new_path(cr);
   cairo_arc(cr, x, y, 0.04, 0.0, 2.0 * std::numbers::pi);
-  cairo_stroke(cr);
+  stroke_path(cr);
   line(cr, x - 0.06, y, x + 0.06, y, kThinWidth, kAxisBrown);
   line(cr, x, y - 0.06, x, y + 0.06, kThinWidth, kAxisBrown);
 }
@@ -486,7 +488,7 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   cairo_set_line_width(cr, kOutlineWidth);
   outline_path(cr, outline);
   cairo_close_path(cr);
-  cairo_stroke(cr);
+  stroke_path(cr);
 
   // Leading-edge radius: the nose circle tangent at the leading-edge point.
   if (st.le_radius > 0.0) {
@@ -494,14 +496,17 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
     cairo_set_line_width(cr, kThinWidth);
     cairo_new_path(cr);
     cairo_arc(cr, st.x[0] + st.le_radius, st.yl[0], st.le_radius, 0.0, 2.0 * std::numbers::pi);
-    cairo_stroke(cr);
+    stroke_path(cr);
   }
   // Airfoil point positions, ticked under the chord line.
   for (int k = 0; k < kSectionPoints; ++k) {
     line(cr, st.x[k], 0.0, st.x[k], -kPointTickIn, kThinWidth, kBlack);
   }
   // The plane of rotation (the blank's face) through the lowest point.
+  // Its name is set on it, beyond its end.
+  set_owner(cr, kPlaneOwner);
   line(cr, g.low.x, g.low.y, g.plane_end.x, g.plane_end.y, kOutlineWidth, kPlaneGreen);
+  set_owner(cr, -1);
   // Join lines in the middle of each overlap with a neighbouring part.
   for (int j : join_indices(block)) {
     cairo_save(cr);
@@ -518,9 +523,16 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   cairo_restore(cr);
   const char* kPlaneLabel = "PLANE OF ROTATION";
   const double label_x = block.chord_left + g.plane_end.x + 0.08;
-  if (label_x >= block.clip_left &&
-      label_x + text_width(cr, kPlaneLabel, kSmallSize) <= block.clip_right) {
+  const double plane_width = text_width(cr, kPlaneLabel, kSmallSize);
+  bool across_join = false;
+  for (int j : join_indices(block)) {
+    const double x = block.chord_left + join_x(g, j);
+    across_join = across_join || (label_x - 0.02 < x && x < label_x + plane_width + 0.02);
+  }
+  if (label_x >= block.clip_left && label_x + plane_width <= block.clip_right && !across_join) {
+    set_owner(cr, kPlaneOwner);
     text_at(cr, label_x, block.chord_y - g.plane_end.y + 0.02, kPlaneLabel, kSmallSize);
+    set_owner(cr, -1);
   }
   // The names the carver needs, where this part shows them: the leading
   // edge, the face (the flat, thrust side) and the back, the stacking axis
@@ -548,10 +560,9 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   name_at(st.x[static_cast<std::size_t>(top_point)], block.chord_y - g.back_y, "BACK", 0.5);
   const double axis_x = block.chord_left + 0.5 * st.chord;
   const double row3 = row1 + 2.0 * kTemplateRowIn;
-  if (axis_x >= block.clip_left && axis_x <= block.clip_right) {
-    line(cr, axis_x, block.chord_y + 0.06, axis_x, row3 - 0.1, kThinWidth, kAxisBrown);
-  }
   name_at(0.5 * st.chord, row3, "STACKING AXIS", 0.5);
+  // The direction of motion's name, where it is drawn: its span and row.
+  std::pair<std::pair<double, double>, double> rotation_name{{0.0, 0.0}, 0.0};
   {
     const double ex = block.chord_left + g.plane_end.x, ey = block.chord_y - g.plane_end.y;
     const double bx = block.chord_left + g.low.x, by = block.chord_y - g.low.y;
@@ -568,8 +579,29 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
       }
       if (visible(ex - 0.16 - width, width)) {
         text_at(cr, ex - 0.16 - width, baseline, "ROTATION", kSmallSize);
+        rotation_name = {{ex - 0.16 - width, ex - 0.16}, baseline};
       }
     }
+  }
+  if (axis_x >= block.clip_left && axis_x <= block.clip_right) {
+    // The leader to the axis's name, broken where a name of the rows above
+    // stands across it.
+    std::vector<std::pair<double, double>> gaps;
+    for (const auto& [span, row] :
+         {std::pair{lead_span, row1}, std::pair{face_span, face_row}, rotation_name}) {
+      if (span.first - 0.03 < axis_x && axis_x < span.second + 0.03) {
+        gaps.emplace_back(row - 0.8 * kSmallSize - 0.02, row + 0.2 * kSmallSize + 0.02);
+      }
+    }
+    std::sort(gaps.begin(), gaps.end());
+    double from = block.chord_y + 0.06;
+    const double to = row3 - 0.1;
+    for (const auto& [gap_top, gap_bottom] : gaps) {
+      if (gap_top > from)
+        line(cr, axis_x, from, axis_x, std::min(gap_top, to), kThinWidth, kAxisBrown);
+      from = std::max(from, gap_bottom);
+    }
+    if (from < to) line(cr, axis_x, from, axis_x, to, kThinWidth, kAxisBrown);
   }
   // Labels of the join lines drawn with the section.
   for (int j : join_indices(block)) {
@@ -853,7 +885,8 @@ PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
   return plan_pages(drawing, make_shop_kit(drawing));
 }
 
-WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path) {
+WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path,
+                            pdf::DrawingRecord* record) {
   if (const std::string problem = check_shop(drawing); !problem.empty()) {
     return reject_figures(path, problem);
   }
@@ -870,8 +903,15 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   file.title = "BLADE DRAWING " + printable(drawing.title);
   file.pages = static_cast<int>(layout.pages.size());
   file.stop_on_interrupt = true;
-  return write_pdf_file(path, file,
-                        [&](cairo_t* cr, int i) { draw_page(cr, drawing, kit, layout, i); });
+  return write_pdf_file(path, file, [&](cairo_t* cr, int i) {
+    if (record != nullptr) {
+      record->page = i;
+      record->owner = -1;
+      record_into(cr, record);
+    }
+    draw_page(cr, drawing, kit, layout, i);
+    record_into(cr, nullptr);
+  });
 }
 
 }  // namespace helixor

@@ -32,6 +32,10 @@
 
 namespace helixor {
 
+namespace pdf {
+struct DrawingRecord;
+}
+
 // Page and drawing area, inches from the page's top-left corner.
 inline constexpr double kPageWidthIn = 8.5;
 inline constexpr double kPageHeightIn = 11.0;
@@ -145,7 +149,10 @@ PdfLayout plan_blade_pdf(const BladeDrawing& drawing);
 
 // Draws the layout into a PDF file at path. Figures that check_figures or
 // check_shop reject, or a file that cannot be written, leave path as it was.
-WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path);
+// With a record, what the drawing helpers draw on every page goes into it
+// as well (see DrawingRecord).
+WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path,
+                            pdf::DrawingRecord* record = nullptr);
 
 }  // namespace helixor
 

@@ -97,7 +97,7 @@ void circle(cairo_t* cr, double x, double y, double radius, double width, Rgb co
   cairo_set_line_width(cr, width);
   cairo_new_path(cr);
   cairo_arc(cr, x, y, radius, 0.0, kTwoPi);
-  cairo_stroke(cr);
+  stroke_path(cr);
 }
 
 void cross(cairo_t* cr, double x, double y, double half) {
@@ -409,14 +409,30 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
     line(cr, v.px(0.0), v.py(0.0), v.px(X), v.py(Y), kThinWidth, kAxisBrown);
     cairo_restore(cr);
     const std::string label = "BLADE " + std::to_string(k + 1) + " AXIS";
-    const double lx = v.px(X), ly = v.py(Y);
+    const std::string lead = "LEADING EDGE";
     const double w = text_width(cr, label, kSmallSize);
+    const double lw = text_width(cr, lead, kSmallSize);
+    const double half = 0.5 * g.shank_width;
+    if (blades == 2 && half / scale > 0.35) {
+      // Inside the shank, ending just short of its end: the axis's name
+      // above the axis, the leading edge's along the shank's leading side.
+      auto inward = [&](double along, double t, double width, double& x, double& y) {
+        blade_point(k, blades, along, t, X, Y);
+        x = v.px(X) < v.cx ? v.px(X) : v.px(X) - width;
+        y = v.py(Y);
+      };
+      double x, y;
+      inward(g.hub_radius - 0.08 * scale, 0.0, w, x, y);
+      text_at(cr, x, y - 0.05, label, kSmallSize);
+      inward(g.hub_radius - 0.08 * scale, half - 0.15 * scale, lw, x, y);
+      text_at(cr, x, y + 0.03, lead, kSmallSize);
+      continue;
+    }
+    const double lx = v.px(X), ly = v.py(Y);
     const double x = std::clamp(lx - 0.5 * w, kAreaLeftIn, kAreaRightIn - w);
     text_at(cr, x, ly + (ly >= v.cy ? 0.14 : -0.05), label, kSmallSize);
     // The leading edge's side of the blade, just outside the hub.
     blade_point(k, blades, g.hub_radius + 0.25, 0.5 * g.shank_width + 0.3, X, Y);
-    const std::string lead = "LEADING EDGE";
-    const double lw = text_width(cr, lead, kSmallSize);
     text_at(cr, std::clamp(v.px(X) - 0.5 * lw, kAreaLeftIn, kAreaRightIn - lw), v.py(Y) + 0.03,
             lead, kSmallSize);
   }
@@ -425,7 +441,7 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   hub_outline_path(cr, drawing, g, v);
-  cairo_stroke(cr);
+  stroke_path(cr);
   circle(cr, v.px(0.0), v.py(0.0), g.bore_radius / scale, kOutlineWidth, kBlack);
   cross(cr, v.px(0.0), v.py(0.0), 0.15);
   cairo_save(cr);
@@ -476,7 +492,7 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
         cairo_line_to(cr, x, y);
       }
     }
-    cairo_stroke(cr);
+    stroke_path(cr);
     const double ex = v.px(r * std::cos(a1)), ey = v.py(r * std::sin(a1));
     const double bx = v.px(r * std::cos(a1 - 0.02)), by = v.py(r * std::sin(a1 - 0.02));
     arrow_head(cr, ex, ey, ex - bx, ey - by, 0.14, kBlack);
@@ -538,11 +554,11 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
   cairo_set_line_width(cr, kThinWidth);
   cairo_rectangle(cr, plan.px(g.radius), std::min(plan.py(g.blank_y_min), plan.py(y_high)),
                   g.blank_length / s, g.blank_width / s);
-  cairo_stroke(cr);
+  stroke_path(cr);
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   hub_outline_path(cr, drawing, g, plan);
-  cairo_stroke(cr);
+  stroke_path(cr);
   for (int k = 0; k < blades; ++k) {
     cairo_new_path(cr);
     for (std::size_t i = 0; i < g.sections.size(); ++i) {
@@ -559,7 +575,7 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
       blade_point(k, blades, g.sections[i].x, t_extent(g.sections[i]).lo, X, Y);
       cairo_line_to(cr, plan.px(X), plan.py(Y));
     }
-    cairo_stroke(cr);
+    stroke_path(cr);
   }
   dashed_line(cr, plan.px(g.radius), plan.py(0.0), plan.px(-g.radius), plan.py(0.0), kThinWidth,
               kAxisBrown, 0.15, 0.05);
@@ -586,7 +602,7 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
       cairo_rectangle(cr, plan.px(-piece.from), sy(z_top), (piece.to - piece.from) / s, height);
     }
   }
-  cairo_stroke(cr);
+  stroke_path(cr);
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   for (double side : {1.0, -1.0}) {
@@ -599,7 +615,7 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
       cairo_line_to(cr, plan.px(side * g.sections[i].x), sy(z_extent(g.sections[i]).lo));
     }
     cairo_line_to(cr, plan.px(0.0), sy(g.face_z));
-    cairo_stroke(cr);
+    stroke_path(cr);
   }
   const double side_bottom = sy(g.face_z);
   text_at(cr, plan.px(g.radius), side_bottom + 0.15,
@@ -684,6 +700,7 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
     for (const auto& run : board.runs) {
       if (run.empty()) continue;
       const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
+      set_owner(cr, board.index);
       cairo_new_path(cr);
       for (std::size_t i = 0; i < outline.size(); ++i) {
         if (i == 0) {
@@ -693,7 +710,8 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
         }
       }
       cairo_close_path(cr);
-      cairo_stroke(cr);
+      stroke_path(cr);
+      set_owner(cr, -1);
     }
   }
   // The stacking axis, the centre line and the stations.
@@ -740,6 +758,35 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
   }
   const double n = static_cast<double>(boards.size());
   const double label_h = 0.10;
+  // The upright marks of the strip: the centre line, the join lines, and the
+  // station ticks with their numbers on the axis.
+  std::vector<double> uprights;
+  if (through_hub) uprights.push_back(px(0.0));
+  for (int j : {block.part - 1, block.part}) {
+    if (j < 0 || j + 1 >= block.parts) continue;
+    uprights.push_back(
+        px(block.window_x - block.part * step + (j + 1) * step + 0.5 * kTileOverlapIn));
+  }
+  // The outlines' ends across the blade.
+  for (const Board& board : boards) {
+    for (const auto& run : board.runs) {
+      if (run.empty()) continue;
+      uprights.push_back(px(run.back().radius));
+      if (run.front().kind != RowKind::kHubCentre) uprights.push_back(px(run.front().radius));
+    }
+  }
+  auto crosses_marks = [&](double x0, double x1, double y0, double y1) {
+    for (double x : uprights) {
+      if (x0 < x && x < x1) return true;
+    }
+    if (y0 < axis_y + 0.06 && axis_y - 0.12 < y1) {
+      for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
+        const double x = px(drawing.stations[i].radius);
+        if (x0 < x + 0.12 && x - 0.01 < x1) return true;
+      }
+    }
+    return false;
+  };
   struct Box {
     double x0, y0, x1, y1;
   };
@@ -764,6 +811,7 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
       const Box box{px(x) - 0.04, py(t) - 0.5 * label_h - 0.02, px(x) + w + 0.04,
                     py(t) + 0.5 * label_h + 0.02};
       if (box.y0 < clip_top || box.y1 > clip_bottom) continue;
+      if (crosses_marks(box.x0, box.x1, box.y0, box.y1)) continue;
       if (std::any_of(taken.begin(), taken.end(), [&](const Box& b) {
             return box.x0 < b.x1 && b.x0 < box.x1 && box.y0 < b.y1 && b.y0 < box.y1;
           })) {
@@ -772,7 +820,7 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
       double clear = std::abs(t);
       for (const Side& other : sides) {
         if (&other == &side) continue;
-        for (double ox : {x - 0.02, x + w + 0.02}) {
+        for (double ox : {x - 0.04, x + 0.5 * w, x + w + 0.04}) {
           double ot = 0.0;
           if (outline_side_at(other.outline, ox, other.leading, ot)) {
             clear = std::min(clear, std::abs(ot - t));
@@ -785,12 +833,15 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
         best_t = t;
       }
     }
-    if (best_clear < 0.0) continue;
+    // A number that would touch another line is left out on this part.
+    if (best_clear < 0.5 * label_h + 0.03) continue;
     const double y = py(best_t);
     cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
     cairo_rectangle(cr, px(best_x) - 0.02, y - 0.5 * label_h, w + 0.04, label_h);
     cairo_fill(cr);
+    set_owner(cr, side.board);
     text_at(cr, px(best_x), y + 0.035, label, kSmallSize, true);
+    set_owner(cr, -1);
     taken.push_back(
         {px(best_x) - 0.02, y - 0.5 * label_h, px(best_x) + w + 0.02, y + 0.5 * label_h});
   }
@@ -808,8 +859,25 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
     }
     return true;
   };
+  // ... and clear of every board's line across their rows.
+  auto clear_of_lines = [&](double x) {
+    const double top = std::min(axis_y + m * 0.16, axis_y - m * 0.10) + 0.03 - 0.8 * name_size;
+    const double bottom = std::max(axis_y + m * 0.16, axis_y - m * 0.10) + 0.03 + 0.2 * name_size;
+    for (const Side& side : sides) {
+      for (double f = 0.0; f <= 1.0; f += 0.125) {
+        double t = 0.0;
+        const double at = block.window_x + (x - kAreaLeftIn) + f * names_width;
+        if (!outline_side_at(side.outline, at, side.leading, t)) continue;
+        if (py(t) > top - 0.02 && py(t) < bottom + 0.02) return false;
+      }
+    }
+    return !crosses_marks(x, x + names_width, top, bottom);
+  };
   double label_x = kAreaLeftIn + 0.7;
-  while (label_x + names_width < kAreaRightIn && !clear_of_numbers(label_x)) label_x += 0.05;
+  while (label_x + names_width < kAreaRightIn &&
+         !(clear_of_numbers(label_x) && clear_of_lines(label_x))) {
+    label_x += 0.05;
+  }
   if (label_x + names_width < kAreaRightIn) {
     text_at(cr, label_x, axis_y + m * 0.16 + 0.03, "LEADING EDGE SIDE", name_size);
     text_at(cr, label_x, axis_y - m * 0.10 + 0.03, "STACKING AXIS", name_size);

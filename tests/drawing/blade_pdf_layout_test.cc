@@ -8,6 +8,7 @@
 
 #include "blade_fixture.h"
 #include "drawing/blade_pdf.h"
+#include "drawing/pdf_draw.h"
 #include "drawing/shop_pages.h"
 #include "text_boxes.h"
 
@@ -121,6 +122,85 @@ TEST(BladePdfStrength, PageOneSaysWhatTheCheckFound) {
     const std::string line = strength_line(design);
     EXPECT_EQ(line.rfind(c.starts, 0), 0u) << line;
     EXPECT_EQ(line.find("FATIGUE") != std::string::npos, c.failing.has_value()) << line;
+  }
+}
+
+// The faults a record of the drawing shows on its pages: two texts whose
+// boxes meet, or a line through a text it does not belong to. Boxes are
+// taken a hair inside their edges, so that touching is not meeting.
+std::vector<std::string> record_faults(const pdf::DrawingRecord& record) {
+  constexpr double kHair = 0.004;
+  std::vector<std::string> faults;
+  auto where = [](const pdf::DrawnText& t) {
+    return "page " + std::to_string(t.page + 1) + " [" + t.text + "]";
+  };
+  for (std::size_t i = 0; i < record.texts.size(); ++i) {
+    const pdf::DrawnText& a = record.texts[i];
+    const double ax0 = a.x0 + kHair, ax1 = a.x1 - kHair, ay0 = a.y0 + kHair, ay1 = a.y1 - kHair;
+    for (std::size_t j = i + 1; j < record.texts.size(); ++j) {
+      const pdf::DrawnText& b = record.texts[j];
+      if (b.page != a.page) continue;
+      if (ax0 < b.x1 && b.x0 < ax1 && ay0 < b.y1 && b.y0 < ay1) {
+        faults.push_back(where(a) + " x [" + b.text + "]");
+      }
+    }
+    for (const pdf::DrawnLine& l : record.lines) {
+      if (l.page != a.page || (l.owner >= 0 && l.owner == a.owner)) continue;
+      // The segment cut to the box (parameter t along it).
+      double t0 = 0.0, t1 = 1.0;
+      const double dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+      const double p[4] = {-dx, dx, -dy, dy};
+      const double q[4] = {l.x0 - ax0, ax1 - l.x0, l.y0 - ay0, ay1 - l.y0};
+      bool outside = false;
+      for (int k = 0; k < 4 && !outside; ++k) {
+        if (p[k] == 0.0) {
+          outside = q[k] < 0.0;
+        } else if (p[k] < 0.0) {
+          t0 = std::max(t0, q[k] / p[k]);
+        } else {
+          t1 = std::min(t1, q[k] / p[k]);
+        }
+      }
+      if (!outside && t0 < t1) {
+        faults.push_back(where(a) + " crossed by the line (" + std::to_string(l.x0) + ", " +
+                         std::to_string(l.y0) + ") to (" + std::to_string(l.x1) + ", " +
+                         std::to_string(l.y1) + ")");
+      }
+    }
+  }
+  return faults;
+}
+
+// From the drawing's own geometry: on no page of the kit does a text meet
+// another or a line it does not name, for the sample, wide chords (split
+// templates), a left-hand pusher, a stamped design and a 72 in propeller.
+TEST(BladePdfLegibility, NoLabelMeetsAnotherOrALineItDoesNotName) {
+  BladeDrawing left = sample_design();
+  left.shop.left_hand = true;
+  left.shop.pusher = true;
+  BladeDrawing stamped = sample_design();
+  stamped.construction.reasons = {"THE OPTIMISER DID NOT CONVERGE",
+                                  "THE AIRCRAFT CANNOT FLY LEVEL AT THE DESIGN POINT"};
+  stamped.construction.notes = {"WARNING: THE AIRCRAFT CANNOT FLY LEVEL."};
+  BladeDrawing big = sample_design();
+  big.diameter = 72.0;
+  big.pitch = 73.5;
+  big.stations.clear();
+  for (std::size_t i = 0; i < testing_fixture::kSTA.size(); ++i) {
+    big.stations.push_back(testing_fixture::station_figures(
+        72.0, 73.5, 0.015, testing_fixture::kSTA[i], 0.92 * testing_fixture::kCHORD[i],
+        testing_fixture::kTOC[i]));
+  }
+  for (const BladeDrawing& design : {sample_design(), sample_design(1.8), left, stamped, big}) {
+    const std::filesystem::path dir = testing_fixture::fresh_directory();
+    pdf::DrawingRecord record;
+    ASSERT_EQ(write_blade_pdf(design, (dir / "BLADE.PDF").string(), &record).status,
+              WriteStatus::kWritten);
+    std::filesystem::remove_all(dir);
+    ASSERT_FALSE(record.texts.empty());
+    ASSERT_FALSE(record.lines.empty());
+    const std::vector<std::string> faults = record_faults(record);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first " << faults.front();
   }
 }
 
