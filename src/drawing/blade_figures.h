@@ -9,6 +9,7 @@
 #define HELIXOR_DRAWING_BLADE_FIGURES_H_
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct StationFigures {
 struct ConstructionVerdict {
   std::vector<std::string> reasons;  // why it is not for construction; none when fit
   std::vector<std::string> notes;    // every note and warning of the design, one text each
+  // How many stations fail the blade's strength check; none when the check
+  // was not made. Page 1 says which.
+  std::optional<int> strength_failing;
   bool fit() const { return reasons.empty(); }
 };
 

@@ -23,6 +23,8 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Vertical bands of every page.
 constexpr double kHeaderBaselineIn = kAreaTopIn + 0.12;
 constexpr double kAreaWidthIn = kAreaRightIn - kAreaLeftIn;
+// Between two blocks set side by side.
+constexpr double kColumnGapIn = 0.3;
 
 // Template block: two label lines above the section, margins around it.
 constexpr double kTemplateLabelIn = 0.40;
@@ -35,6 +37,8 @@ constexpr int kTemplateRows = 3;
 // the leading edge, half a chord long but never dropping more than this.
 constexpr double kPlaneLineChords = 0.5;
 constexpr double kPlaneLineMaxDropIn = 0.8;
+// The owner the plane-of-rotation line and its name are recorded under.
+constexpr int kPlaneOwner = 1000;
 
 // Planform block.
 constexpr double kPlanformHeadIn = 0.45;
@@ -44,6 +48,7 @@ constexpr int kPlanformScales[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 
 
 // Summary block: title, 4 design lines, table heading, rows, notes.
 constexpr int kSummaryNoteLines = 4;
+constexpr double kCarverNoteStep = 0.8;
 
 // The section's extent in its own axes, with the plane-of-rotation line.
 struct TemplateGeometry {
@@ -126,7 +131,9 @@ double summary_height(const BladeDrawing& drawing, std::size_t shop_lines) {
 }
 
 double carver_table_height(const BladeDrawing& drawing) {
-  const int lines = 3 + static_cast<int>(drawing.stations.size()) + 1 + kSummaryNoteLines;
+  // The title, heads and rows, half a line, then the notes at 0.8 of a line.
+  const double lines = 3.0 + static_cast<double>(drawing.stations.size()) + 0.5 +
+                       kCarverNoteStep * kSummaryNoteLines;
   return lines * kLineStep + kTemplateGapIn;
 }
 
@@ -149,18 +156,38 @@ double planform_height(const BladeDrawing& drawing, int scale) {
   return kPlanformHeadIn + max_chord(drawing) / scale + kPlanformFootIn + kTemplateGapIn;
 }
 
-// Appends the block to the current page, or to a new one when it does not
-// fit below what the page already holds.
-void place(PdfLayout& layout, double& cursor, PdfBlock block) {
-  if (layout.pages.empty() ||
-      (!layout.pages.back().blocks.empty() && cursor + block.height > kContentBottomIn)) {
+// The pages as they fill: each page's next free height, and whether it
+// takes no more blocks (page 1 after its figures, the hub's page).
+struct Packer {
+  PdfLayout& layout;
+  std::vector<double> cursor;
+  std::vector<bool> closed;
+
+  std::size_t new_page(bool close) {
     layout.pages.emplace_back();
-    cursor = layout.content_top;
+    cursor.push_back(layout.content_top);
+    closed.push_back(close);
+    return layout.pages.size() - 1;
   }
-  block.top = cursor;
-  cursor += block.height;
-  layout.pages.back().blocks.push_back(block);
-}
+  // Puts the block at the foot of the first open page from `from` on that
+  // has room for it, or on a new page; returns the page. Blocks of a
+  // sequence (the templates, the boards' tables, the strips) each start
+  // from the page of the one before, so that each sequence reads in order,
+  // while the sequences fill the room the others leave.
+  std::size_t place(PdfBlock block, std::size_t from) {
+    std::size_t page = from;
+    while (page < layout.pages.size() &&
+           (closed[page] || (!layout.pages[page].blocks.empty() &&
+                             cursor[page] + block.height > kContentBottomIn))) {
+      ++page;
+    }
+    if (page == layout.pages.size()) new_page(false);
+    block.top = cursor[page];
+    cursor[page] += block.height;
+    layout.pages[page].blocks.push_back(block);
+    return page;
+  }
+};
 
 // ---- Page furniture ----
 
@@ -254,10 +281,7 @@ void draw_summary(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, 
   text_fit(cr, x, y, printable(drawing.merit_label) + " " + format_fixed(drawing.merit_value, 3),
            kTextSize, kAreaWidthIn);
   y += kLineStep;
-  text_fit(cr, x, y,
-           "BLADE STRENGTH IS NOT CHECKED: HAVE THE DESIGN, THE WOOD AND THE GLUE JOINTS "
-           "CHECKED BEFORE FLIGHT.",
-           kTextSize, kAreaWidthIn, true);
+  text_fit(cr, x, y, strength_line(drawing), kTextSize, kAreaWidthIn, true);
   y += kLineStep;
   for (const std::string& note_line : note_list_lines(drawing)) {
     text_fit(cr, x, y, note_line, kSmallSize, kAreaWidthIn, note_line.rfind("NOTES", 0) == 0);
@@ -315,7 +339,7 @@ void draw_carver_table(cairo_t* cr, const BladeDrawing& drawing, double top) {
   };
   for (const char* note : kNotes) {
     text_at(cr, x, y, note, kSmallSize);
-    y += 0.8 * kLineStep;
+    y += kCarverNoteStep * kLineStep;
   }
 }
 
@@ -355,7 +379,7 @@ void draw_planform(cairo_t* cr, const BladeDrawing& drawing, int scale, double t
     cairo_line_to(cr, px(sts[i].radius), axis_y + 0.5 * sts[i].chord / scale);
   }
   cairo_close_path(cr);
-  cairo_stroke(cr);
+  stroke_path(cr);
 
   // Station lines, numbered under the outline.
   const double foot = axis_y + 0.5 * max_chord(drawing) / scale;
@@ -408,7 +432,7 @@ void circle_mark(cairo_t* cr, double x, double y) {
   cairo_set_line_width(cr, kThinWidth);
   cairo_new_path(cr);
   cairo_arc(cr, x, y, 0.04, 0.0, 2.0 * std::numbers::pi);
-  cairo_stroke(cr);
+  stroke_path(cr);
   line(cr, x - 0.06, y, x + 0.06, y, kThinWidth, kAxisBrown);
   line(cr, x, y - 0.06, x, y + 0.06, kThinWidth, kAxisBrown);
 }
@@ -464,7 +488,7 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   cairo_set_line_width(cr, kOutlineWidth);
   outline_path(cr, outline);
   cairo_close_path(cr);
-  cairo_stroke(cr);
+  stroke_path(cr);
 
   // Leading-edge radius: the nose circle tangent at the leading-edge point.
   if (st.le_radius > 0.0) {
@@ -472,14 +496,17 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
     cairo_set_line_width(cr, kThinWidth);
     cairo_new_path(cr);
     cairo_arc(cr, st.x[0] + st.le_radius, st.yl[0], st.le_radius, 0.0, 2.0 * std::numbers::pi);
-    cairo_stroke(cr);
+    stroke_path(cr);
   }
   // Airfoil point positions, ticked under the chord line.
   for (int k = 0; k < kSectionPoints; ++k) {
     line(cr, st.x[k], 0.0, st.x[k], -kPointTickIn, kThinWidth, kBlack);
   }
   // The plane of rotation (the blank's face) through the lowest point.
+  // Its name is set on it, beyond its end.
+  set_owner(cr, kPlaneOwner);
   line(cr, g.low.x, g.low.y, g.plane_end.x, g.plane_end.y, kOutlineWidth, kPlaneGreen);
+  set_owner(cr, -1);
   // Join lines in the middle of each overlap with a neighbouring part.
   for (int j : join_indices(block)) {
     cairo_save(cr);
@@ -496,9 +523,16 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   cairo_restore(cr);
   const char* kPlaneLabel = "PLANE OF ROTATION";
   const double label_x = block.chord_left + g.plane_end.x + 0.08;
-  if (label_x >= block.clip_left &&
-      label_x + text_width(cr, kPlaneLabel, kSmallSize) <= block.clip_right) {
+  const double plane_width = text_width(cr, kPlaneLabel, kSmallSize);
+  bool across_join = false;
+  for (int j : join_indices(block)) {
+    const double x = block.chord_left + join_x(g, j);
+    across_join = across_join || (label_x - 0.02 < x && x < label_x + plane_width + 0.02);
+  }
+  if (label_x >= block.clip_left && label_x + plane_width <= block.clip_right && !across_join) {
+    set_owner(cr, kPlaneOwner);
     text_at(cr, label_x, block.chord_y - g.plane_end.y + 0.02, kPlaneLabel, kSmallSize);
+    set_owner(cr, -1);
   }
   // The names the carver needs, where this part shows them: the leading
   // edge, the face (the flat, thrust side) and the back, the stacking axis
@@ -526,10 +560,9 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
   name_at(st.x[static_cast<std::size_t>(top_point)], block.chord_y - g.back_y, "BACK", 0.5);
   const double axis_x = block.chord_left + 0.5 * st.chord;
   const double row3 = row1 + 2.0 * kTemplateRowIn;
-  if (axis_x >= block.clip_left && axis_x <= block.clip_right) {
-    line(cr, axis_x, block.chord_y + 0.06, axis_x, row3 - 0.1, kThinWidth, kAxisBrown);
-  }
   name_at(0.5 * st.chord, row3, "STACKING AXIS", 0.5);
+  // The direction of motion's name, where it is drawn: its span and row.
+  std::pair<std::pair<double, double>, double> rotation_name{{0.0, 0.0}, 0.0};
   {
     const double ex = block.chord_left + g.plane_end.x, ey = block.chord_y - g.plane_end.y;
     const double bx = block.chord_left + g.low.x, by = block.chord_y - g.low.y;
@@ -546,8 +579,29 @@ void draw_template(cairo_t* cr, const BladeDrawing& drawing, const PdfBlock& blo
       }
       if (visible(ex - 0.16 - width, width)) {
         text_at(cr, ex - 0.16 - width, baseline, "ROTATION", kSmallSize);
+        rotation_name = {{ex - 0.16 - width, ex - 0.16}, baseline};
       }
     }
+  }
+  if (axis_x >= block.clip_left && axis_x <= block.clip_right) {
+    // The leader to the axis's name, broken where a name of the rows above
+    // stands across it.
+    std::vector<std::pair<double, double>> gaps;
+    for (const auto& [span, row] :
+         {std::pair{lead_span, row1}, std::pair{face_span, face_row}, rotation_name}) {
+      if (span.first - 0.03 < axis_x && axis_x < span.second + 0.03) {
+        gaps.emplace_back(row - 0.8 * kSmallSize - 0.02, row + 0.2 * kSmallSize + 0.02);
+      }
+    }
+    std::sort(gaps.begin(), gaps.end());
+    double from = block.chord_y + 0.06;
+    const double to = row3 - 0.1;
+    for (const auto& [gap_top, gap_bottom] : gaps) {
+      if (gap_top > from)
+        line(cr, axis_x, from, axis_x, std::min(gap_top, to), kThinWidth, kAxisBrown);
+      from = std::max(from, gap_bottom);
+    }
+    if (from < to) line(cr, axis_x, from, axis_x, to, kThinWidth, kAxisBrown);
   }
   // Labels of the join lines drawn with the section.
   for (int j : join_indices(block)) {
@@ -569,9 +623,12 @@ void draw_legend(cairo_t* cr, double y) {
 
 // ---- Balancing, tracking and the hub bolts ----
 
-constexpr int kBalanceLines = 30;
+// The instructions are set closer than the other pages' lines, so that
+// they fit the room the drawings leave on a page.
+constexpr int kBalanceLines = 27;
+constexpr double kBalanceStep = 0.13;
 
-double balance_height() { return kBalanceLines * kLineStep + kTemplateGapIn; }
+double balance_height() { return kBalanceLines * kBalanceStep + kTemplateGapIn; }
 
 void draw_balance(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, double top) {
   const std::string tip = format_fixed(0.5 * drawing.diameter, 3);
@@ -622,13 +679,14 @@ void draw_balance(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, 
        "   INSPECTION, AND WHEN THE SEASON OR CLIMATE CHANGES: WOOD SHRINKS AND SWELLS WITH"},
       {false, "   ITS MOISTURE, AND LOOSE BOLTS LET THE HUB CRACK."},
   };
+  static_assert(sizeof(lines) / sizeof(lines[0]) == kBalanceLines);
   double y = top + kLineStep;
   for (const auto& line : lines) {
     if (!line.text.empty()) {
-      text_fit(cr, kAreaLeftIn, y, line.text, line.head ? kTextSize : kSmallSize * 1.1,
-               kAreaWidthIn, line.head);
+      text_fit(cr, kAreaLeftIn, y, line.text, line.head ? kTextSize : kSmallSize, kAreaWidthIn,
+               line.head);
     }
-    y += kLineStep;
+    y += kBalanceStep;
   }
 }
 
@@ -683,36 +741,38 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
   layout.blank_scale = blank_scale(drawing, kit);
   layout.hub_scale = hub_scale(drawing);
   layout.content_top = content_top_in(drawing);
-  double cursor = layout.content_top;
+  Packer packer{layout, {}, {}};
 
+  // Page 1: the design in brief and the carver's table, alone; the table
+  // goes on to a page of its own when the figures fill page 1, and the
+  // blocks that follow may fill the rest of that page.
   PdfBlock summary;
   summary.kind = PdfBlock::Kind::kSummary;
   summary.height = summary_height(drawing, shop_summary_lines(drawing, kit).size());
-  place(layout, cursor, summary);
-
+  packer.new_page(false);
+  packer.place(summary, 0);
   PdfBlock carver;
   carver.kind = PdfBlock::Kind::kCarverTable;
   carver.height = carver_table_height(drawing);
-  place(layout, cursor, carver);
+  packer.place(carver, 0);
+  packer.closed[0] = true;
 
+  // The hub has a page of its own, under the one-line stamp.
   PdfBlock hub;
   hub.kind = PdfBlock::Kind::kHub;
   hub.height = hub_block_height(drawing);
-  // The hub has a page of its own, under the one-line stamp.
-  layout.pages.emplace_back();
   hub.top = hub_content_top_in(drawing);
-  layout.pages.back().blocks.push_back(hub);
-  cursor = kContentBottomIn;
+  layout.pages[packer.new_page(true)].blocks.push_back(hub);
 
   PdfBlock blank;
   blank.kind = PdfBlock::Kind::kBlank;
   blank.height = blank_block_height(kit, layout.blank_scale);
-  place(layout, cursor, blank);
+  std::size_t page = packer.place(blank, 1);
 
   PdfBlock planform;
   planform.kind = PdfBlock::Kind::kPlanform;
   planform.height = planform_height(drawing, layout.planform_scale);
-  place(layout, cursor, planform);
+  page = packer.place(planform, page);
 
   const double step = kAreaWidthIn - kTileOverlapIn;
   for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
@@ -727,8 +787,8 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
       block.part = part;
       block.parts = parts;
       block.height = template_height(g);
-      place(layout, cursor, block);
-      PdfBlock& placed = layout.pages.back().blocks.back();
+      page = packer.place(block, page);
+      PdfBlock& placed = layout.pages[page].blocks.back();
       placed.chord_y = placed.top + kTemplateLabelIn + g.y_max;
       if (parts == 1) {
         placed.chord_left = kAreaLeftIn + 0.5 * (kAreaWidthIn - width) - g.x_min;
@@ -738,21 +798,38 @@ PdfLayout plan_pages(const BladeDrawing& drawing, const ShopKit& kit) {
     }
   }
 
-  for (std::size_t b = 0; b < kit.layers.boards.size(); ++b) {
+  // The boards' tables two across: a pair takes the depth of the longer.
+  const double column = 0.5 * (kAreaWidthIn - kColumnGapIn);
+  page = 1;
+  for (std::size_t b = 0; b < kit.layers.boards.size(); b += 2) {
     PdfBlock table;
     table.kind = PdfBlock::Kind::kLayerTable;
     table.board = static_cast<int>(b);
+    table.width = column;
     table.height = layer_table_height(kit.layers.boards[b]);
-    place(layout, cursor, table);
+    PdfBlock beside = table;
+    const bool pair = b + 1 < kit.layers.boards.size();
+    if (pair) {
+      beside.board = static_cast<int>(b + 1);
+      beside.left = kAreaLeftIn + column + kColumnGapIn;
+      beside.height = layer_table_height(kit.layers.boards[b + 1]);
+      table.height = beside.height = std::max(table.height, beside.height);
+    }
+    page = packer.place(table, page);
+    if (pair) {
+      beside.top = layout.pages[page].blocks.back().top;
+      layout.pages[page].blocks.push_back(beside);
+    }
   }
+  page = 1;
   for (const PdfBlock& tile : layer_tiles(kit, layout.hub_scale == 1)) {
-    place(layout, cursor, tile);
+    page = packer.place(tile, page);
   }
 
   PdfBlock balance;
   balance.kind = PdfBlock::Kind::kBalance;
   balance.height = balance_height();
-  place(layout, cursor, balance);
+  packer.place(balance, 1);
   return layout;
 }
 
@@ -779,6 +856,20 @@ double blade_weight_each(const BladeDrawing& drawing) {
   return wood_weight(volume, drawing.shop.wood_density);
 }
 
+std::string strength_line(const BladeDrawing& drawing) {
+  const std::optional<int>& failing = drawing.construction.strength_failing;
+  if (!failing) {
+    return "BLADE STRENGTH IS NOT CHECKED: HAVE THE DESIGN, THE WOOD AND THE GLUE JOINTS "
+           "CHECKED BEFORE FLIGHT.";
+  }
+  const std::string unchecked =
+      " FATIGUE, VIBRATION, GLUE LINES AND THE HUB UNDER ITS BOLTS ARE NOT CHECKED.";
+  if (*failing == 0) return "BLADE STRENGTH: EVERY STATION PASSES THE CHECK." + unchecked;
+  return "BLADE STRENGTH: " + std::to_string(*failing) + " OF " +
+         std::to_string(drawing.stations.size()) +
+         (*failing == 1 ? " STATIONS FAILS" : " STATIONS FAIL") + " THE CHECK." + unchecked;
+}
+
 double content_top_in(const BladeDrawing& drawing) {
   const ConstructionVerdict& verdict = drawing.construction;
   if (verdict.fit()) return kContentTopIn;
@@ -794,7 +885,8 @@ PdfLayout plan_blade_pdf(const BladeDrawing& drawing) {
   return plan_pages(drawing, make_shop_kit(drawing));
 }
 
-WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path) {
+WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path,
+                            pdf::DrawingRecord* record) {
   if (const std::string problem = check_shop(drawing); !problem.empty()) {
     return reject_figures(path, problem);
   }
@@ -811,8 +903,15 @@ WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path
   file.title = "BLADE DRAWING " + printable(drawing.title);
   file.pages = static_cast<int>(layout.pages.size());
   file.stop_on_interrupt = true;
-  return write_pdf_file(path, file,
-                        [&](cairo_t* cr, int i) { draw_page(cr, drawing, kit, layout, i); });
+  return write_pdf_file(path, file, [&](cairo_t* cr, int i) {
+    if (record != nullptr) {
+      record->page = i;
+      record->owner = -1;
+      record_into(cr, record);
+    }
+    draw_page(cr, drawing, kit, layout, i);
+    record_into(cr, nullptr);
+  });
 }
 
 }  // namespace helixor

@@ -8,14 +8,15 @@
 // size, the blank's plan and side views and the blade planform (both at a
 // stated reduced scale), one full-size template per station, as many to a
 // page as fit, and the boards of a laminated blank: their table of offsets
-// and their outlines at full size. Every page carries a 4-inch and a
+// and their outlines at full size, drawn over each other on shared strips
+// with every line numbered with its board. Every page carries a 4-inch and a
 // 100-mm scale bar to check the print scale before cutting.
 //
 // A template wider than the drawing area is not shrunk or turned: it is
 // split along the chord into parts of the drawing area's width that overlap
 // by kTileOverlapIn, each part drawn at full size. Dashed join lines in the
 // middle of each overlap, lettered alike on both parts, are laid on top of
-// each other when the parts are taped together. The boards' outlines are
+// each other when the parts are taped together. The boards' shared strip is
 // tiled the same way along the blade.
 //
 // Colours have meanings a test can read: the scale bars are pure blue, the
@@ -30,6 +31,10 @@
 #include "drawing/blade_figures.h"
 
 namespace helixor {
+
+namespace pdf {
+struct DrawingRecord;
+}
 
 // Page and drawing area, inches from the page's top-left corner.
 inline constexpr double kPageWidthIn = 8.5;
@@ -93,6 +98,10 @@ struct PdfBlock {
   int parts = 1;        // kTemplate: how many parts the template has
   double top = 0.0;     // inches from the page's top
   double height = 0.0;  // inches
+  // The block's column: the area's width, or half of it for a block set
+  // beside another (the boards' tables, two across).
+  double left = kAreaLeftIn;
+  double width = kAreaRightIn - kAreaLeftIn;
   // kTemplate: the section's chord line on the page, inches from the page's
   // top-left corner (x grows right, y down). chord_left is where the leading
   // edge would stand on this part; for a split template it may lie off the
@@ -101,13 +110,13 @@ struct PdfBlock {
   double chord_y = 0.0;
   double clip_left = kAreaLeftIn;  // the part's visible strip
   double clip_right = kAreaRightIn;
-  // kLayerTable, kLayerTile: the board (index into the layers' boards);
-  // kLayerTile: its run, and the strip of the run's length the tile shows,
-  // from window_x (inches along the blade) over the area's width.
+  // kLayerTable: the board (index into the layers' boards). kLayerTile:
+  // the strip of the blade the tile shows, every board's outline in it, from
+  // window_x (inches along the blade) over the area's width.
   int board = -1;
   int run = 0;
   double window_x = 0.0;
-  double leading = 0.0;   // kLayerTile: the run's widest reach towards the leading edge
+  double leading = 0.0;   // kLayerTile: the boards' widest reach towards the leading edge
   double trailing = 0.0;  // and towards the trailing edge
 };
 
@@ -129,13 +138,21 @@ struct PdfLayout {
 // station's area there) to the tip, in wood of the drawing's density.
 double blade_weight_each(const BladeDrawing& drawing);
 
+// Page 1's line about the blade's strength: that it is not checked, or how
+// many stations fail the check (construction.strength_failing), with what
+// the check leaves out.
+std::string strength_line(const BladeDrawing& drawing);
+
 // The pages of the drawing for figures that check_figures and check_shop
 // accept.
 PdfLayout plan_blade_pdf(const BladeDrawing& drawing);
 
 // Draws the layout into a PDF file at path. Figures that check_figures or
 // check_shop reject, or a file that cannot be written, leave path as it was.
-WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path);
+// With a record, what the drawing helpers draw on every page goes into it
+// as well (see DrawingRecord).
+WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path,
+                            pdf::DrawingRecord* record = nullptr);
 
 }  // namespace helixor
 

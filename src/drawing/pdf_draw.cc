@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -27,9 +28,10 @@ namespace {
 // configuration to load; a face whose file is missing is matched by name
 // through fontconfig instead, as cairo matches a family for a PDF page.
 // The faces are immutable and cairo's font objects are safe to share
-// between threads. At exit they are released with cairo's process-wide
-// caches (and fontconfig's, when it was used), so that a leak checker
-// finds nothing left.
+// between threads. They live as long as the process and are never torn
+// down: cairo's own caches still hold scaled fonts of them at exit, and
+// resetting cairo's static data while any of its objects lives aborts
+// the process (an assertion inside cairo).
 class Faces {
  public:
   Faces() {
@@ -40,14 +42,6 @@ class Faces {
         if (faces_[f][b] == nullptr) faces_[f][b] = match(kFamilies[f], b != 0);
       }
     }
-  }
-  ~Faces() {
-    for (auto& pair : faces_) {
-      for (cairo_font_face_t* face : pair) cairo_font_face_destroy(face);
-    }
-    cairo_debug_reset_static_data();
-    if (library_ != nullptr) FT_Done_FreeType(library_);
-    if (matched_) FcFini();
   }
   Faces(const Faces&) = delete;
   Faces& operator=(const Faces&) = delete;
@@ -87,7 +81,6 @@ class Faces {
   // surface's font options); without a match, cairo's own face for the
   // name.
   cairo_font_face_t* match(const char* family, bool bold) {
-    matched_ = true;
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -117,13 +110,13 @@ class Faces {
   }
 
   FT_Library library_ = nullptr;
-  bool matched_ = false;
   cairo_font_face_t* faces_[2][2] = {};
 };
 
 const Faces& faces() {
-  static const Faces kFaces;
-  return kFaces;
+  // Made on first use and kept, reachable, for the process's whole life.
+  static const Faces* const kFaces = new Faces();
+  return *kFaces;
 }
 
 // One PDF is drawn at a time in the process. Runs on several threads each
@@ -156,12 +149,116 @@ void set_font(cairo_t* cr, const char* face, double size, bool bold) {
   cairo_set_font_size(cr, size);
 }
 
+namespace {
+
+// The key the record is attached under: its address is all that counts.
+const cairo_user_data_key_t kRecordKey{};
+
+DrawingRecord* attached_record(cairo_t* cr) {
+  return static_cast<DrawingRecord*>(cairo_get_user_data(cr, &kRecordKey));
+}
+
+// A user-space point in inches from the page's top-left corner.
+void to_page(cairo_t* cr, double& x, double& y) {
+  cairo_user_to_device(cr, &x, &y);
+  x /= kPointsPerInch;
+  y /= kPointsPerInch;
+}
+
+// Records the segment from (x0, y0) to (x1, y1), user space, cut to the
+// clip's extents.
+void record_segment(cairo_t* cr, DrawingRecord& record, double x0, double y0, double x1,
+                    double y1) {
+  to_page(cr, x0, y0);
+  to_page(cr, x1, y1);
+  double cx0, cy0, cx1, cy1;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  double ax = cx0, ay = cy0, bx = cx1, by = cy1;
+  to_page(cr, ax, ay);
+  to_page(cr, bx, by);
+  const double left = std::min(ax, bx), right = std::max(ax, bx);
+  const double top = std::min(ay, by), bottom = std::max(ay, by);
+  // Cut the segment to the rectangle, parameter t along it from 0 to 1.
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1) return;
+  record.lines.push_back(
+      {record.page, x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy, record.owner});
+}
+
+}  // namespace
+
+void record_into(cairo_t* cr, DrawingRecord* record) {
+  cairo_set_user_data(cr, &kRecordKey, record, nullptr);
+}
+
+void set_owner(cairo_t* cr, int owner) {
+  if (DrawingRecord* record = attached_record(cr)) record->owner = owner;
+}
+
+void stroke_path(cairo_t* cr) {
+  if (DrawingRecord* record = attached_record(cr)) {
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    double start_x = 0.0, start_y = 0.0, at_x = 0.0, at_y = 0.0;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+      const cairo_path_data_t& d = path->data[i];
+      switch (d.header.type) {
+        case CAIRO_PATH_MOVE_TO:
+          start_x = at_x = path->data[i + 1].point.x;
+          start_y = at_y = path->data[i + 1].point.y;
+          break;
+        case CAIRO_PATH_LINE_TO:
+          record_segment(cr, *record, at_x, at_y, path->data[i + 1].point.x,
+                         path->data[i + 1].point.y);
+          at_x = path->data[i + 1].point.x;
+          at_y = path->data[i + 1].point.y;
+          break;
+        case CAIRO_PATH_CLOSE_PATH:
+          record_segment(cr, *record, at_x, at_y, start_x, start_y);
+          at_x = start_x;
+          at_y = start_y;
+          break;
+        default:
+          break;
+      }
+    }
+    cairo_path_destroy(path);
+  }
+  cairo_stroke(cr);
+}
+
 void text_in(cairo_t* cr, const char* face, double x, double baseline, std::string_view text,
              double size, Rgb colour, bool bold) {
   set_font(cr, face, size, bold);
   set_colour(cr, colour);
   cairo_move_to(cr, x, baseline);
   const std::string safe = printable(text);
+  if (DrawingRecord* record = attached_record(cr); record != nullptr && !safe.empty()) {
+    // The box of the line of type: its advance across, and from 0.8 of
+    // its size above the baseline to 0.2 below.
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, safe.c_str(), &extents);
+    double x0 = x, y0 = baseline - 0.8 * size, x1 = x + extents.x_advance,
+           y1 = baseline + 0.2 * size;
+    to_page(cr, x0, y0);
+    to_page(cr, x1, y1);
+    record->texts.push_back({record->page, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+                             std::max(y0, y1), safe, record->owner});
+  }
   cairo_show_text(cr, safe.c_str());
 }
 
@@ -195,7 +292,7 @@ void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width,
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
-  cairo_stroke(cr);
+  stroke_path(cr);
 }
 
 std::string field(std::string_view text, std::size_t width) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drawing/blade_figures.h"
 
@@ -81,6 +82,39 @@ void dashed_line(cairo_t* cr, double x0, double y0, double x1, double y1, double
 
 // An arrow head at (x, y) pointing along (dx, dy).
 void arrow_head(cairo_t* cr, double x, double y, double dx, double dy, double size, Rgb colour);
+
+// What the drawing helpers drew, for a test to check a layout against the
+// drawing's own geometry: the box of every text and every straight piece
+// of the lines the helpers and stroke_path draw (as far as the clip lets
+// them show), in inches from the page's top-left corner. Nothing is
+// recorded unless a caller attaches a record to the context. A line and a
+// text drawn under the same owner (a number that names its line) belong
+// together.
+struct DrawnText {
+  int page = 0;
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  std::string text;
+  int owner = -1;
+};
+struct DrawnLine {
+  int page = 0;
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  int owner = -1;
+};
+struct DrawingRecord {
+  std::vector<DrawnText> texts;
+  std::vector<DrawnLine> lines;
+  int page = 0;    // the page being drawn, from 0
+  int owner = -1;  // what is drawn now belongs to; -1 nothing in particular
+};
+
+// Attaches the record to the context (nullptr detaches it); the record
+// must outlive the drawing.
+void record_into(cairo_t* cr, DrawingRecord* record);
+// The owner of what is drawn next, when a record is attached.
+void set_owner(cairo_t* cr, int owner);
+// Strokes the current path, recording its pieces.
+void stroke_path(cairo_t* cr);
 
 // Right-justifies text in a field of width characters (longer text stands).
 std::string field(std::string_view text, std::size_t width);

@@ -25,7 +25,12 @@ constexpr double kHubHeadIn = 0.45;
 constexpr double kHubTextIn = 1.15;
 // Layer tiles: label lines above the outline, margin around it.
 constexpr double kTileLabelIn = 0.40;
-constexpr double kTileMarginIn = 0.15;
+// The boards' tables: rows of 8-point figures, set close.
+constexpr double kTableSize = 8.0 / kPointsPerInch;
+constexpr double kTableStep = 0.14;
+// Above the outlines a row for the join lines' letters, below them a margin.
+constexpr double kTileJoinRowIn = 0.14;
+constexpr double kTileMarginIn = 0.06;
 constexpr double kTileEndIn = 0.2;
 constexpr double kTileNamesIn = 0.2;
 
@@ -92,7 +97,7 @@ void circle(cairo_t* cr, double x, double y, double radius, double width, Rgb co
   cairo_set_line_width(cr, width);
   cairo_new_path(cr);
   cairo_arc(cr, x, y, radius, 0.0, kTwoPi);
-  cairo_stroke(cr);
+  stroke_path(cr);
 }
 
 void cross(cairo_t* cr, double x, double y, double half) {
@@ -259,7 +264,7 @@ double blank_block_height(const ShopKit& kit, int scale) {
 double layer_table_height(const Board& board) {
   std::size_t rows = 0;
   for (const auto& run : board.runs) rows += run.size();
-  return (3.5 + static_cast<double>(rows)) * kLineStep;
+  return kLineStep + (3.5 + static_cast<double>(rows)) * kTableStep;
 }
 
 namespace {
@@ -292,44 +297,75 @@ void strip_reach(const std::vector<PlanPoint>& outline, double x0, double x1, do
 
 }  // namespace
 
+namespace {
+
+// Where the closed outline's leading side (its largest t) or trailing side
+// (its smallest t) crosses x along the blade; false where it does not reach x.
+bool outline_side_at(const std::vector<PlanPoint>& outline, double x, bool leading, double& t) {
+  bool found = false;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const PlanPoint& a = outline[i];
+    const PlanPoint& b = outline[(i + 1) % outline.size()];
+    if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x) || a.x == b.x) continue;
+    const double at = a.t + (b.t - a.t) * (x - a.x) / (b.x - a.x);
+    if (!found || (leading ? at > t : at < t)) t = at;
+    found = true;
+  }
+  return found;
+}
+
+// Where a run's tiles begin along the blade: see layer_tiles.
+double run_start(const ShopKit& kit, const std::vector<LayerRow>& run, bool from_hub_edge) {
+  const bool through_hub = run.front().kind == RowKind::kHubCentre;
+  return from_hub_edge && through_hub ? kit.geometry.hub_radius - kTileOverlapIn
+                                      : run.front().radius - kTileEndIn;
+}
+
+}  // namespace
+
 std::vector<PdfBlock> layer_tiles(const ShopKit& kit, bool from_hub_edge) {
   std::vector<PdfBlock> tiles;
-  const double step = kAreaWidthIn - kTileOverlapIn;
-  for (std::size_t b = 0; b < kit.layers.boards.size(); ++b) {
-    const Board& board = kit.layers.boards[b];
-    for (std::size_t r = 0; r < board.runs.size(); ++r) {
-      const std::vector<LayerRow>& run = board.runs[r];
-      const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
-      // Inside the hub's radius every board through the centre is the hub's
-      // own outline, which the hub page gives at full size: such a board's
-      // tiles then begin an overlap inside the hub's edge.
-      const bool through_hub = run.front().kind == RowKind::kHubCentre;
-      const double start = from_hub_edge && through_hub ? kit.geometry.hub_radius - kTileOverlapIn
-                                                        : run.front().radius - kTileEndIn;
-      const double length = run.back().radius + kTileEndIn - start;
-      const int parts = length <= kAreaWidthIn
-                            ? 1
-                            : static_cast<int>(std::ceil((length - kTileOverlapIn) / step));
-      for (int p = 0; p < parts; ++p) {
-        PdfBlock tile;
-        tile.kind = PdfBlock::Kind::kLayerTile;
-        tile.board = static_cast<int>(b);
-        tile.run = static_cast<int>(r);
-        tile.part = p;
-        tile.parts = parts;
-        tile.window_x = start + p * step;
-        // Each tile as deep as the outline within its own strip.
-        // and never so shallow that the names beside the axis leave it.
-        double lead = 0.0, trail = 0.0;
-        strip_reach(outline, tile.window_x, tile.window_x + kAreaWidthIn, lead, trail);
-        lead = std::max(lead, kTileNamesIn);
-        trail = std::max(trail, kTileNamesIn);
-        tile.height = kTileLabelIn + lead + trail + 2.0 * kTileMarginIn;
-        tile.leading = lead;
-        tile.trailing = trail;
-        tiles.push_back(tile);
-      }
+  // Every board's outline shares one strip of the blade: the boards lie on
+  // the same stacking axis, so their outlines are drawn over each other,
+  // each numbered, and the strip is tiled along the blade.
+  double start = 0.0, end = 0.0;
+  bool any = false;
+  std::vector<std::vector<PlanPoint>> outlines;
+  for (const Board& board : kit.layers.boards) {
+    for (const std::vector<LayerRow>& run : board.runs) {
+      if (run.empty()) continue;
+      const double from = run_start(kit, run, from_hub_edge);
+      const double to = run.back().radius + kTileEndIn;
+      start = any ? std::min(start, from) : from;
+      end = any ? std::max(end, to) : to;
+      any = true;
+      outlines.push_back(run_outline(run, kit.geometry));
     }
+  }
+  if (!any) return tiles;
+  const double step = kAreaWidthIn - kTileOverlapIn;
+  const double length = end - start;
+  const int parts =
+      length <= kAreaWidthIn ? 1 : static_cast<int>(std::ceil((length - kTileOverlapIn) / step));
+  for (int p = 0; p < parts; ++p) {
+    PdfBlock tile;
+    tile.kind = PdfBlock::Kind::kLayerTile;
+    tile.part = p;
+    tile.parts = parts;
+    tile.window_x = start + p * step;
+    // Each tile as deep as the widest outline within its own strip, and
+    // never so shallow that the names beside the axis leave it.
+    double lead = kTileNamesIn, trail = kTileNamesIn;
+    for (const std::vector<PlanPoint>& outline : outlines) {
+      double l = 0.0, t = 0.0;
+      strip_reach(outline, tile.window_x, tile.window_x + kAreaWidthIn, l, t);
+      lead = std::max(lead, l);
+      trail = std::max(trail, t);
+    }
+    tile.height = kTileLabelIn + kTileJoinRowIn + lead + trail + kTileMarginIn;
+    tile.leading = lead;
+    tile.trailing = trail;
+    tiles.push_back(tile);
   }
   return tiles;
 }
@@ -373,14 +409,30 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
     line(cr, v.px(0.0), v.py(0.0), v.px(X), v.py(Y), kThinWidth, kAxisBrown);
     cairo_restore(cr);
     const std::string label = "BLADE " + std::to_string(k + 1) + " AXIS";
-    const double lx = v.px(X), ly = v.py(Y);
+    const std::string lead = "LEADING EDGE";
     const double w = text_width(cr, label, kSmallSize);
+    const double lw = text_width(cr, lead, kSmallSize);
+    const double half = 0.5 * g.shank_width;
+    if (blades == 2 && half / scale > 0.35) {
+      // Inside the shank, ending just short of its end: the axis's name
+      // above the axis, the leading edge's along the shank's leading side.
+      auto inward = [&](double along, double t, double width, double& x, double& y) {
+        blade_point(k, blades, along, t, X, Y);
+        x = v.px(X) < v.cx ? v.px(X) : v.px(X) - width;
+        y = v.py(Y);
+      };
+      double x, y;
+      inward(g.hub_radius - 0.08 * scale, 0.0, w, x, y);
+      text_at(cr, x, y - 0.05, label, kSmallSize);
+      inward(g.hub_radius - 0.08 * scale, half - 0.15 * scale, lw, x, y);
+      text_at(cr, x, y + 0.03, lead, kSmallSize);
+      continue;
+    }
+    const double lx = v.px(X), ly = v.py(Y);
     const double x = std::clamp(lx - 0.5 * w, kAreaLeftIn, kAreaRightIn - w);
     text_at(cr, x, ly + (ly >= v.cy ? 0.14 : -0.05), label, kSmallSize);
     // The leading edge's side of the blade, just outside the hub.
     blade_point(k, blades, g.hub_radius + 0.25, 0.5 * g.shank_width + 0.3, X, Y);
-    const std::string lead = "LEADING EDGE";
-    const double lw = text_width(cr, lead, kSmallSize);
     text_at(cr, std::clamp(v.px(X) - 0.5 * lw, kAreaLeftIn, kAreaRightIn - lw), v.py(Y) + 0.03,
             lead, kSmallSize);
   }
@@ -389,7 +441,7 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   hub_outline_path(cr, drawing, g, v);
-  cairo_stroke(cr);
+  stroke_path(cr);
   circle(cr, v.px(0.0), v.py(0.0), g.bore_radius / scale, kOutlineWidth, kBlack);
   cross(cr, v.px(0.0), v.py(0.0), 0.15);
   cairo_save(cr);
@@ -440,7 +492,7 @@ void draw_hub(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, int 
         cairo_line_to(cr, x, y);
       }
     }
-    cairo_stroke(cr);
+    stroke_path(cr);
     const double ex = v.px(r * std::cos(a1)), ey = v.py(r * std::sin(a1));
     const double bx = v.px(r * std::cos(a1 - 0.02)), by = v.py(r * std::sin(a1 - 0.02));
     arrow_head(cr, ex, ey, ex - bx, ey - by, 0.14, kBlack);
@@ -502,11 +554,11 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
   cairo_set_line_width(cr, kThinWidth);
   cairo_rectangle(cr, plan.px(g.radius), std::min(plan.py(g.blank_y_min), plan.py(y_high)),
                   g.blank_length / s, g.blank_width / s);
-  cairo_stroke(cr);
+  stroke_path(cr);
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   hub_outline_path(cr, drawing, g, plan);
-  cairo_stroke(cr);
+  stroke_path(cr);
   for (int k = 0; k < blades; ++k) {
     cairo_new_path(cr);
     for (std::size_t i = 0; i < g.sections.size(); ++i) {
@@ -523,7 +575,7 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
       blade_point(k, blades, g.sections[i].x, t_extent(g.sections[i]).lo, X, Y);
       cairo_line_to(cr, plan.px(X), plan.py(Y));
     }
-    cairo_stroke(cr);
+    stroke_path(cr);
   }
   dashed_line(cr, plan.px(g.radius), plan.py(0.0), plan.px(-g.radius), plan.py(0.0), kThinWidth,
               kAxisBrown, 0.15, 0.05);
@@ -550,7 +602,7 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
       cairo_rectangle(cr, plan.px(-piece.from), sy(z_top), (piece.to - piece.from) / s, height);
     }
   }
-  cairo_stroke(cr);
+  stroke_path(cr);
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
   for (double side : {1.0, -1.0}) {
@@ -563,7 +615,7 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
       cairo_line_to(cr, plan.px(side * g.sections[i].x), sy(z_extent(g.sections[i]).lo));
     }
     cairo_line_to(cr, plan.px(0.0), sy(g.face_z));
-    cairo_stroke(cr);
+    stroke_path(cr);
   }
   const double side_bottom = sy(g.face_z);
   text_at(cr, plan.px(g.radius), side_bottom + 0.15,
@@ -577,56 +629,64 @@ void draw_blank(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit, in
 
 void draw_layer_table(cairo_t* cr, const ShopKit& kit, const PdfBlock& block) {
   const Board& board = kit.layers.boards[static_cast<std::size_t>(block.board)];
+  const double x = block.left;
   double y = block.top + kLineStep;
-  text_at(cr, kAreaLeftIn, y,
-          "BOARD " + std::to_string(board.index) + " OF " +
-              std::to_string(kit.layers.boards.size()) + ": " + in(board.bottom) + " TO " +
-              in(board.top) + " IN ABOVE THE FACE" + (board.holds_hub ? ", HUB BOARD" : ""),
-          kTextSize, true);
-  y += kLineStep;
-  text_at(cr, kAreaLeftIn, y,
-          field("ROW", 12) + field("RADIUS", 10) + field("LEADING", 10) + field("TRAILING", 10) +
-              "   FROM THE STACKING AXIS, IN (NEGATIVE: ACROSS IT)",
-          kTextSize);
-  y += kLineStep;
+  text_fit(cr, x, y,
+           "BOARD " + std::to_string(board.index) + " OF " +
+               std::to_string(kit.layers.boards.size()) + ": " + in(board.bottom) + " TO " +
+               in(board.top) + " IN ABOVE THE FACE" + (board.holds_hub ? ", HUB BOARD" : ""),
+           kTextSize, block.width, true);
+  y += kTableStep;
+  text_fit(cr, x, y, "FROM THE STACKING AXIS, IN (NEGATIVE: ACROSS IT)", kSmallSize, block.width);
+  y += kTableStep;
+  text_fit(cr, x, y,
+           field("ROW", 12) + field("RADIUS", 10) + field("LEADING", 10) + field("TRAILING", 10),
+           kTableSize, block.width);
+  y += kTableStep;
   for (const auto& run : board.runs) {
     for (const LayerRow& row : run) {
-      text_at(cr, kAreaLeftIn, y,
-              field(row_name(row), 12) + field(in(row.radius), 10) + field(in(row.leading), 10) +
-                  field(in(row.trailing), 10),
-              kTextSize);
-      y += kLineStep;
+      text_fit(cr, x, y,
+               field(row_name(row), 12) + field(in(row.radius), 10) + field(in(row.leading), 10) +
+                   field(in(row.trailing), 10),
+               kTableSize, block.width);
+      y += kTableStep;
     }
   }
 }
 
 void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& kit,
                      const PdfBlock& block) {
-  const Board& board = kit.layers.boards[static_cast<std::size_t>(block.board)];
-  const std::vector<LayerRow>& run = board.runs[static_cast<std::size_t>(block.run)];
+  const std::vector<Board>& boards = kit.layers.boards;
   const double lead = block.leading, trail = block.trailing;
   // Seen from behind, turned half a turn so that the blade runs to the
   // right: the leading edge is down for a right-hand propeller.
   const double m = hand(drawing);
   const double first_side = m > 0 ? trail : lead;
-  const double axis_y = block.top + kTileLabelIn + kTileMarginIn + first_side;
+  const double axis_y = block.top + kTileLabelIn + kTileJoinRowIn + first_side;
+  const double window_end = block.window_x + kAreaWidthIn;
   auto px = [&](double x) { return kAreaLeftIn + (x - block.window_x); };
   auto py = [&](double t) { return axis_y + m * t; };
+  bool through_hub = false;
+  for (const Board& board : boards) {
+    for (const auto& run : board.runs) {
+      through_hub = through_hub || (!run.empty() && run.front().kind == RowKind::kHubCentre);
+    }
+  }
 
-  std::string head = "BOARD " + std::to_string(board.index) + " OF " +
-                     std::to_string(kit.layers.boards.size()) + ", FULL SIZE";
+  std::string head = boards.size() == 1
+                         ? std::string("BOARD 1, FULL SIZE")
+                         : "BOARDS 1 TO " + std::to_string(boards.size()) + ", FULL SIZE";
   if (block.parts > 1) {
     head += " (PART " + std::to_string(block.part + 1) + " OF " + std::to_string(block.parts) + ")";
   }
-  head += ", " + in(board.bottom) + " TO " + in(board.top) + " IN ABOVE THE FACE";
-  if (block.part == 0 && run.front().kind == RowKind::kHubCentre &&
-      block.window_x > run.front().radius) {
+  head += ": EACH BOARD'S OUTLINE, EVERY LINE NUMBERED WITH ITS BOARD";
+  if (block.part == 0 && through_hub && block.window_x > 0.0) {
     head += "; INSIDE " + in(kit.geometry.hub_radius) + " IN: THE HUB PAGE'S OUTLINE";
   }
   text_fit(cr, kAreaLeftIn, block.top + kLineStep, head, kTextSize, kAreaWidthIn, true);
   text_fit(cr, kAreaLeftIn, block.top + 2.0 * kLineStep,
-           "SEEN FROM BEHIND, BLADE 1 TO THE RIGHT. BLADE 2: THE SAME OUTLINE TURNED HALF A TURN "
-           "ABOUT THE CENTRE.",
+           "SEEN FROM BEHIND, BLADE 1 TO THE RIGHT; BOARD 1 ON THE FACE. BLADE 2: THE SAME "
+           "OUTLINES TURNED HALF A TURN ABOUT THE CENTRE.",
            kSmallSize, kAreaWidthIn);
 
   cairo_save(cr);
@@ -634,30 +694,37 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
   const double clip_bottom = std::min(block.top + block.height, kContentBottomIn);
   cairo_rectangle(cr, kAreaLeftIn, clip_top, kAreaWidthIn, clip_bottom - clip_top);
   cairo_clip(cr);
-  const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
   set_colour(cr, kBlack);
   cairo_set_line_width(cr, kOutlineWidth);
-  cairo_new_path(cr);
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    if (i == 0) {
-      cairo_move_to(cr, px(outline[i].x), py(outline[i].t));
-    } else {
-      cairo_line_to(cr, px(outline[i].x), py(outline[i].t));
+  for (const Board& board : boards) {
+    for (const auto& run : board.runs) {
+      if (run.empty()) continue;
+      const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
+      set_owner(cr, board.index);
+      cairo_new_path(cr);
+      for (std::size_t i = 0; i < outline.size(); ++i) {
+        if (i == 0) {
+          cairo_move_to(cr, px(outline[i].x), py(outline[i].t));
+        } else {
+          cairo_line_to(cr, px(outline[i].x), py(outline[i].t));
+        }
+      }
+      cairo_close_path(cr);
+      stroke_path(cr);
+      set_owner(cr, -1);
     }
   }
-  cairo_close_path(cr);
-  cairo_stroke(cr);
   // The stacking axis, the centre line and the stations.
-  dashed_line(cr, px(run.front().radius - kTileEndIn), axis_y, px(run.back().radius + kTileEndIn),
-              axis_y, kThinWidth, kAxisBrown, 0.15, 0.05);
-  if (run.front().kind == RowKind::kHubCentre) {
+  dashed_line(cr, px(block.window_x), axis_y, px(window_end), axis_y, kThinWidth, kAxisBrown, 0.15,
+              0.05);
+  if (through_hub) {
     line(cr, px(0.0), py(-trail) - 0.1, px(0.0), py(lead) + 0.1, kThinWidth, kAxisBrown);
   }
-  for (const LayerRow& row : run) {
-    if (row.kind != RowKind::kStation) continue;
-    line(cr, px(row.radius), axis_y - 0.05, px(row.radius), axis_y + 0.05, kThinWidth, kBlack);
-    text_at(cr, px(row.radius) + 0.02, axis_y - 0.03, std::to_string(row.station + 1),
-            kSmallSize * 0.8);
+  const double number_size = kSmallSize * 0.8;
+  for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
+    const double x = px(drawing.stations[i].radius);
+    line(cr, x, axis_y - 0.05, x, axis_y + 0.05, kThinWidth, kBlack);
+    text_at(cr, x + 0.02, axis_y - 0.03, std::to_string(i + 1), number_size);
   }
   // Join lines in the middle of each overlap with a neighbouring part.
   const double step = kAreaWidthIn - kTileOverlapIn;
@@ -669,26 +736,148 @@ void draw_layer_tile(cairo_t* cr, const BladeDrawing& drawing, const ShopKit& ki
     const std::string label = std::string("JOIN ") + static_cast<char>('A' + j % 26);
     const double w = text_width(cr, label, kSmallSize);
     const double lx = px(x) + 0.04 + w <= kAreaRightIn ? px(x) + 0.04 : px(x) - 0.04 - w;
-    text_at(cr, lx, block.top + kTileLabelIn + 0.1, label, kSmallSize);
+    text_at(cr, lx, block.top + kTileLabelIn + 0.09, label, kSmallSize);
   }
   cairo_restore(cr);
+  // Every line is numbered with its board on every part: board k of n in
+  // the k-th n-th of the strip, where its line stands farthest from the
+  // other boards' lines, on a white ground that breaks its own line.
+  struct Side {
+    int board;
+    std::vector<PlanPoint> outline;
+    bool leading;
+  };
+  std::vector<Side> sides;
+  for (const Board& board : boards) {
+    for (const auto& run : board.runs) {
+      if (run.empty()) continue;
+      const std::vector<PlanPoint> outline = run_outline(run, kit.geometry);
+      sides.push_back({board.index, outline, true});
+      sides.push_back({board.index, outline, false});
+    }
+  }
+  const double n = static_cast<double>(boards.size());
+  const double label_h = 0.10;
+  // The upright marks of the strip: the centre line, the join lines, and the
+  // station ticks with their numbers on the axis.
+  std::vector<double> uprights;
+  if (through_hub) uprights.push_back(px(0.0));
+  for (int j : {block.part - 1, block.part}) {
+    if (j < 0 || j + 1 >= block.parts) continue;
+    uprights.push_back(
+        px(block.window_x - block.part * step + (j + 1) * step + 0.5 * kTileOverlapIn));
+  }
+  // The outlines' ends across the blade.
+  for (const Board& board : boards) {
+    for (const auto& run : board.runs) {
+      if (run.empty()) continue;
+      uprights.push_back(px(run.back().radius));
+      if (run.front().kind != RowKind::kHubCentre) uprights.push_back(px(run.front().radius));
+    }
+  }
+  auto crosses_marks = [&](double x0, double x1, double y0, double y1) {
+    for (double x : uprights) {
+      if (x0 < x && x < x1) return true;
+    }
+    if (y0 < axis_y + 0.06 && axis_y - 0.12 < y1) {
+      for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
+        const double x = px(drawing.stations[i].radius);
+        if (x0 < x + 0.12 && x - 0.01 < x1) return true;
+      }
+    }
+    return false;
+  };
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Box> taken;
+  for (const Side& side : sides) {
+    const std::string label = std::to_string(side.board);
+    const double w = text_width(cr, label, kSmallSize, true);
+    double lo = side.outline.front().x, hi = lo;
+    for (const PlanPoint& q : side.outline) {
+      lo = std::min(lo, q.x);
+      hi = std::max(hi, q.x);
+    }
+    lo = std::max(lo, block.window_x);
+    hi = std::min(hi, window_end);
+    if (hi - lo < w + 0.3) continue;
+    const double slot = (hi - lo) / n;
+    const double slot_left = lo + (side.board - 1) * slot;
+    double best_x = 0.0, best_t = 0.0, best_clear = -1.0;
+    for (double x = slot_left + std::min(0.15, 0.25 * slot); x <= slot_left + slot - w; x += 0.02) {
+      double t = 0.0;
+      if (!outline_side_at(side.outline, x, side.leading, t)) continue;
+      const Box box{px(x) - 0.04, py(t) - 0.5 * label_h - 0.02, px(x) + w + 0.04,
+                    py(t) + 0.5 * label_h + 0.02};
+      if (box.y0 < clip_top || box.y1 > clip_bottom) continue;
+      if (crosses_marks(box.x0, box.x1, box.y0, box.y1)) continue;
+      if (std::any_of(taken.begin(), taken.end(), [&](const Box& b) {
+            return box.x0 < b.x1 && b.x0 < box.x1 && box.y0 < b.y1 && b.y0 < box.y1;
+          })) {
+        continue;
+      }
+      double clear = std::abs(t);
+      for (const Side& other : sides) {
+        if (&other == &side) continue;
+        for (double ox : {x - 0.04, x + 0.5 * w, x + w + 0.04}) {
+          double ot = 0.0;
+          if (outline_side_at(other.outline, ox, other.leading, ot)) {
+            clear = std::min(clear, std::abs(ot - t));
+          }
+        }
+      }
+      if (clear > best_clear) {
+        best_clear = clear;
+        best_x = x;
+        best_t = t;
+      }
+    }
+    // A number that would touch another line is left out on this part.
+    if (best_clear < 0.5 * label_h + 0.03) continue;
+    const double y = py(best_t);
+    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+    cairo_rectangle(cr, px(best_x) - 0.02, y - 0.5 * label_h, w + 0.04, label_h);
+    cairo_fill(cr);
+    set_owner(cr, side.board);
+    text_at(cr, px(best_x), y + 0.035, label, kSmallSize, true);
+    set_owner(cr, -1);
+    taken.push_back(
+        {px(best_x) - 0.02, y - 0.5 * label_h, px(best_x) + w + 0.02, y + 0.5 * label_h});
+  }
   // Which side is which, where the axis is visible.
   // The names go between the station numbers on the axis, never over one.
   const double name_size = kSmallSize * 0.85;
   const double names_width = std::max(text_width(cr, "LEADING EDGE SIDE", name_size),
                                       text_width(cr, "STACKING AXIS", name_size));
   auto clear_of_numbers = [&](double x) {
-    for (const LayerRow& row : run) {
-      if (row.kind != RowKind::kStation) continue;
-      const double left = px(row.radius) - 0.04;
-      const double right =
-          px(row.radius) + 0.06 + text_width(cr, std::to_string(row.station + 1), kSmallSize * 0.8);
+    for (std::size_t i = 0; i < drawing.stations.size(); ++i) {
+      const double left = px(drawing.stations[i].radius) - 0.04;
+      const double right = px(drawing.stations[i].radius) + 0.06 +
+                           text_width(cr, std::to_string(i + 1), number_size);
       if (x < right && left < x + names_width) return false;
     }
     return true;
   };
-  double label_x = std::max(kAreaLeftIn, px(run.front().radius)) + 0.7;
-  while (label_x + names_width < kAreaRightIn && !clear_of_numbers(label_x)) label_x += 0.05;
+  // ... and clear of every board's line across their rows.
+  auto clear_of_lines = [&](double x) {
+    const double top = std::min(axis_y + m * 0.16, axis_y - m * 0.10) + 0.03 - 0.8 * name_size;
+    const double bottom = std::max(axis_y + m * 0.16, axis_y - m * 0.10) + 0.03 + 0.2 * name_size;
+    for (const Side& side : sides) {
+      for (double f = 0.0; f <= 1.0; f += 0.125) {
+        double t = 0.0;
+        const double at = block.window_x + (x - kAreaLeftIn) + f * names_width;
+        if (!outline_side_at(side.outline, at, side.leading, t)) continue;
+        if (py(t) > top - 0.02 && py(t) < bottom + 0.02) return false;
+      }
+    }
+    return !crosses_marks(x, x + names_width, top, bottom);
+  };
+  double label_x = kAreaLeftIn + 0.7;
+  while (label_x + names_width < kAreaRightIn &&
+         !(clear_of_numbers(label_x) && clear_of_lines(label_x))) {
+    label_x += 0.05;
+  }
   if (label_x + names_width < kAreaRightIn) {
     text_at(cr, label_x, axis_y + m * 0.16 + 0.03, "LEADING EDGE SIDE", name_size);
     text_at(cr, label_x, axis_y - m * 0.10 + 0.03, "STACKING AXIS", name_size);

@@ -59,7 +59,7 @@ struct ShopKit {
 ShopKit make_shop_kit(const BladeDrawing& drawing);
 
 // Page 1's lines about the workshop: rotation, hub, bolts, blank, boards,
-// wood, volumes and weights, and that blade strength is not checked.
+// wood, volumes and weights.
 std::vector<std::string> shop_summary_lines(const BladeDrawing& drawing, const ShopKit& kit);
 
 // Layout of the workshop's blocks.
@@ -68,8 +68,8 @@ int blank_scale(const BladeDrawing& drawing, const ShopKit& kit);
 double hub_block_height(const BladeDrawing& drawing);
 double blank_block_height(const ShopKit& kit, int scale);
 double layer_table_height(const Board& board);
-// The tiles of every board's outline, in order, with their heights and the
-// strip of the blade each shows (kind, board, run, window_x, height set).
+// The tiles of the boards' shared strip, in order along the blade, with
+// their heights and the strip each shows (kind, part, window_x, height set).
 // With from_hub_edge (the hub page at full size) a board through the
 // centre is tiled from an overlap inside the hub's edge: within the hub's
 // radius it is the hub page's outline.

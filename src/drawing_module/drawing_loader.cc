@@ -52,7 +52,11 @@ const LoadedModule& drawing_module() {
 
 }  // namespace
 
-WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path) {
+// The console program never asks for a record of the drawing's geometry
+// (the layout tests link the drawings directly), so none crosses into the
+// module.
+WriteResult write_blade_pdf(const BladeDrawing& drawing, const std::string& path,
+                            pdf::DrawingRecord* /*record*/) {
   const LoadedModule& loaded = drawing_module();
   if (loaded.module == nullptr) return reject_figures(path, loaded.failure);
   return loaded.module->write_blade_pdf(drawing, path);

@@ -14,9 +14,9 @@ std::string tip_mach_reason(double mach, const char* where) {
 
 }  // namespace
 
-ConstructionVerdict construction_verdict(const Model& model, const SqpResult* optimiser,
-                                         const std::vector<DesignNote>& notes,
-                                         const std::vector<std::string>& strength_failures) {
+ConstructionVerdict construction_verdict(
+    const Model& model, const SqpResult* optimiser, const std::vector<DesignNote>& notes,
+    const std::optional<std::vector<std::string>>& strength_failures) {
   const DesignState& s = model.s;
   ConstructionVerdict verdict;
   if (optimiser != nullptr && !optimiser->converged()) {
@@ -44,7 +44,18 @@ ConstructionVerdict construction_verdict(const Model& model, const SqpResult* op
   if (!s.payoff.NOSTAT && s.statics.TIPMS >= kConstructionTipMach) {
     verdict.reasons.push_back(tip_mach_reason(s.statics.TIPMS, "AT THE STATIC CONDITION"));
   }
-  verdict.reasons.insert(verdict.reasons.end(), strength_failures.begin(), strength_failures.end());
+  // One reason for the strength check however many stations fail, so the
+  // stamp stays short: the stations are named in the strength block.
+  if (strength_failures) {
+    const std::size_t failing = strength_failures->size();
+    verdict.strength_failing = static_cast<int>(failing);
+    if (failing == 1) {
+      verdict.reasons.push_back(strength_failures->front());
+    } else if (failing > 1) {
+      verdict.reasons.push_back("THE BLADE FAILS THE STRENGTH CHECK AT " + std::to_string(failing) +
+                                " STATIONS");
+    }
+  }
   for (const DesignNote& note : notes) {
     std::string text = note.kind == NoteKind::kWarning ? "WARNING:" : "NOTE:";
     for (const std::string& line : note.lines) {

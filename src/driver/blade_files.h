@@ -3,6 +3,7 @@
 #ifndef HELIXOR_DRIVER_BLADE_FILES_H_
 #define HELIXOR_DRIVER_BLADE_FILES_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,12 @@ inline constexpr double kConstructionTipMach = 0.9;
 // (level flight fails too where the power required exceeds the power
 // available at the design point),
 // or a blade station fails the strength check (strength_failures, one text
-// per failing station). The notes are the design's notes and warnings,
+// per failing station; none given when the check was not made, which page 1
+// of the drawing then says). The notes are the design's notes and warnings,
 // each as one text.
-ConstructionVerdict construction_verdict(const Model& model, const SqpResult* optimiser,
-                                         const std::vector<DesignNote>& notes,
-                                         const std::vector<std::string>& strength_failures = {});
+ConstructionVerdict construction_verdict(
+    const Model& model, const SqpResult* optimiser, const std::vector<DesignNote>& notes,
+    const std::optional<std::vector<std::string>>& strength_failures = std::nullopt);
 
 // The console's one line about a design that is not for construction.
 std::string not_for_construction_line(const ConstructionVerdict& verdict);

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -340,13 +341,18 @@ void record_file(RunRecord& record, std::string name, const WriteResult& result)
   record.files.push_back({std::move(name), written, written ? "" : result.message});
 }
 
-// The strength check's reason against construction, when a station fails
-// (the stations and what to raise are in the strength block and its note).
-std::vector<std::string> strength_failures(const Model& model) {
-  if (!model.memory.strength_computed || !strength_fails(model.memory.strength)) return {};
-  const BladeStrength& strength = model.memory.strength;
-  return {"THE BLADE FAILS THE STRENGTH CHECK AT " + std::to_string(strength.failing) + " OF " +
-          std::to_string(strength.stations.size()) + " STATIONS"};
+// The strength check's failing stations, one text each, for the
+// construction verdict; none when the check was not made.
+std::optional<std::vector<std::string>> strength_failures(const Model& model) {
+  if (!model.memory.strength_computed) return std::nullopt;
+  std::vector<std::string> failures;
+  const std::vector<StationStrength>& stations = model.memory.strength.stations;
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    if (!stations[i].passes) {
+      failures.push_back("STATION " + std::to_string(i + 1) + " FAILS THE STRENGTH CHECK");
+    }
+  }
+  return failures;
 }
 
 // The answer of the reported design: written on OUTPUT and kept in the

@@ -59,7 +59,7 @@ TEST(BladePdfLimit, TooManyPagesIsRefusedWithAMessage) {
   for (std::size_t i = 0; i < kSTA.size(); ++i) {
     giant.stations.push_back(station_figures(240.0, 240.0, 0.5, kSTA[i], 4.0 * kCHORD[i], 0.5));
   }
-  giant.shop.lamination = 0.0625;
+  giant.shop.lamination = 0.015625;
   giant.shop.hub_thickness = 24.0;
   giant.shop.hub_diameter = 24.0;
   giant.shop.bolt_circle = 20.0;

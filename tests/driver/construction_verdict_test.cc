@@ -78,6 +78,27 @@ TEST(ConstructionVerdict, EachConditionGivesItsReasonAndNothingElseDoes) {
   }
 }
 
+// Page 1 learns from the verdict whether the strength check was made and
+// how many stations fail it.
+TEST(ConstructionVerdict, CarriesHowManyStationsFailTheStrengthCheck) {
+  std::istringstream keyboard;
+  std::ostringstream console;
+  DesignState s;
+  Units units(keyboard, console, false, ::testing::TempDir());
+  Model model(s, units);
+  s.atmos.HPAV = 100.0;
+  s.atmos.HPREQ = 90.0;
+  EXPECT_FALSE(construction_verdict(model, nullptr, {}).strength_failing.has_value());
+  const ConstructionVerdict passed =
+      construction_verdict(model, nullptr, {}, std::vector<std::string>{});
+  EXPECT_EQ(passed.strength_failing, 0);
+  EXPECT_TRUE(passed.fit());
+  const ConstructionVerdict failed = construction_verdict(
+      model, nullptr, {}, std::vector<std::string>{"STATION 1 FAILS", "STATION 2 FAILS"});
+  EXPECT_EQ(failed.strength_failing, 2);
+  EXPECT_FALSE(failed.fit());
+}
+
 // Each note becomes one text, its kind first and its lines joined.
 TEST(ConstructionVerdict, NotesAreOneTextEach) {
   std::istringstream keyboard;
@@ -94,7 +115,8 @@ TEST(ConstructionVerdict, NotesAreOneTextEach) {
   const ConstructionVerdict verdict = construction_verdict(model, nullptr, notes);
   EXPECT_EQ(verdict.notes, (std::vector<std::string>{"WARNING: THE FIRST LINE AND THE SECOND.",
                                                      "NOTE: ONE LINE."}));
-  EXPECT_EQ(not_for_construction_line({{"A", "B"}, {}}), "*** NOT FOR CONSTRUCTION: A; B");
+  EXPECT_EQ(not_for_construction_line({{"A", "B"}, {}, std::nullopt}),
+            "*** NOT FOR CONSTRUCTION: A; B");
 }
 
 }  // namespace

@@ -637,7 +637,7 @@ class ResultFileTest(unittest.TestCase):
             (self.example("default-analysis").replace("RPMREF=", "TDMAX= .015  DIAM= 96.  RPMREF="),
              False, ["THE AIRCRAFT CANNOT FLY LEVEL AT THE DESIGN POINT",
                      "HELICAL TIP MACH NUMBER 1.022 AT THE DESIGN POINT (0.90 OR MORE)",
-                     "THE BLADE FAILS THE STRENGTH CHECK AT 7 OF 9 STATIONS"]),
+                     "THE BLADE FAILS THE STRENGTH CHECK AT 7 STATIONS"]),
         )
         for text, fit, reasons in cases:
             with self.subTest(fit=fit):
