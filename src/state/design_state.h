@@ -11,11 +11,13 @@
 #ifndef HELIXOR_STATE_DESIGN_STATE_H_
 #define HELIXOR_STATE_DESIGN_STATE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "support/array.h"
 #include "support/io_control.h"
+#include "support/unit_factors.h"
 
 namespace helixor {
 
@@ -323,6 +325,17 @@ struct ShopInputs {
   double SAFETY = 4.0;
 };
 
+// The unit system of the run's inputs and figures, as typed (each word
+// blank-padded) and as chosen from the words at input.
+using UnitWordText = std::array<char, 8>;
+struct UnitInputs {
+  UnitWordText UNITS{'U', 'S', ' ', ' ', ' ', ' ', ' ', ' '};
+  UnitWordText ALTUNIT{'F', 'T', ' ', ' ', ' ', ' ', ' ', ' '};
+  UnitWordText VELUNIT{'K', 'M', 'H', ' ', ' ', ' ', ' ', ' '};
+  UnitWordText PROPUNIT{'M', 'M', ' ', ' ', ' ', ' ', ' ', ' '};
+  unit::UnitChoice choice;
+};
+
 struct DesignState {
   RunLabel label;
   OptimiserSettings settings;
@@ -350,6 +363,7 @@ struct DesignState {
   DesignVariables dv;
   OptimiserArrays opt;
   ShopInputs shop;
+  UnitInputs units;
 };
 
 }  // namespace helixor

@@ -9,6 +9,8 @@
 #ifndef HELIXOR_SUPPORT_UNIT_FACTORS_H_
 #define HELIXOR_SUPPORT_UNIT_FACTORS_H_
 
+#include <string_view>
+
 namespace helixor::unit {
 
 inline constexpr double kMmPerIn = 25.4;
@@ -29,6 +31,97 @@ inline constexpr double kGkwhPerLbhph = 1000.0 * kKgPerLb / kKwPerHp;
 // Density and stress.
 inline constexpr double kKgm3PerLbft3 = kKgPerLb / (kMPerFt * kMPerFt * kMPerFt);
 inline constexpr double kMpaPerPsi = kNPerLbf / (kMmPerIn * kMmPerIn);
+
+// ---- The unit system of a run ----
+
+// US customary throughout, or SI with three choices where aviation mixes
+// systems: altitudes, speeds and the propeller's own dimensions.
+enum class UnitSystem { kUs, kSi };
+enum class AltitudeUnit { kFt, kM };
+enum class SpeedUnit { kKmh, kKt };
+enum class PropellerUnit { kMm, kIn };
+
+struct UnitChoice {
+  UnitSystem system = UnitSystem::kUs;
+  AltitudeUnit altitude = AltitudeUnit::kFt;
+  SpeedUnit speed = SpeedUnit::kKmh;
+  PropellerUnit propeller = PropellerUnit::kMm;
+  constexpr bool si() const { return system == UnitSystem::kSi; }
+};
+
+// The kinds of dimensional figure the program reads and writes.
+enum class Quantity {
+  kNone,             // a ratio, a count, rpm: the same in every system
+  kPropellerLength,  // diameter, pitch, chords, hub: in, mm (or in)
+  kLength,           // span: ft, m
+  kDistance,         // take-off distance: ft, m
+  kAltitude,         // ft, ft (or m)
+  kArea,             // drag area: sq ft, m^2
+  kMass,             // weight: lb, kg (weight from mass with g0)
+  kForce,            // thrust, drag: lb, N
+  kSpeed,            // mph, km/h (or kt)
+  kClimb,            // ft/min, m/s
+  kPower,            // hp, kW
+  kFuelConsumption,  // lb/hp/h, g/kWh
+  kDensity,          // lb/ft^3, kg/m^3
+  kStress,           // psi, MPa
+};
+
+// One quantity's units: the US unit, and the SI unit of the run with the
+// size of one US unit in it (value_si = value_us * factor).
+struct QuantityUnit {
+  std::string_view us;
+  std::string_view si;
+  double factor;
+};
+
+// The units of a quantity under a choice (the SI column follows the three
+// choices; the US column never changes).
+constexpr QuantityUnit quantity_unit(Quantity q, const UnitChoice& c) {
+  switch (q) {
+    case Quantity::kPropellerLength:
+      return c.propeller == PropellerUnit::kIn ? QuantityUnit{"in", "in", 1.0}
+                                               : QuantityUnit{"in", "mm", kMmPerIn};
+    case Quantity::kLength:
+      return {"ft", "m", kMPerFt};
+    case Quantity::kDistance:
+      return {"ft", "m", kMPerFt};
+    case Quantity::kAltitude:
+      return c.altitude == AltitudeUnit::kM ? QuantityUnit{"ft", "m", kMPerFt}
+                                            : QuantityUnit{"ft", "ft", 1.0};
+    case Quantity::kArea:
+      return {"sq ft", "m^2", kSqMPerSqFt};
+    case Quantity::kMass:
+      return {"lb", "kg", kKgPerLb};
+    case Quantity::kForce:
+      return {"lb", "N", kNPerLbf};
+    case Quantity::kSpeed:
+      return c.speed == SpeedUnit::kKt ? QuantityUnit{"mph", "kt", kKmhPerMph / kKmhPerKt}
+                                       : QuantityUnit{"mph", "km/h", kKmhPerMph};
+    case Quantity::kClimb:
+      return {"ft/min", "m/s", kMsPerFpm};
+    case Quantity::kPower:
+      return {"hp", "kW", kKwPerHp};
+    case Quantity::kFuelConsumption:
+      return {"lb/hp/h", "g/kWh", kGkwhPerLbhph};
+    case Quantity::kDensity:
+      return {"lb/ft^3", "kg/m^3", kKgm3PerLbft3};
+    case Quantity::kStress:
+      return {"psi", "MPa", kMpaPerPsi};
+    case Quantity::kNone:
+      break;
+  }
+  return {"", "", 1.0};
+}
+
+// A figure of the quantity read in the run's system, in US units (the
+// physics works in them), and back.
+constexpr double to_us(double value, Quantity q, const UnitChoice& c) {
+  return c.si() ? value / quantity_unit(q, c).factor : value;
+}
+constexpr double from_us(double value, Quantity q, const UnitChoice& c) {
+  return c.si() ? value * quantity_unit(q, c).factor : value;
+}
 
 }  // namespace helixor::unit
 

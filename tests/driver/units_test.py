@@ -7,6 +7,7 @@ right units without any, and the bundled examples without any.
 """
 
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -30,6 +31,93 @@ def run(directory, text):
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     with open(os.path.join(directory, "RESULT.JSON")) as f:
         return done.returncode, json.load(f)
+
+
+# The size of one US unit in the SI unit of each dimensional input, for
+# the SI defaults (altitudes in ft, speeds in km/h, the propeller in mm) and
+# for the other choices.
+IN_MM = 25.4
+FT_M = 0.3048
+LB_KG = 0.45359237
+LBF_N = LB_KG * 9.80665
+HP_KW = 745.69987158227022 / 1000.0
+QUANTITIES = {
+    "ADRAG": "area", "ALT": "altitude", "DIAM": "propeller", "PITCH": "propeller",
+    "ALTCRT": "altitude", "VELREF": "speed", "ALTS": "altitude", "WEIGHT": "mass",
+    "SPAN": "length", "VSTALL": "speed", "DIAMLO": "propeller", "DIAMHI": "propeller",
+    "PITCHLO": "propeller", "PITCHHI": "propeller", "THRRQD": "force", "HPRRQD": "power",
+    "TODMAX": "length", "ROCMIN": "climb", "HPTAB": "power", "SFCTAB": "sfc",
+    "VELTAB": "speed", "CHORD": "propeller", "HUBDIAM": "propeller", "HUBTHK": "propeller",
+    "BORE": "propeller", "BOLTCIR": "propeller", "BOLTDIA": "propeller",
+    "LAMTHK": "propeller", "WOODRHO": "density", "WOODMOR": "stress", "WOODCMP": "stress",
+}
+
+
+def factors(altitude="FT", speed="KMH", propeller="MM"):
+    return {
+        "area": FT_M * FT_M, "length": FT_M, "mass": LB_KG, "force": LBF_N, "power": HP_KW,
+        "climb": FT_M / 60.0, "sfc": 1000.0 * LB_KG / HP_KW,
+        "density": LB_KG / (FT_M * FT_M * FT_M), "stress": LBF_N / (IN_MM * IN_MM),
+        "altitude": FT_M if altitude == "M" else 1.0,
+        "speed": 1.609344 / 1.852 if speed == "KT" else 1.609344,
+        "propeller": IN_MM if propeller == "MM" else 1.0,
+    }
+
+
+def records(words):
+    """Words as records within the record length, each continuation record
+    beginning with a blank."""
+    lines = [""]
+    for word in words:
+        if len(lines[-1]) + 1 + len(word) > 72:
+            lines.append("")
+        lines[-1] += " " + word if lines[-1] or len(lines) > 1 else word
+    return lines
+
+
+def to_si(text, altitude="FT", speed="KMH", propeller="MM"):
+    """The INPUT text in two forms that the program reads into the same
+    bits: in US units, each dimensional value moved to the nearest figure
+    that converts exactly (y / factor, y the SI figure), and in SI units
+    with the unit words after CONTROL."""
+    f = factors(altitude, speed, propeller)
+    lines = text.split("\n")
+    us_lines, si_lines = [lines[0]], [lines[0]]
+    for line in lines[1:]:
+        body = line.partition("!")[0]
+        us_words, si_words = [], []
+        name = None
+        for word in body.replace("=", "= ").split():
+            if word.endswith("="):
+                name = word[:-1]
+                us_words.append(word)
+                si_words.append(word)
+            elif name in QUANTITIES:
+                factor = f[QUANTITIES[name]]
+                y = float(word) * factor
+                us_words.append(repr(y / factor))
+                si_words.append(repr(y))
+            else:
+                us_words.append(word)
+                si_words.append(word)
+        us_lines.extend(records(us_words))
+        si_lines.extend(records(si_words))
+        if body.strip() == "CONTROL":
+            si_lines.append('UNITS= "SI" ALTUNIT= "%s" VELUNIT= "%s" PROPUNIT= "%s"'
+                            % (altitude, speed, propeller))
+    return "\n".join(us_lines), "\n".join(si_lines)
+
+
+def figures(block, path=""):
+    """The numbers of a block of RESULT.JSON by their path."""
+    if isinstance(block, dict):
+        for key, value in block.items():
+            yield from figures(value, path + "/" + key)
+    elif isinstance(block, list):
+        for i, value in enumerate(block):
+            yield from figures(value, path + "/" + str(i))
+    elif isinstance(block, (int, float)) and not isinstance(block, bool):
+        yield path, block
 
 
 def unit_notes(result):
@@ -93,6 +181,48 @@ class UnitsTest(unittest.TestCase):
             output = f.read()
         self.assertIn("SFCTAB( 1)=  285.000     OUTSIDE ITS RANGE: 0.2 TO 1.5 LB/HP/H "
                       "(G/KWH IS ABOUT 600 TIMES LARGER)", output)
+
+    def test_each_example_in_si_finds_the_same_design(self):
+        choices = [("FT", "KMH", "MM"), ("M", "KT", "IN")]
+        for name in sorted(os.listdir(EXAMPLES)):
+            path = os.path.join(EXAMPLES, name, "INPUT")
+            if not os.path.isfile(path):
+                continue
+            with open(path) as f:
+                text = f.read()
+            for altitude, speed, propeller in choices:
+                with self.subTest(name, units=(altitude, speed, propeller)):
+                    us_text, si_text = to_si(text, altitude, speed, propeller)
+                    status, us = run(self.dir, us_text)
+                    self.assertEqual(status, 0, name)
+                    self.assertEqual(us["units"], {"system": "US", "altitude": "ft",
+                                                   "speed": "mph", "propeller": "in"})
+                    status, si = run(self.dir, si_text)
+                    self.assertEqual(status, 0, name)
+                    self.assertEqual(si["units"]["system"], "SI")
+                    self.assertEqual(list(si.keys())[3], "units")
+                    for block in ("initial_design", "final_design", "optimiser", "performance",
+                                  "takeoff"):
+                        if us.get(block) is None:
+                            continue
+                        a = dict(figures(us[block], block))
+                        b = dict(figures(si[block], block))
+                        self.assertEqual(a.keys(), b.keys())
+                        for key, value in a.items():
+                            self.assertLessEqual(
+                                abs(value - b[key]), 1e-12 * max(abs(value), abs(b[key])),
+                                "%s %s: US %r, SI %r" % (name, key, value, b[key]))
+
+    def test_a_word_that_names_no_unit_is_an_input_error(self):
+        for word, value in [("UNITS", "METRIC"), ("ALTUNIT", "KM"), ("VELUNIT", "MPH"),
+                            ("PROPUNIT", "CM")]:
+            with self.subTest(word):
+                status, result = run(self.dir, default_aircraft(
+                    control='%s= "%s"' % (word, value)))
+                self.assertEqual(status, 2)
+                self.assertEqual(result["input_errors"], 1)
+                with open(os.path.join(self.dir, "OUTPUT")) as f:
+                    self.assertIn('%-7s= "%s" NAMES NO UNIT' % (word, value), f.read())
 
     def test_no_example_trips_a_check_of_units(self):
         names = sorted(os.listdir(EXAMPLES))
