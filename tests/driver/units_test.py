@@ -190,6 +190,8 @@ class UnitsTest(unittest.TestCase):
                 continue
             with open(path) as f:
                 text = f.read()
+            if "UNITS=" in text:
+                continue  # already in SI units
             for altitude, speed, propeller in choices:
                 with self.subTest(name, units=(altitude, speed, propeller)):
                     us_text, si_text = to_si(text, altitude, speed, propeller)
