@@ -259,7 +259,9 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
   if (outcome == SchemaOutcome::kEnded) return InputResult::kEnded;
   // The physics works in US units: an SI run's inputs are converted first.
   for (const std::string& message : choose_units(model.s)) input_error(model, message, errors);
-  convert_inputs_to_us(model.s, defaults);
+  for (const std::string& line : convert_inputs_to_us(model.s, defaults)) {
+    model.units.write(model.s.io.IOUT, line);
+  }
   record.units = model.s.units.choice;
   PPINP(model, errors);
   return InputResult::kPrepared;

@@ -148,9 +148,12 @@ std::vector<std::string> choose_units(DesignState& s) {
   return errors;
 }
 
-void convert_inputs_to_us(DesignState& s, const DesignState& defaults) {
+std::vector<std::string> convert_inputs_to_us(DesignState& s, const DesignState& defaults) {
   const unit::UnitChoice& choice = s.units.choice;
-  if (!choice.si()) return;
+  std::vector<std::string> echo;
+  if (!choice.si()) return echo;
+  echo.push_back("");
+  echo.push_back(" THE INPUTS IN SI UNITS AND AS THEY ARE USED, IN US UNITS:");
   DesignState reference = defaults;
   Schema inputs;
   Schema given_defaults;
@@ -164,10 +167,25 @@ void convert_inputs_to_us(DesignState& s, const DesignState& defaults) {
     const Quantity q = input_quantity(v.NAME.trimmed());
     if (q == Quantity::kNone || v.kind != ElementKind::kDouble) continue;
     if (same_values(v, reference_variables[i])) continue;
+    const unit::QuantityUnit units = unit::quantity_unit(q, choice);
+    const std::string name(v.NAME.trimmed());
     for (int k = 1; k <= values_in_use(v); ++k) {
-      v.double_at(k) = unit::to_us(v.double_at(k), q, choice);
+      const double typed = v.double_at(k);
+      v.double_at(k) = unit::to_us(typed, q, choice);
+      Line line(" ");
+      line.left(v.scalar ? name : name + "(" + std::to_string(k) + ")", 11)
+          .a("=")
+          .g(typed, 13, 6)
+          .a(" ")
+          .left(units.si, 6)
+          .a("=")
+          .g(v.double_at(k), 13, 6)
+          .a(" ")
+          .a(units.us);
+      echo.push_back(line.str());
     }
   }
+  return echo;
 }
 
 }  // namespace helixor

@@ -35,8 +35,10 @@ std::vector<std::string> choose_units(DesignState& s);
 
 // Converts every dimensional input that differs from its value in defaults
 // (the state as it was before anything was read) from the run's SI units to
-// US units. Nothing changes in a US run.
-void convert_inputs_to_us(DesignState& s, const DesignState& defaults);
+// US units. Nothing changes in a US run. Returns the records that show each
+// value converted beside its US value, so that a wrong unit is seen (none
+// in a US run).
+std::vector<std::string> convert_inputs_to_us(DesignState& s, const DesignState& defaults);
 
 }  // namespace helixor
 

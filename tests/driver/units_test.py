@@ -215,6 +215,26 @@ class UnitsTest(unittest.TestCase):
                                 abs(value - b[key]), 1e-12 * max(abs(value), abs(b[key])),
                                 "%s %s: US %r, SI %r" % (name, key, value, b[key]))
 
+    def test_an_si_run_shows_each_input_given_beside_its_us_value(self):
+        heading = " THE INPUTS IN SI UNITS AND AS THEY ARE USED, IN US UNITS:"
+        with open(os.path.join(EXAMPLES, "rotax-trainer-si", "INPUT")) as f:
+            status, result = run(self.dir, f.read())
+        self.assertEqual(status, 0)
+        with open(os.path.join(self.dir, "OUTPUT")) as f:
+            output = f.read().split("\n")
+        at = output.index(heading)
+        shown = output[at + 1:at + 25]
+        for line in [" DIAM       =  1730.00     mm    =  68.1102     in",
+                     " WEIGHT     =  600.000     kg    =  1322.77     lb",
+                     " HPTAB(7)   =  73.5000     kW    =  98.5651     hp",
+                     " SFCTAB(1)  =  310.000     g/kWh = 0.509636     lb/hp/h"]:
+            self.assertIn(line, shown)
+        # Inputs left at their defaults (the limits but DIAMHI) are not shown.
+        self.assertFalse(any(line.startswith(" DIAMLO") for line in shown))
+        status, result = run(self.dir, default_aircraft())
+        with open(os.path.join(self.dir, "OUTPUT")) as f:
+            self.assertNotIn(heading, f.read())
+
     def test_a_word_that_names_no_unit_is_an_input_error(self):
         for word, value in [("UNITS", "METRIC"), ("ALTUNIT", "KM"), ("VELUNIT", "MPH"),
                             ("PROPUNIT", "CM")]:
