@@ -317,6 +317,7 @@ struct ShopInputs {
   double WOODRHO = 43.0;    // wood density, lb/ft^3 (yellow birch)
   bool LEFTHND = false;     // turns anticlockwise seen from behind the aircraft
   bool PUSHER = false;      // mounted behind the engine, the face away from it
+  bool STLMM = false;       // BLADE.STL in millimetres (always in an SI run with them)
 
   // The wood's strength (yellow birch at 12% moisture) and the factor the
   // blade's strength check applies to its stresses.

@@ -97,6 +97,7 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {6, "SAFETY", kTypeDouble, 1, true, &s.shop.SAFETY, nullptr},
       {6, "LEFTHND", kTypeLogical, 1, true, &s.shop.LEFTHND, nullptr},
       {6, "PUSHER", kTypeLogical, 1, true, &s.shop.PUSHER, nullptr},
+      {6, "STLMM", kTypeLogical, 1, true, &s.shop.STLMM, nullptr},
   };
   ASSERT_EQ(schema.groups().size(), 6u);
   EXPECT_EQ(schema.groups()[0].name.trimmed(), "CONTROL");
