@@ -24,6 +24,18 @@ std::string about(double value) {
   return text;
 }
 
+// The hint on another unit fits the US units a run reads by default; an SI
+// run says instead what the value was given as.
+std::string unit_hint(const DesignState& s, const std::string& us_hint, std::string_view name,
+                      double us_value, unit::Quantity q) {
+  const unit::UnitChoice& c = s.units.choice;
+  if (!c.si()) return us_hint;
+  const unit::QuantityUnit u = unit::quantity_unit(q, c);
+  return " This run reads SI units: " + std::string(name) + " was given as " +
+         about(unit::from_us(us_value, q, c)) + " " + std::string(u.si) + " and is read in " +
+         std::string(u.si) + ".";
+}
+
 void fuel_consumption(const DesignState& s, std::vector<DesignNote>& notes) {
   const EngineTables& e = s.engine;
   const int n = std::clamp(std::min(e.NRPM, s.counts.NSFC), 0, 20);
@@ -31,12 +43,14 @@ void fuel_consumption(const DesignState& s, std::vector<DesignNote>& notes) {
     const double v = e.SFCTAB(i);
     if (!(v > 0.0) || (v >= kSfcNoteLow && v <= kSfcNoteHigh)) continue;
     const std::string name = "SFCTAB(" + std::to_string(i) + ")";
-    const std::string text =
-        name + "= " + figure(v) + " lb/hp/h lies outside " + about(kSfcNoteLow) + " to " +
-        about(kSfcNoteHigh) + " lb/hp/h, where piston engines run (it is " +
-        about(v * unit::kGkwhPerLbhph) +
-        " g/kWh). If the table was typed in kg/kWh, this value is " +
-        about(v * 1000.0 / unit::kGkwhPerLbhph) + " lb/hp/h. SFCTAB is read in lb/hp/h.";
+    const std::string hint = " If the table was typed in kg/kWh, this value is " +
+                             about(v * 1000.0 / unit::kGkwhPerLbhph) +
+                             " lb/hp/h. SFCTAB is read in lb/hp/h.";
+    const std::string text = name + "= " + figure(v) + " lb/hp/h lies outside " +
+                             about(kSfcNoteLow) + " to " + about(kSfcNoteHigh) +
+                             " lb/hp/h, where piston engines run (it is " +
+                             about(v * unit::kGkwhPerLbhph) + " g/kWh)." +
+                             unit_hint(s, hint, name, v, unit::Quantity::kFuelConsumption);
     notes.push_back(make_note(NoteKind::kNote, text, "SFCTAB"));
     return;  // one note for the table
   }
@@ -45,11 +59,12 @@ void fuel_consumption(const DesignState& s, std::vector<DesignNote>& notes) {
 void drag_area(const DesignState& s, std::vector<DesignNote>& notes) {
   const double a = s.prop.ADRAG;
   if (!(a > 0.0) || a >= kSmallestDragArea) return;
-  const std::string text =
-      "ADRAG= " + figure(a) + " sq ft is below " + about(kSmallestDragArea) +
-      " sq ft, less than any light aircraft has. If it was typed in m^2, it is " +
-      about(a / unit::kSqMPerSqFt) + " sq ft (one m^2 is " + about(1.0 / unit::kSqMPerSqFt) +
-      " sq ft). ADRAG is read in sq ft.";
+  const std::string hint = " If it was typed in m^2, it is " + about(a / unit::kSqMPerSqFt) +
+                           " sq ft (one m^2 is " + about(1.0 / unit::kSqMPerSqFt) +
+                           " sq ft). ADRAG is read in sq ft.";
+  const std::string text = "ADRAG= " + figure(a) + " sq ft is below " + about(kSmallestDragArea) +
+                           " sq ft, less than any light aircraft has." +
+                           unit_hint(s, hint, "ADRAG", a, unit::Quantity::kArea);
   notes.push_back(make_note(NoteKind::kNote, text, "ADRAG"));
 }
 
@@ -65,12 +80,17 @@ void level_flight_speed(const DesignState& s, std::vector<DesignNote>& notes) {
                      " hp peak of HPTAB: no light aircraft is that fast on that power.";
   std::string subject;
   if (s.prop.VELREF > 0.0) {
-    text += " If VELREF= " + figure(s.prop.VELREF) + " was typed in km/h, it is " +
-            about(s.prop.VELREF / unit::kKmhPerMph) + " mph. VELREF is read in mph.";
+    text += unit_hint(s,
+                      " If VELREF= " + figure(s.prop.VELREF) + " was typed in km/h, it is " +
+                          about(s.prop.VELREF / unit::kKmhPerMph) + " mph. VELREF is read in mph.",
+                      "VELREF", s.prop.VELREF, unit::Quantity::kSpeed);
     subject = "VELREF";
   } else {
-    text += " If ADRAG= " + figure(s.prop.ADRAG) + " was typed in m^2, it is " +
-            about(s.prop.ADRAG / unit::kSqMPerSqFt) + " sq ft. ADRAG is read in sq ft.";
+    text +=
+        unit_hint(s,
+                  " If ADRAG= " + figure(s.prop.ADRAG) + " was typed in m^2, it is " +
+                      about(s.prop.ADRAG / unit::kSqMPerSqFt) + " sq ft. ADRAG is read in sq ft.",
+                  "ADRAG", s.prop.ADRAG, unit::Quantity::kArea);
     subject = "ADRAG";
   }
   notes.push_back(make_note(NoteKind::kNote, text, subject));
@@ -108,16 +128,18 @@ void power_loading(const DesignState& s, std::vector<DesignNote>& notes) {
                      " hp peak of HPTAB is a power loading of " + about(loading) +
                      " lb/hp, outside the " + about(kLightestPowerLoading) + " to " +
                      about(kHeaviestPowerLoading) + " lb/hp of light aircraft.";
+  std::string hint;
   if (loading < kLightestPowerLoading) {
     const double lb = w / unit::kKgPerLb;
-    text +=
+    hint =
         " If WEIGHT was typed in kg, it is " + about(lb) + " lb (" + about(lb / peak) + " lb/hp).";
   } else {
     const double lb = w / unit::kNPerLbf;
-    text += " If WEIGHT was typed in newtons, it is " + about(lb) + " lb (" + about(lb / peak) +
-            " lb/hp).";
+    hint = " If WEIGHT was typed in newtons, it is " + about(lb) + " lb (" + about(lb / peak) +
+           " lb/hp).";
   }
-  text += " WEIGHT is read in lb, HPTAB in hp.";
+  hint += " WEIGHT is read in lb, HPTAB in hp.";
+  text += unit_hint(s, hint, "WEIGHT", w, unit::Quantity::kMass);
   notes.push_back(make_note(NoteKind::kNote, text, "WEIGHT"));
 }
 

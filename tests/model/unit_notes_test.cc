@@ -137,6 +137,24 @@ TEST_F(UnitNotesTest, EachSlipOfUnitsGivesItsNoteAndTheRightInputsNone) {
   }
 }
 
+// An SI run reads the units the hints would suggest: its notes say what the
+// value was given as instead.
+TEST_F(UnitNotesTest, AnSiRunSaysWhatTheValueWasGivenAs) {
+  DesignState s = s_;
+  s.units.choice.system = unit::UnitSystem::kSi;
+  s.prop.ADRAG = 0.5;
+  s.airframe.WEIGHT = 300.0;
+  std::vector<DesignNote> notes;
+  unit_mistake_notes(s, notes);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NE(text_of(notes[0]).find("ADRAG was given as 0.04645 m^2 and is read in m^2."),
+            std::string::npos)
+      << text_of(notes[0]);
+  EXPECT_EQ(text_of(notes[0]).find("If it was typed"), std::string::npos);
+  EXPECT_NE(text_of(notes[1]).find("WEIGHT was given as 136.1 kg"), std::string::npos)
+      << text_of(notes[1]);
+}
+
 TEST_F(UnitNotesTest, TheBoundsFollowFromTheUnitsTheyGuard) {
   // One lb/hp/h is 608.3 g/kWh, one m^2 10.76 sq ft: the hints the notes
   // and the error give are the factors of the unit table.
