@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "support/file_commit.h"
+#include "support/unit_factors.h"
 
 namespace helixor {
 
@@ -307,10 +308,22 @@ WriteResult write_blade_stl(const BladeDrawing& drawing, const std::string& path
   if (const std::string fault = check_mesh(mesh); !fault.empty()) {
     return reject_figures(path, fault);
   }
-  const std::string bytes = stl_bytes(
-      mesh, drawing.construction.fit()
-                ? "HELIXOR PROPELLER SOLID, UNITS INCHES, Z FORWARD ALONG THE SHAFT, X ON BLADE 1"
-                : "HELIXOR PROPELLER SOLID, NOT FOR CONSTRUCTION, INCHES, Z FORWARD, X ON BLADE 1");
+  // Millimetres where the shop asks for them: 3-D printers and slicers
+  // assume them. The header says which.
+  const bool mm = drawing.shop.stl_millimetres;
+  Mesh scaled;
+  if (mm) {
+    scaled = mesh;
+    for (auto& v : scaled.vertices) {
+      for (double& x : v) x *= unit::kMmPerIn;
+    }
+  }
+  const bool fit = drawing.construction.fit();
+  const std::string header = std::string("HELIXOR PROPELLER SOLID, ") +
+                             (fit ? "UNITS " : "NOT FOR CONSTRUCTION, ") + (mm ? "MM" : "INCHES") +
+                             (fit ? ", Z FORWARD ALONG THE SHAFT" : ", Z FORWARD") +
+                             ", X ON BLADE 1";
+  const std::string bytes = stl_bytes(mm ? scaled : mesh, header);
   return write_whole_file(path, bytes);
 }
 

@@ -12,11 +12,12 @@ struct ShopSettings {
   double bore = 2.25;          // centre bore diameter
   double bolt_circle = 4.75;   // diameter of the circle through the bolt centres
   int bolts = 6;
-  double bolt_hole = 0.4375;   // bolt-hole diameter
-  double lamination = 0.75;    // thickness of one board of the blank
-  double wood_density = 43.0;  // lb per cubic foot
-  bool left_hand = false;      // anticlockwise seen from behind, looking forward
-  bool pusher = false;         // behind the engine, the face away from it
+  double bolt_hole = 0.4375;     // bolt-hole diameter
+  double lamination = 0.75;      // thickness of one board of the blank
+  double wood_density = 43.0;    // lb per cubic foot
+  bool left_hand = false;        // anticlockwise seen from behind, looking forward
+  bool pusher = false;           // behind the engine, the face away from it
+  bool stl_millimetres = false;  // the solid in millimetres, as printers and slicers assume
 };
 
 }  // namespace helixor

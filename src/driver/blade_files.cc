@@ -116,6 +116,9 @@ BladeDrawing blade_drawing(const Model& model, const ConstructionVerdict& constr
   drawing.shop.wood_density = shop.WOODRHO;
   drawing.shop.left_hand = shop.LEFTHND;
   drawing.shop.pusher = shop.PUSHER;
+  const unit::UnitChoice& units = s.units.choice;
+  drawing.shop.stl_millimetres =
+      shop.STLMM || (units.si() && units.propeller == unit::PropellerUnit::kMm);
   for (int i = 1; i <= p.NSTAT; ++i) {
     ReportedStation reported = reported_station(s, i);
     StationFigures station;

@@ -681,11 +681,28 @@ json read_inputs(DesignState& s) {
   return values;
 }
 
+namespace {
+
+// The unit system of the run: the system and its three choices, each named
+// by its unit.
+json units_block(const unit::UnitChoice& c) {
+  const bool si = c.si();
+  return {
+      {"system", si ? "SI" : "US"},
+      {"altitude", si && c.altitude == unit::AltitudeUnit::kM ? "m" : "ft"},
+      {"speed", !si ? "mph" : (c.speed == unit::SpeedUnit::kKt ? "kt" : "km/h")},
+      {"propeller", si && c.propeller == unit::PropellerUnit::kMm ? "mm" : "in"},
+  };
+}
+
+}  // namespace
+
 json result_json(const RunRecord& record) {
   json result = {
       {"format", "HELIXOR RESULT"},
       {"version", kResultFormatVersion},
       {"program_version", std::string(kProgramVersion)},
+      {"units", units_block(record.units)},
   };
   for (auto block : kRunBlocks) result.update(block(record));
   result["summary"] = record.summary;

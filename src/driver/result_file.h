@@ -23,6 +23,7 @@
 #include "model/printed_design.h"
 #include "optimiser/sqp.h"
 #include "state/design_state.h"
+#include "support/unit_factors.h"
 #include "support/units.h"
 
 namespace helixor {
@@ -95,6 +96,7 @@ struct RunRecord {
   std::vector<RecordedFile> files;
   std::optional<double> elapsed_seconds;
   nlohmann::ordered_json summary;  // the answer of a reported design (null without one)
+  unit::UnitChoice units;          // the unit system of the inputs (and of the figures)
 };
 
 // Keeps the printed designs of a run in its record: the first initial

@@ -25,10 +25,12 @@
 #include "driver/result_file.h"
 #include "input/commander.h"
 #include "input/copyright.h"
+#include "input/input_units.h"
 #include "input/schema.h"
 #include "model/blade_element_check.h"
 #include "model/design_notes.h"
 #include "model/design_strength.h"
+#include "model/input_errors.h"
 #include "model/input_prep.h"
 #include "model/model.h"
 #include "model/objective.h"
@@ -244,6 +246,8 @@ enum class InputResult {
 // Reads the inputs through the program's schema, then prepares them.
 InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& errors,
                            RunRecord& record) {
+  DesignState defaults = model.s;
+  set_input_defaults(defaults);
   SchemaOutcome outcome = DEMOIN(model.s, commander, errors);
   record.inputs = read_inputs(model.s);
   // The files of inputs the commander wrote, each named once (the last
@@ -256,6 +260,12 @@ InputResult prepare_inputs(Model& model, Commander& commander, std::int32_t& err
   }
   if (outcome == SchemaOutcome::kQuit) return InputResult::kQuit;
   if (outcome == SchemaOutcome::kEnded) return InputResult::kEnded;
+  // The physics works in US units: an SI run's inputs are converted first.
+  for (const std::string& message : choose_units(model.s)) input_error(model, message, errors);
+  for (const std::string& line : convert_inputs_to_us(model.s, defaults)) {
+    model.units.write(model.s.io.IOUT, line);
+  }
+  record.units = model.s.units.choice;
   PPINP(model, errors);
   model.select_blade_model();
   if (model.designs_with_blade_element()) record.model = "blade_element";

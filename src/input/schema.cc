@@ -20,6 +20,11 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   ok &= schema.READV(kTypeLogical, "NOCHECK", s.performance.NOCHECK);
   // The model of the blade the run designs with.
   ok &= schema.READV(kTypeInteger, "MODEL", s.run.MODEL);
+  // The units the dimensional inputs are typed in.
+  ok &= schema.RDCHRV("UNITS", s.units.UNITS.data(), 8);
+  ok &= schema.RDCHRV("ALTUNIT", s.units.ALTUNIT.data(), 8);
+  ok &= schema.RDCHRV("VELUNIT", s.units.VELUNIT.data(), 8);
+  ok &= schema.RDCHRV("PROPUNIT", s.units.PROPUNIT.data(), 8);
 
   schema.READC("DESVAR");
   ok &= schema.RDDPV("ADRAG", s.prop.ADRAG);
@@ -78,11 +83,15 @@ bool declare_program_inputs(Schema& schema, DesignState& s) {
   return ok;
 }
 
-SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR) {
+void set_input_defaults(DesignState& s) {
   s.limits.diam_lower = 40.0;
   s.limits.diam_upper = 80.0;
   s.limits.pitch_lower = 30.0;
   s.limits.pitch_upper = 120.0;
+}
+
+SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR) {
+  set_input_defaults(s);
 
   Schema schema;
   [[maybe_unused]] const bool declared = declare_program_inputs(schema, s);

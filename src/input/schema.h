@@ -27,7 +27,7 @@ static_assert(kDefinitionsProgramTitle.size() == 48);
 // supplied by the writer): the variable name in the first 8 columns of an
 // entry's first line, 8 blanks on its continuation lines.
 // clang-format off
-inline constexpr std::array<std::string_view, 118> kBaseDefinitionTable = {
+inline constexpr std::array<std::string_view, 125> kBaseDefinitionTable = {
     "IOPT    Select one or more design variables to be optimized:",
     "        1 - Total activity factor",
     "        2 - Propeller diameter",
@@ -49,6 +49,13 @@ inline constexpr std::array<std::string_view, 118> kBaseDefinitionTable = {
     "        2 - The blade-element/momentum model of the design's own",
     "            blade; the check block then compares it with the",
     "            chart.",
+    "UNITS   \"US\" (default): the dimensional inputs in US units (in, ft,",
+    "        mph, hp, lb, lb/hp/hr); \"SI\": in SI units (mm, m, km/h,",
+    "        kW, kg, g/kWh, N, m/s, MPa), converted exactly on input.",
+    "ALTUNIT Altitudes of an SI run: \"FT\" (default) or \"M\".",
+    "VELUNIT Speeds of an SI run: \"KMH\" (default) or \"KT\".",
+    "PROPUNIT Propeller dimensions of an SI run: \"MM\" (default) or",
+    "        \"IN\".",
     "ADRAG   Equivalent flat plate drag area of your aircraft in",
     "        square feet. Typically: F-51 Mustang= 2.7, Cassutt=",
     "        0.9, Miller JM-2= 1.0, KR-2= 1.4, Q2= 1.5, Falco= 2.2",
@@ -184,6 +191,10 @@ enum class SchemaOutcome {
 // the commander's input error count. The commander lives for the run;
 // DEMOIN is called once.
 SchemaOutcome DEMOIN(DesignState& s, Commander& commander, std::int32_t& NERR);
+
+// The values DEMOIN gives the state before anything is read (the limits
+// above): with the state's own defaults, the inputs a user did not give.
+void set_input_defaults(DesignState& s);
 
 // Declares the program's groups and variables, bound to s, in the order of
 // every listing, menu and definitions file. Returns false when a

@@ -19,6 +19,7 @@ bool declare_shop_inputs(Schema& schema, DesignState& s) {
   ok &= schema.RDDPV("SAFETY", shop.SAFETY);
   ok &= schema.READV(kTypeLogical, "LEFTHND", shop.LEFTHND);
   ok &= schema.READV(kTypeLogical, "PUSHER", shop.PUSHER);
+  ok &= schema.READV(kTypeLogical, "STLMM", shop.STLMM);
   return ok;
 }
 

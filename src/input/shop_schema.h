@@ -19,7 +19,7 @@ bool declare_shop_inputs(Schema& schema, DesignState& s);
 // The definition texts of the SHOP inputs, in the layout of the program's
 // definition table.
 // clang-format off
-inline constexpr std::array<std::string_view, 27> kShopDefinitionLines = {
+inline constexpr std::array<std::string_view, 30> kShopDefinitionLines = {
     "HUBDIAM Hub diameter, inches (default 6.5). Must exceed the bolt",
     "        circle plus one hole and stay inside the root station.",
     "HUBTHK  Hub thickness, inches: the blank's depth at the hub",
@@ -47,6 +47,9 @@ inline constexpr std::array<std::string_view, 27> kShopDefinitionLines = {
     "PUSHER  .T.: a pusher, behind the engine, its face (thrust side)",
     "        away from the engine. .F. (default): a tractor, its face",
     "        towards the engine.",
+    "STLMM   .T.: BLADE.STL in millimetres, as 3-D printers and slicers",
+    "        assume. .F. (default): in inches, or in millimetres in an SI",
+    "        run with the propeller in mm.",
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include "model/blade_element_model.h"
 #include "model/drag_calibration.h"
 #include "model/report_text.h"
+#include "model/unit_notes.h"
 #include "support/fields.h"
 #include "support/routing.h"
 
@@ -43,10 +44,6 @@ std::vector<std::string> wrapped(std::string_view text, NoteKind kind) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
-}
-
-DesignNote note(NoteKind kind, const std::string& text, std::string subject = "") {
-  return {kind, wrapped(text, kind), std::move(subject)};
 }
 
 std::string_view unit_of(std::string_view variable) {
@@ -91,7 +88,7 @@ void variables_at_limits(const DesignState& s, std::vector<DesignNote>& notes) {
           " Take the design as the best within the limit, or fix the variable (leave its "
           "code out of IOPT) at a value you choose, or choose another merit (NPAYOFF).";
     }
-    notes.push_back(note(NoteKind::kNote, text, name));
+    notes.push_back(make_note(NoteKind::kNote, text, name));
   }
 }
 
@@ -138,7 +135,7 @@ void violated_constraints(const DesignState& s, bool analysed, std::vector<Desig
                        std::string(bound_word(row.type)) + " " + figure(row.limit) +
                        " (constraint value " + constraint_figure(g) + ", satisfied at 0 or above).";
     text += remedy(row.name);
-    notes.push_back(note(NoteKind::kWarning, text, std::string(row.name)));
+    notes.push_back(make_note(NoteKind::kWarning, text, std::string(row.name)));
   }
 }
 
@@ -187,7 +184,7 @@ void unconverged(const DesignState& s, const SqpResult& r, std::vector<DesignNot
   } else {
     text += " Nothing was optimised: the design shown is the starting design.";
   }
-  notes.push_back(note(NoteKind::kWarning, text));
+  notes.push_back(make_note(NoteKind::kWarning, text));
 }
 
 void short_of_power(const DesignState& s, std::vector<DesignNote>& notes) {
@@ -199,7 +196,7 @@ void short_of_power(const DesignState& s, std::vector<DesignNote>& notes) {
       " hp. The figures describe a point the aircraft cannot fly. Give a lower RPMREF, a "
       "smaller diameter or pitch, or free design variables (IOPT) so that the optimiser "
       "balances the power.";
-  notes.push_back(note(NoteKind::kWarning, text, "RPMREF"));
+  notes.push_back(make_note(NoteKind::kWarning, text, "RPMREF"));
 }
 
 void high_tip_mach(const DesignState& s, std::vector<DesignNote>& notes) {
@@ -208,7 +205,7 @@ void high_tip_mach(const DesignState& s, std::vector<DesignNote>& notes) {
                            figure(kHighTipMach) +
                            " on, compressibility losses and noise rise steeply. Consider a "
                            "smaller diameter or a lower rpm.";
-  notes.push_back(note(NoteKind::kWarning, text));
+  notes.push_back(make_note(NoteKind::kWarning, text));
 }
 
 // The size factor of a propeller analysed from its own diameter: the
@@ -235,10 +232,14 @@ void diameter_moved(const DesignState& s, std::vector<DesignNote>& notes) {
       fixed4(s.point.SF) + "; analysed from its own diameter it would be " +
       fixed4(kSizeFactorAtStart) + ". Run again with DIAM= " + figure(s.prop.DIAM) +
       " to confirm the design.";
-  notes.push_back(note(NoteKind::kNote, text, "DIAM"));
+  notes.push_back(make_note(NoteKind::kNote, text, "DIAM"));
 }
 
 }  // namespace
+
+DesignNote make_note(NoteKind kind, std::string_view text, std::string subject) {
+  return {kind, wrapped(text, kind), std::move(subject)};
+}
 
 double ConstraintRow::g() const {
   double G = value - limit;
@@ -256,6 +257,8 @@ std::vector<ConstraintRow> constraint_rows(const DesignState& s) {
 std::vector<DesignNote> design_notes(const DesignState& s, const SqpResult* optimiser) {
   std::vector<DesignNote> notes;
   const bool analysed = optimiser == nullptr;
+  // An input in the wrong unit explains whatever else looks odd: first.
+  unit_mistake_notes(s, notes);
   if (!analysed) variables_at_limits(s, notes);
   violated_constraints(s, analysed, notes);
   if (!analysed) unconverged(s, *optimiser, notes);

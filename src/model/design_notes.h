@@ -99,6 +99,10 @@ inline constexpr double kDiameterMoved = 0.20;  // fraction of the starting diam
 // starting design without optimising.
 std::vector<DesignNote> design_notes(const DesignState& s, const SqpResult* optimiser);
 
+// A note of the kind on the text, broken into lines that fit beside its
+// prefix.
+DesignNote make_note(NoteKind kind, std::string_view text, std::string subject = "");
+
 // The printed lines of a note, each with its leading blank: the first after
 // the kind's prefix, the others indented beneath it.
 std::vector<std::string> note_lines(const DesignNote& note);

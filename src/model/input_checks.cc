@@ -183,6 +183,15 @@ void check_inputs(Model& model, std::int32_t& IERR) {
   check_table_values(
       model, "SFCTAB", e.SFCTAB.data(), model.s.counts.NSFC, 20, [](double v) { return v > 0.0; },
       "MUST BE POSITIVE", IERR);
+  // A fuel consumption beyond any engine's is a table typed in another unit
+  // (g/kWh is about 600 times the figure in lb/hp/h); a value not positive
+  // has its message above.
+  check_table_values(
+      model, "SFCTAB", e.SFCTAB.data(), model.s.counts.NSFC, 20,
+      [](double v) { return !(v > 0.0) || (v >= kLeastSfc && v <= kGreatestSfc); },
+      "OUTSIDE ITS RANGE: " + plain_number(kLeastSfc) + " TO " + plain_number(kGreatestSfc) +
+          " LB/HP/H (G/KWH IS ABOUT 600 TIMES LARGER)",
+      IERR);
   // The velocity factors multiply the engine's power: below 0 the engine
   // would absorb power.
   check_table_values(model, "HPVTAB", model.s.prop.HPVTAB.data(), model.s.counts.NHPV, 30,

@@ -35,6 +35,10 @@ bool within_physical_range(const DesignState& s, std::string_view name);
 inline constexpr std::int32_t kFewestBlades = 1;
 inline constexpr std::int32_t kMostBlades = 8;
 
+// The fuel consumption a piston engine's table stays within, lb/hp/h.
+inline constexpr double kLeastSfc = 0.2;
+inline constexpr double kGreatestSfc = 1.5;
+
 // Runs every check on the inputs as read; adds the errors found to IERR.
 void check_inputs(Model& model, std::int32_t& IERR);
 

@@ -11,11 +11,13 @@
 #ifndef HELIXOR_STATE_DESIGN_STATE_H_
 #define HELIXOR_STATE_DESIGN_STATE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "support/array.h"
 #include "support/io_control.h"
+#include "support/unit_factors.h"
 
 namespace helixor {
 
@@ -316,12 +318,24 @@ struct ShopInputs {
   double WOODRHO = 43.0;    // wood density, lb/ft^3 (yellow birch)
   bool LEFTHND = false;     // turns anticlockwise seen from behind the aircraft
   bool PUSHER = false;      // mounted behind the engine, the face away from it
+  bool STLMM = false;       // BLADE.STL in millimetres (always in an SI run with them)
 
   // The wood's strength (yellow birch at 12% moisture) and the factor the
   // blade's strength check applies to its stresses.
   double WOODMOR = 16600.0;  // modulus of rupture, psi
   double WOODCMP = 8170.0;   // compressive strength parallel to the grain, psi
   double SAFETY = 4.0;
+};
+
+// The unit system of the run's inputs and figures, as typed (each word
+// blank-padded) and as chosen from the words at input.
+using UnitWordText = std::array<char, 8>;
+struct UnitInputs {
+  UnitWordText UNITS{'U', 'S', ' ', ' ', ' ', ' ', ' ', ' '};
+  UnitWordText ALTUNIT{'F', 'T', ' ', ' ', ' ', ' ', ' ', ' '};
+  UnitWordText VELUNIT{'K', 'M', 'H', ' ', ' ', ' ', ' ', ' '};
+  UnitWordText PROPUNIT{'M', 'M', ' ', ' ', ' ', ' ', ' ', ' '};
+  unit::UnitChoice choice;
 };
 
 struct DesignState {
@@ -351,6 +365,7 @@ struct DesignState {
   DesignVariables dv;
   OptimiserArrays opt;
   ShopInputs shop;
+  UnitInputs units;
 };
 
 }  // namespace helixor

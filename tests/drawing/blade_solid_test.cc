@@ -254,6 +254,41 @@ TEST(BladeStl, HeaderStatesInchesAndTheCountMatchesTheFile) {
   EXPECT_EQ(count, propeller_mesh(design, propeller_geometry(design)).triangles.size());
 }
 
+// The solid in millimetres is the one in inches times 25.4, vertex by
+// vertex to float rounding, with its header saying so.
+TEST(BladeStl, MillimetresAreTheInchesTimes25Point4) {
+  BladeDrawing design = sample_design();
+  const std::filesystem::path dir = fresh_directory();
+  ASSERT_EQ(write_blade_stl(design, (dir / "IN.STL").string()).status, WriteStatus::kWritten);
+  design.shop.stl_millimetres = true;
+  ASSERT_EQ(write_blade_stl(design, (dir / "MM.STL").string()).status, WriteStatus::kWritten);
+  auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string in = read(dir / "IN.STL");
+  const std::string mm = read(dir / "MM.STL");
+  ASSERT_EQ(in.size(), mm.size());
+  EXPECT_NE(mm.substr(0, 80).find("UNITS MM,"), std::string::npos);
+  EXPECT_EQ(in.substr(80, 4), mm.substr(80, 4));
+  const std::size_t count = (in.size() - 84) / 50;
+  for (std::size_t t = 0; t < count; ++t) {
+    for (int k = 0; k < 12; ++k) {
+      float a = 0.0f;
+      float b = 0.0f;
+      const std::size_t at = 84 + 50 * t + 4 * static_cast<std::size_t>(k);
+      std::memcpy(&a, in.data() + at, 4);
+      std::memcpy(&b, mm.data() + at, 4);
+      if (k < 3) {
+        EXPECT_NEAR(b, a, 1e-5) << "normal of triangle " << t;  // unchanged by the scale
+      } else {
+        EXPECT_NEAR(b, 25.4 * a, 1e-6 * std::max(1.0, 25.4 * std::abs(a))) << "triangle " << t;
+      }
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(BladeStl, UnbuildableHubIsReportedAndLeavesNoFile) {
   BladeDrawing design = sample_design();
   design.shop.hub_diameter = 13.0;  // reaches past the root station at 6 in

@@ -257,6 +257,18 @@ def output_notes(lines, start, end):
     return notes
 
 
+def us_inputs(r):
+    """The inputs of a run as typed, those the checks here use in US units
+    (an SI run's are in m^2, kg, m and kW)."""
+    inputs = dict(r["inputs"])
+    if r["units"]["system"] == "SI":
+        inputs["ADRAG"] /= 0.3048 * 0.3048
+        inputs["WEIGHT"] /= 0.45359237
+        inputs["SPAN"] /= 0.3048
+        inputs["HPTAB"] = [p / 0.74569987158227022 for p in inputs["HPTAB"]]
+    return inputs
+
+
 class ResultFileTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="helixor-result-")
@@ -434,7 +446,7 @@ class ResultFileTest(unittest.TestCase):
         natural spline of HPTAB at the row's rpm with the density lapse; the
         propeller's from its thrust, speed and efficiency (THP / ETA), and
         never below the loss-free CP rho n^3 D^5 / 550 of the row's CP."""
-        inputs, final = r["inputs"], r["final_design"]
+        inputs, final = us_inputs(r), r["final_design"]
         ft = final["full_throttle_performance"]
         if inputs["TURBO"] or inputs["VELTAB"] or inputs["ALTCRT"] != 0.0:
             return  # the spline check below covers the plain engine only
@@ -467,7 +479,7 @@ class ResultFileTest(unittest.TestCase):
     def check_drag_split(self, r, what):
         """With induced drag the drag's parts: ADRAG q and WEIGHT^2 / (q pi
         SPAN^2 EOSW), summing to the drag; without it none is given."""
-        inputs = r["inputs"]
+        inputs = us_inputs(r)
         ft = r["final_design"]["full_throttle_performance"]
         induced = inputs["WEIGHT"] > 0.0 and inputs["SPAN"] > 0.0
         rho = ft["density_ratio"] * 0.002377

@@ -222,6 +222,7 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   const std::string keys =
       "2\n"
       "\n;\n\n\n\n\n\n\n"             // CONTROL: enter; IOPT ; NPAYOFF .. MODEL empty
+      "\n\n\n\n"                      // UNITS .. PROPUNIT empty
       "N\n2.5\n\n60\n3 ;\n\n\n0.1\n"  // DESVAR: ADRAG .. TDMAX
       "\n\n\n\n\n"                    // DESVAR: GEAR .. ALTS empty
       "\n\n0.7\n"                     // WEIGHT, SPAN empty, EOSW
@@ -244,37 +245,41 @@ TEST_F(SessionTest, SequentialModeWalksEveryGroup) {
   EXPECT_EQ(s_.takeoff.MUROLL, 0.04);
   EXPECT_EQ(s_.counts.NHP, 8);
   EXPECT_EQ(output(), (std::vector<std::string>{
-                          " END",       "    CONTROL         ",
-                          " IOPT= ",    " ;",
-                          " NPAYOFF= ", "",
-                          " NOSTAT= ",  "",
-                          " TURBO= ",   "",
-                          " NOPERF= ",  "",
-                          " NOCHECK= ", "",
-                          " MODEL= ",   "",
-                          " END",       "    DESVAR          ",
-                          " ADRAG= ",   " 2.5",
-                          " ALT= ",     "",
-                          " DIAM= ",    " 60",
-                          " NB= ",      " 3 ;",
-                          " PITCH= ",   "",
-                          " RPMREF= ",  "",
-                          " TDMAX= ",   " 0.1",
-                          " GEAR= ",    "",
-                          " ALTCRT= ",  "",
-                          " VELREF= ",  "",
-                          " TPMACH= ",  "",
-                          " ALTS= ",    "",
-                          " WEIGHT= ",  "",
-                          " SPAN= ",    "",
-                          " EOSW= ",    " 0.7",
-                          " VSTALL= ",  " 55",
-                          " MUROLL= ",  "",
-                          " END",       "    LIMITS          ",
-                          " END",       "    TABLES          ",
-                          " END",       "    BLADE           ",
-                          " END",       "    SHOP            ",
-                          " END",       " ",
+                          " END",        "    CONTROL         ",
+                          " IOPT= ",     " ;",
+                          " NPAYOFF= ",  "",
+                          " NOSTAT= ",   "",
+                          " TURBO= ",    "",
+                          " NOPERF= ",   "",
+                          " NOCHECK= ",  "",
+                          " MODEL= ",    "",
+                          " UNITS= ",    "",
+                          " ALTUNIT= ",  "",
+                          " VELUNIT= ",  "",
+                          " PROPUNIT= ", "",
+                          " END",        "    DESVAR          ",
+                          " ADRAG= ",    " 2.5",
+                          " ALT= ",      "",
+                          " DIAM= ",     " 60",
+                          " NB= ",       " 3 ;",
+                          " PITCH= ",    "",
+                          " RPMREF= ",   "",
+                          " TDMAX= ",    " 0.1",
+                          " GEAR= ",     "",
+                          " ALTCRT= ",   "",
+                          " VELREF= ",   "",
+                          " TPMACH= ",   "",
+                          " ALTS= ",     "",
+                          " WEIGHT= ",   "",
+                          " SPAN= ",     "",
+                          " EOSW= ",     " 0.7",
+                          " VSTALL= ",   " 55",
+                          " MUROLL= ",   "",
+                          " END",        "    LIMITS          ",
+                          " END",        "    TABLES          ",
+                          " END",        "    BLADE           ",
+                          " END",        "    SHOP            ",
+                          " END",        " ",
                       }));
   // Each variable is shown with its definition, its values, the type hint
   // and the prompt; vectors with their size line.
@@ -425,8 +430,8 @@ TEST_F(SessionTest, UserChoiceModeSelectsGroupAndVariable) {
 }
 
 TEST_F(SessionTest, UserChoiceErrorsForVariablesUseTheirCount) {
-  EXPECT_EQ(run("", "3\n1\n8\n0\n0\n0\n"), SchemaOutcome::kQuit);
-  EXPECT_NE(console().find("** Error.. Enter a number from 0 to   7 **"), std::string::npos);
+  EXPECT_EQ(run("", "3\n1\n12\n0\n0\n0\n"), SchemaOutcome::kQuit);
+  EXPECT_NE(console().find("** Error.. Enter a number from 0 to  11 **"), std::string::npos);
 }
 
 // Free command mode: the basic definitions, the pause, the group menu; then

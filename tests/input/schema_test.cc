@@ -44,6 +44,10 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {1, "NOPERF", kTypeLogical, 1, true, &s.performance.NOPERF, nullptr},
       {1, "NOCHECK", kTypeLogical, 1, true, &s.performance.NOCHECK, nullptr},
       {1, "MODEL", kTypeInteger, 1, true, &s.run.MODEL, nullptr},
+      {1, "UNITS", kTypeCharacter, 1, true, s.units.UNITS.data(), nullptr},
+      {1, "ALTUNIT", kTypeCharacter, 1, true, s.units.ALTUNIT.data(), nullptr},
+      {1, "VELUNIT", kTypeCharacter, 1, true, s.units.VELUNIT.data(), nullptr},
+      {1, "PROPUNIT", kTypeCharacter, 1, true, s.units.PROPUNIT.data(), nullptr},
       {2, "ADRAG", kTypeDouble, 1, true, &s.prop.ADRAG, nullptr},
       {2, "ALT", kTypeDouble, 1, true, &s.atmos.ALT, nullptr},
       {2, "DIAM", kTypeDouble, 1, true, &s.prop.DIAM, nullptr},
@@ -94,6 +98,7 @@ TEST(SchemaTest, DeclaresEveryInputBoundToTheDesignState) {
       {6, "SAFETY", kTypeDouble, 1, true, &s.shop.SAFETY, nullptr},
       {6, "LEFTHND", kTypeLogical, 1, true, &s.shop.LEFTHND, nullptr},
       {6, "PUSHER", kTypeLogical, 1, true, &s.shop.PUSHER, nullptr},
+      {6, "STLMM", kTypeLogical, 1, true, &s.shop.STLMM, nullptr},
   };
   ASSERT_EQ(schema.groups().size(), 6u);
   EXPECT_EQ(schema.groups()[0].name.trimmed(), "CONTROL");
@@ -270,7 +275,9 @@ TEST(DemoinTest, ValuListsOnlyTheCurrentGroupsVariables) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"CONTROL", {"IOPT", "NPAYOFF", "NOSTAT", "TURBO", "NOPERF", "NOCHECK", "MODEL"}},
+      {"CONTROL",
+       {"IOPT", "NPAYOFF", "NOSTAT", "TURBO", "NOPERF", "NOCHECK", "MODEL", "UNITS", "ALTUNIT",
+        "VELUNIT", "PROPUNIT"}},
       {"DESVAR",
        {"ADRAG", "ALT", "DIAM", "NB", "PITCH", "RPMREF", "TDMAX", "GEAR", "ALTCRT", "VELREF",
         "TPMACH", "ALTS", "WEIGHT", "SPAN", "EOSW", "VSTALL", "MUROLL"}},
@@ -293,6 +300,7 @@ TEST(DemoinTest, ValuListsOnlyTheCurrentGroupsVariables) {
     std::vector<std::string> listed;
     for (std::string line; std::getline(listing, line);) {
       if (line.rfind(std::string(19, ' '), 0) == 0) continue;  // continuation
+      if (!line.empty() && line[0] != ' ') continue;           // a text value on its own line
       ASSERT_EQ(line.substr(0, 2), "  ") << c.group << ": " << line;
       ASSERT_EQ(line.substr(18, 1), "=") << c.group << ": " << line;
       std::string name = line.substr(2, 16);
