@@ -116,26 +116,6 @@ void add_note(std::vector<std::string>& lines, std::string_view text) {
 
 }  // namespace
 
-namespace {
-
-// The activity factor of one blade whose chords are shape(i) x 1 inch, by
-// the trapezoids of AFBLD.
-double shape_activity_factor(const PropellerData& p) {
-  double AF = 0.0;
-  for (int i = 1; i <= p.NSTAT - 1; ++i) {
-    const double c1 = p.SHAPE(i);
-    const double c2 = p.SHAPE(i + 1);
-    const double x1 = p.STA(i);
-    const double dx = p.STA(i + 1) - p.STA(i);
-    const double xbar = (2.0 * c2 + c1) * dx / (3.0 * (c1 + c2));
-    const double r = x1 + xbar;
-    AF = AF + (c1 + c2) * dx * 0.5 * (r * r * r);
-  }
-  return AF * 6250.0 / p.DIAM;
-}
-
-}  // namespace
-
 BladeGeometry blade_geometry(const DesignState& s) {
   const PropellerData& p = s.prop;
   BladeGeometry b;
@@ -144,7 +124,7 @@ BladeGeometry blade_geometry(const DesignState& s) {
   // scaled by AFB over the shape's own activity factor gives the chords of
   // AFB. The shape, not the chords in hand, so that the figures do not
   // depend on whether a chord match has run.
-  const double af = shape_activity_factor(p);
+  const double af = activity_factor(p, p.SHAPE);
   const double scale = af > 0.0 ? p.AFB / af : 1.0;
   const double tmax = s.airfoil.TDMAX * p.DIAM;
   for (std::int32_t i = 1; i <= b.stations; ++i) {

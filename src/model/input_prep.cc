@@ -353,14 +353,13 @@ void PPINP(Model& model, std::int32_t& IERR) {
   load_design_variables(model, IERR);
 }
 
-double AFBLD(const DesignState& s) {
-  const PropellerData& p = s.prop;
+double activity_factor(const PropellerData& p, const Array1<double, 17>& chords) {
   double AF = 0.0;
   // Each trapezoid between stations contributes its area times the cube of
   // the radius of its centroid.
   for (int i = 1; i <= p.NSTAT - 1; ++i) {
-    const double c1 = p.CHORD(i);
-    const double c2 = p.CHORD(i + 1);
+    const double c1 = chords(i);
+    const double c2 = chords(i + 1);
     const double x1 = p.STA(i);
     const double dx = p.STA(i + 1) - p.STA(i);
     const double xbar = (2.0 * c2 + c1) * dx / (3.0 * (c1 + c2));
@@ -369,6 +368,8 @@ double AFBLD(const DesignState& s) {
   }
   return AF * 6250.0 / p.DIAM;
 }
+
+double AFBLD(const DesignState& s) { return activity_factor(s.prop, s.prop.CHORD); }
 
 void SINTAB(double X, const double* XA, const double* YA, double& XLAST, double& FRAC,
             std::int32_t& KLO, std::int32_t N, double& Y, std::int32_t& NOUT) {

@@ -20,6 +20,10 @@ namespace helixor {
 // computed activity factor and the thickness ratio to OUTPUT.
 void PPINP(Model& model, std::int32_t& IERR);
 
+// Activity factor per blade of these station chords (inches, or a shape
+// in units of one inch) at the stations STA, NSTAT and diameter DIAM of p.
+double activity_factor(const PropellerData& p, const Array1<double, 17>& chords);
+
 // Activity factor per blade of the current CHORD, STA, NSTAT and DIAM.
 double AFBLD(const DesignState& s);
 
